@@ -1,0 +1,25 @@
+# The two commands of the README: `make run` and `make test`. Each installs what is missing first.
+BUILD ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: run test setup build bench clean
+
+run: build
+	./$(BUILD)/vntlw $(ARGS)
+
+test: build
+	scripts/test.sh $(BUILD)
+
+setup:
+	scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+bench: build
+	scripts/bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,56 @@
+#include "engine/CodeEngine.h"
+
+#include "engine/TimingModel.h"
+
+namespace engine {
+
+CodeEngine::CodeEngine(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output,
+                       CodeAttributes& applied)
+    : m_waiter(clock, pump), m_sounder(output, m_waiter), m_applied(applied)
+{
+}
+
+void CodeEngine::Element(std::int16_t toneMs)
+{
+    m_sounder.ToneOn(static_cast<std::uint16_t>(m_applied.FreqOfTone));
+    m_waiter.TimedWait(ScaledDuration(m_applied, toneMs));
+    m_sounder.ToneOff();
+    m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseAfterDotsDashes));
+}
+
+void CodeEngine::SendDot() { Element(m_applied.DurationOfDots); }
+
+void CodeEngine::SendDash() { Element(m_applied.DurationOfDashes); }
+
+void CodeEngine::CharacterGap() { m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenCharacters)); }
+
+void CodeEngine::WordGap() { m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenWords)); }
+
+void CodeEngine::SendTestPattern()
+{
+    SendDot(); // A
+    SendDash();
+    CharacterGap();
+    SendDash(); // B
+    SendDot();
+    SendDot();
+    SendDot();
+    CharacterGap();
+    SendDash(); // C
+    SendDot();
+    SendDash();
+    SendDot();
+    WordGap();
+    SendDash(); // D
+    SendDot();
+    SendDot();
+    CharacterGap();
+    SendDot(); // E
+    CharacterGap();
+    SendDot(); // F
+    SendDot();
+    SendDash();
+    SendDot();
+}
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/Sounder.h"
+
+namespace engine {
+
+void Sounder::ToneOn(std::uint16_t frequencyHz)
+{
+    if (frequencyHz <= 18)
+        return;
+    m_output.ToneOn(frequencyHz, m_waiter.KeyingInstant());
+    m_sounding = true;
+}
+
+void Sounder::ToneOff()
+{
+    m_output.ToneOff(m_waiter.KeyingInstant());
+    m_sounding = false;
+}
+
+} // namespace engine

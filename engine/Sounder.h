@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/TimedWait.h"
+#include "platform/core/ToneOutput.h"
+
+#include <cstdint>
+
+namespace engine {
+
+/// Switches the tone on and off, each switch placed at the sender's keying instant.
+class Sounder
+{
+public:
+    Sounder(platform::ToneOutput& output, const TimedWaiter& waiter) : m_output(output), m_waiter(waiter) {}
+
+    /// Starts the tone or changes its pitch without a gap; 18 Hz and below are ignored.
+    void ToneOn(std::uint16_t frequencyHz);
+    /// Silences the tone; safe when already silent.
+    void ToneOff();
+    [[nodiscard]] bool Sounding() const { return m_sounding; }
+
+private:
+    platform::ToneOutput& m_output;
+    const TimedWaiter& m_waiter;
+    bool m_sounding = false;
+};
+
+} // namespace engine

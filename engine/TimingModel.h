@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/CodeAttributes.h"
+#include "platform/core/MessageBoxes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// Which way the Code Attributes dialog derives on OK and Test: true means the code speed comes from the
+/// five durations, false means the durations come from the two speeds. Never saved.
+inline bool DurationsEdited = false;
+
+/// Rounds to the nearest integer, halves to the even neighbour.
+[[nodiscard]] std::int32_t RoundHalfEven(long double value);
+
+/// The dot length in milliseconds for a speed in words per minute: round(1025 / wpm).
+[[nodiscard]] std::int16_t DotForSpeed(std::int16_t wordsPerMinute);
+
+/// Derives the five durations from the two speeds and clears DurationsEdited.
+/// Both speeds are already validated (3..50, 10..50, charSpeed >= codeSpeed).
+void Update_Code_Attributes(CodeAttributes& record, std::int16_t codeSpeed, std::int16_t charSpeed);
+
+/// The overall speed of the standard word PARIS with a word space at the given durations (milliseconds);
+/// stored into record.CodeSpeed and returned. Not limited to the valid range.
+std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, std::int16_t dashes,
+                                    std::int16_t pauseAfter, std::int16_t charPause, std::int16_t wordPause);
+
+/// The message of the first range check that the record fails, in the fixed order; none when valid.
+[[nodiscard]] std::optional<std::string> FirstRangeFailure(const CodeAttributes& record);
+
+enum class Validity { Valid, Invalid };
+
+/// Checks the record; the first failure is shown in an error box with OK and no help context.
+[[nodiscard]] Validity TestForValidRanges(const CodeAttributes& record, platform::MessageBoxes& boxes);
+
+/// The duration really waited for a stored value: ms times DelayForFastCPU, rounded half to even.
+[[nodiscard]] std::int32_t ScaledDuration(const CodeAttributes& record, std::int32_t ms);
+
+} // namespace engine
