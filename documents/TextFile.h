@@ -9,10 +9,10 @@ namespace documents {
 /// What reading a text file gave. Lines are code page 1252 bytes without their line ends.
 struct ReadResult
 {
-    bool opened = false;         ///< false: the file could not be opened (error says why)
+    bool opened = false; ///< false: the file could not be opened (error says why)
     std::vector<std::string> lines;
-    bool moreInFile = false;     ///< the file held more lines than were asked for
-    std::string error;           ///< empty when all went well; else what went wrong, for the user
+    bool moreInFile = false; ///< the file held more lines than were asked for
+    std::string error;       ///< empty when all went well; else what went wrong, for the user
 };
 
 /// Reads at most maxLines lines, each cut to maxLength characters (the rest of a long line is skipped).
