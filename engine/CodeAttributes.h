@@ -7,16 +7,16 @@ namespace engine {
 /// The sending timing settings, in the order the options file keeps them.
 struct CodeAttributes
 {
-    std::int16_t CodeSpeed = 3;                ///< words per minute, 3..50
-    std::int16_t CharSpeed = 13;               ///< words per minute, 10..50, >= CodeSpeed
-    bool CustomDurations = false;              ///< a dot, dash or pause-after was set by hand
-    double DelayForFastCPU = 1.0;              ///< factor 1.0..10.0 applied at send time
-    std::int16_t FreqOfTone = 600;             ///< hertz, 100..1000
-    std::int16_t DurationOfDots = 79;          ///< milliseconds, 10..500
-    std::int16_t DurationOfDashes = 237;       ///< milliseconds, 30..1500
-    std::int16_t PauseAfterDotsDashes = 79;    ///< milliseconds, 10..500
+    std::int16_t CodeSpeed = 3;                 ///< words per minute, 3..50
+    std::int16_t CharSpeed = 13;                ///< words per minute, 10..50, >= CodeSpeed
+    bool CustomDurations = false;               ///< a dot, dash or pause-after was set by hand
+    double DelayForFastCPU = 1.0;               ///< factor 1.0..10.0 applied at send time
+    std::int16_t FreqOfTone = 600;              ///< hertz, 100..1000
+    std::int16_t DurationOfDots = 79;           ///< milliseconds, 10..500
+    std::int16_t DurationOfDashes = 237;        ///< milliseconds, 30..1500
+    std::int16_t PauseAfterDotsDashes = 79;     ///< milliseconds, 10..500
     std::int16_t PauseBetweenCharacters = 2735; ///< milliseconds, 20..4000, on top of the pause after
-    std::int16_t PauseBetweenWords = 4103;     ///< milliseconds, 60..6000, sent for a space
+    std::int16_t PauseBetweenWords = 4103;      ///< milliseconds, 60..6000, sent for a space
 
     friend bool operator==(const CodeAttributes&, const CodeAttributes&) = default;
 };

@@ -7,8 +7,7 @@ namespace engine {
 CodeEngine::CodeEngine(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output,
                        CodeAttributes& applied)
     : m_waiter(clock, pump), m_sounder(output, m_waiter), m_applied(applied)
-{
-}
+{}
 
 void CodeEngine::Element(std::int16_t toneMs)
 {
@@ -18,13 +17,25 @@ void CodeEngine::Element(std::int16_t toneMs)
     m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseAfterDotsDashes));
 }
 
-void CodeEngine::SendDot() { Element(m_applied.DurationOfDots); }
+void CodeEngine::SendDot()
+{
+    Element(m_applied.DurationOfDots);
+}
 
-void CodeEngine::SendDash() { Element(m_applied.DurationOfDashes); }
+void CodeEngine::SendDash()
+{
+    Element(m_applied.DurationOfDashes);
+}
 
-void CodeEngine::CharacterGap() { m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenCharacters)); }
+void CodeEngine::CharacterGap()
+{
+    m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenCharacters));
+}
 
-void CodeEngine::WordGap() { m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenWords)); }
+void CodeEngine::WordGap()
+{
+    m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenWords));
+}
 
 void CodeEngine::SendTestPattern()
 {

@@ -4,8 +4,7 @@ namespace engine {
 
 TimedWaiter::TimedWaiter(const platform::Clock& clock, platform::EventPump& pump)
     : m_clock(clock), m_pump(pump), m_stopWatch(clock)
-{
-}
+{}
 
 double TimedWaiter::KeyingInstant() const
 {

@@ -31,7 +31,11 @@ std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, s
 /// The message of the first range check that the record fails, in the fixed order; none when valid.
 [[nodiscard]] std::optional<std::string> FirstRangeFailure(const CodeAttributes& record);
 
-enum class Validity { Valid, Invalid };
+enum class Validity
+{
+    Valid,
+    Invalid
+};
 
 /// Checks the record; the first failure is shown in an error box with OK and no help context.
 [[nodiscard]] Validity TestForValidRanges(const CodeAttributes& record, platform::MessageBoxes& boxes);

@@ -21,4 +21,6 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cd "$root/$build"
 # Real-sound tests share one sound server: they run one at a time, after the rest.
 ctest --output-on-failure -j "$(nproc)" -LE realsound
-ctest --output-on-failure -L realsound
+if ! ctest -N -L realsound | grep -q '^Total Tests: 0$'; then
+  ctest --output-on-failure -L realsound
+fi

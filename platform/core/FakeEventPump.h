@@ -16,7 +16,10 @@ public:
     explicit FakeEventPump(VirtualClock& clock) : m_clock(clock) {}
 
     /// Runs action when the clock reaches atSeconds (actions at the same instant run in the order added).
-    void At(double atSeconds, std::function<void()> action) { m_actions.emplace(atSeconds, std::move(action)); }
+    void At(double atSeconds, std::function<void()> action)
+    {
+        m_actions.emplace(atSeconds, std::move(action));
+    }
     /// Runs action at the next processing of events.
     void Post(std::function<void()> action) { At(m_clock.NowSeconds(), std::move(action)); }
 

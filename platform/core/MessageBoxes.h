@@ -4,9 +4,26 @@
 
 namespace platform {
 
-enum class MessageKind { Error, Warning, Information, Confirmation };
-enum class MessageButtons { Ok, OkHelp, YesNoCancel };
-enum class MessageResult { Ok, Yes, No, Cancel };
+enum class MessageKind
+{
+    Error,
+    Warning,
+    Information,
+    Confirmation
+};
+enum class MessageButtons
+{
+    Ok,
+    OkHelp,
+    YesNoCancel
+};
+enum class MessageResult
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
 
 /// A modal message box. Texts are code page 1252 bytes; "\r\n" and "\n\r" break lines.
 class MessageBoxes

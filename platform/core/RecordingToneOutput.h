@@ -10,9 +10,9 @@ namespace platform {
 /// One keying event as the sender asked for it.
 struct KeyingEvent
 {
-    bool on = false;                 ///< true: tone on (or re-pitch), false: tone off
-    std::uint16_t frequencyHz = 0;   ///< the pitch of an "on" event
-    double atSeconds = 0.0;          ///< the instant it was meant for
+    bool on = false;               ///< true: tone on (or re-pitch), false: tone off
+    std::uint16_t frequencyHz = 0; ///< the pitch of an "on" event
+    double atSeconds = 0.0;        ///< the instant it was meant for
 };
 
 /// A tone output that only records: tests read the keying back from it.

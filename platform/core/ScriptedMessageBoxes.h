@@ -24,7 +24,8 @@ class ScriptedMessageBoxes final : public MessageBoxes
 public:
     void Answer(MessageResult result) { m_answers.push_back(result); }
 
-    MessageResult Show(MessageKind kind, MessageButtons buttons, int helpContext, const std::string& text) override
+    MessageResult Show(MessageKind kind, MessageButtons buttons, int helpContext,
+                       const std::string& text) override
     {
         m_shown.push_back({kind, buttons, helpContext, text});
         if (!m_answers.empty()) {
