@@ -21,7 +21,12 @@ struct SendState
 
 /// The translation started last; it stays after that translation has ended. The main menu shows it as
 /// the check mark of Translate > Text or Translate > Keyboard.
-enum class TranslationMode { None, Text, Keyboard };
+enum class TranslationMode
+{
+    None,
+    Text,
+    Keyboard
+};
 
 namespace detail {
 inline std::bitset<256> MakeUnrecognizedCharacters()

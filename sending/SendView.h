@@ -6,11 +6,27 @@
 namespace sending {
 
 /// The top-level items of the main menu and of the popup menu.
-enum class TopMenu { File, Translate, Edit, Options, Help };
+enum class TopMenu
+{
+    File,
+    Translate,
+    Edit,
+    Options,
+    Help
+};
 /// Which of the two menus an item belongs to.
-enum class MenuBar { Main, Popup };
+enum class MenuBar
+{
+    Main,
+    Popup
+};
 /// The buttons whose enabled state the sender sets; Cancel is always enabled.
-enum class Button { Start, Pause, Help };
+enum class Button
+{
+    Start,
+    Pause,
+    Help
+};
 
 /// What text and keyboard translation do to the windows. The code window is the main window's Memo1.
 /// Texts are code page 1252 bytes. Every call is made on the user-interface thread.

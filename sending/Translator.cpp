@@ -39,10 +39,9 @@ private:
 Translator::Translator(engine::CodeEngine& code, platform::EventPump& pump,
                        generation::CharacterSelection& selection, documents::TextLines& textLines,
                        SendState& state, SendView& view, platform::MessageBoxes& boxes)
-    : m_code(code), m_pump(pump), m_selection(selection), m_textLines(textLines), m_state(state), m_view(view),
-      m_boxes(boxes)
-{
-}
+    : m_code(code), m_pump(pump), m_selection(selection), m_textLines(textLines), m_state(state),
+      m_view(view), m_boxes(boxes)
+{}
 
 void Translator::SetTopMenus(bool enabled)
 {
@@ -268,7 +267,8 @@ void Translator::DrainTypedKeys()
     while (!m_typedKeys.empty()) {
         const char key = m_typedKeys.front();
         m_typedKeys.pop_front();
-        Sound(key, m_selection.BarredActive ? engine::CodeTable::BarChrUpperCase : engine::CodeTable::Standard);
+        Sound(key,
+              m_selection.BarredActive ? engine::CodeTable::BarChrUpperCase : engine::CodeTable::Standard);
         // A Cancel while the key sounded has put the parked text back: nothing more goes into it.
         if (m_state.Cancelled || !m_keyboardActive) {
             m_typedKeys.clear();
@@ -316,20 +316,19 @@ bool Translator::ParkCodeWindowText()
     if (written.ok)
         return true;
     m_boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
-                 std::string("Could not write file \"") + kParkingFile + "\" (" + written.error +
-                     ").\r\nKeyboard translation was not started; the code window keeps its text.");
+                 written.error + "\r\nKeyboard translation was not started; the code window keeps its text.");
     return false;
 }
 
 void Translator::RestoreParkedText()
 {
     const documents::ReadResult read =
-        documents::ReadTextFile(kParkingFile, std::numeric_limits<std::size_t>::max(), kParkedLineLength);
+        documents::ReadTextFile(kParkingFile, std::numeric_limits<std::size_t>::max(), kParkedLineLength,
+                                documents::ReadEncoding::Cp1252);
     if (!read.opened || !read.error.empty()) {
         m_boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
-                     std::string("Could not read file \"") + kParkingFile + "\" (" + read.error +
-                         ").\r\nThe text from before keyboard translation could not be put back; the code "
-                         "window keeps its text.");
+                     read.error + "\r\nThe text from before keyboard translation could not be put back; "
+                                  "the code window keeps its text.");
         return;
     }
     m_view.ClearCodeWindow();

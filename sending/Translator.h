@@ -15,7 +15,8 @@
 namespace sending {
 
 /// What the code window does with a key after Memo1KeyPress.
-enum class KeyHandling {
+enum class KeyHandling
+{
     Insert, ///< the window inserts the key as usual (no keyboard translation is running)
     Taken,  ///< the translator sounds the key and then types it into the window itself
 };
@@ -45,7 +46,8 @@ public:
     static constexpr const char* kParkingFile = "VNTLW.TMP";
 
     Translator(engine::CodeEngine& code, platform::EventPump& pump, generation::CharacterSelection& selection,
-               documents::TextLines& textLines, SendState& state, SendView& view, platform::MessageBoxes& boxes);
+               documents::TextLines& textLines, SendState& state, SendView& view,
+               platform::MessageBoxes& boxes);
 
     /// Translate > Text: sends the code window's first 300 lines. Returns when the text has been sent or
     /// the sending was cancelled; an empty code window changes nothing.

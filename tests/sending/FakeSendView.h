@@ -122,7 +122,12 @@ public:
     }
     [[nodiscard]] bool CopyButtonEnabled(Button button) const { return m_copyButtons.at(button); }
 
-    enum class Focus { None, CodeWindow, KeyboardCopy };
+    enum class Focus
+    {
+        None,
+        CodeWindow,
+        KeyboardCopy
+    };
 
     bool codeWindowShown = false;
     bool codeWindowEnabled = true;
@@ -151,7 +156,8 @@ private:
         {{MenuBar::Popup, TopMenu::Translate}, true}, {{MenuBar::Popup, TopMenu::Edit}, true},
         {{MenuBar::Popup, TopMenu::Options}, true},   {{MenuBar::Popup, TopMenu::Help}, true}};
     std::map<Button, bool> m_buttons{{Button::Start, false}, {Button::Pause, false}, {Button::Help, true}};
-    std::map<Button, bool> m_copyButtons{{Button::Start, false}, {Button::Pause, false}, {Button::Help, true}};
+    std::map<Button, bool> m_copyButtons{
+        {Button::Start, false}, {Button::Pause, false}, {Button::Help, true}};
 };
 
 } // namespace sending

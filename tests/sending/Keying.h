@@ -22,7 +22,10 @@ struct Stretch
     }
 };
 
-inline std::int64_t ToMs(double seconds) { return std::llround(seconds * 1000.0); }
+inline std::int64_t ToMs(double seconds)
+{
+    return std::llround(seconds * 1000.0);
+}
 
 /// What the recorded keying sounded like from fromSeconds to untilSeconds: alternating tone and silence,
 /// each stretch as long as it lasted. Repeated offs (Pause, a close) and zero-length stretches vanish.
@@ -58,8 +61,7 @@ class Expected
 public:
     Expected(std::int64_t dotMs, std::int64_t dashMs, std::int64_t afterMs)
         : m_dot(dotMs), m_dash(dashMs), m_after(afterMs)
-    {
-    }
+    {}
     /// Elements written with "." and "-", each followed by its pause after.
     Expected& Sign(std::string_view elements)
     {

@@ -46,7 +46,10 @@ protected:
 
     [[nodiscard]] Expected Keying() const { return Expected(kDot, kDash, kAfter); }
     /// What sounded from the start of the clock until now.
-    [[nodiscard]] std::vector<Stretch> HeardSoFar() const { return Heard(tone.Events(), 0.0, clock.NowSeconds()); }
+    [[nodiscard]] std::vector<Stretch> HeardSoFar() const
+    {
+        return Heard(tone.Events(), 0.0, clock.NowSeconds());
+    }
     [[nodiscard]] bool ToneLeftOn() const { return !tone.Events().empty() && tone.Events().back().on; }
 
     platform::VirtualClock clock;

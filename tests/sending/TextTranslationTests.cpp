@@ -13,19 +13,20 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     view.SetLines({"<AR> K"});
     std::string shownDuringR;
     bool sendingLook = false;
-    // A sounds from 0 to 316 ms, R's first dot from 316 ms on.
-    pump.At(0.350, [&] {
+    // A takes 0 to 474 ms; R sounds from 474 ms on.
+    pump.At(0.500, [&] {
         shownDuringR = view.Text();
-        sendingLook = view.titleStrip == "Translate Text to Code" && !view.blankPanelShown && view.codeWindowShown &&
-                      view.focus == FakeSendView::Focus::CodeWindow && view.AllMenus(false) &&
-                      !view.ButtonEnabled(Button::Help) && !view.ButtonEnabled(Button::Start) &&
-                      view.ButtonEnabled(Button::Pause);
+        sendingLook = view.titleStrip == "Translate Text to Code" && !view.blankPanelShown &&
+                      view.codeWindowShown && view.focus == FakeSendView::Focus::CodeWindow &&
+                      view.AllMenus(false) && !view.ButtonEnabled(Button::Help) &&
+                      !view.ButtonEnabled(Button::Start) && view.ButtonEnabled(Button::Pause);
     });
 
     translator.Text1Click();
 
     const Expected expected =
-        Keying().Sign(".-.-.").Silence(kCharGap).Silence(kWordGap).Sign("-.-").Silence(kCharGap).Silence(kWordGap);
+        Keying().Sign(".-.-.").Silence(kCharGap).Silence(kWordGap).Sign("-.-").Silence(kCharGap).Silence(
+            kWordGap);
     EXPECT_EQ(HeardSoFar(), expected.Stretches());
     EXPECT_EQ(shownDuringR, "<AR");
     EXPECT_TRUE(sendingLook);
@@ -74,7 +75,8 @@ TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
         {"silent U-umlaut and % without NoPause", "\xDC%", false, "Standard",
          Keying().Silence(kCharGap).Silence(kCharGap).Silence(kWordGap)},
         {"a word space", "e e", false, "Standard",
-         Keying().Sign(".").Silence(kCharGap).Silence(kWordGap).Sign(".").Silence(kCharGap).Silence(kWordGap)},
+         Keying().Sign(".").Silence(kCharGap).Silence(kWordGap).Sign(".").Silence(kCharGap).Silence(
+             kWordGap)},
         {"barred A and plain a", "Aa", false, "BarChrUpperCase",
          Keying().Sign(".-.-").Silence(kCharGap).Sign(".-").Silence(kCharGap).Silence(kWordGap)},
         {"an unknown code set sounds nothing", "e", false, "Other",
@@ -173,8 +175,8 @@ TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
     bool pausedLook = false;
     pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
     pump.At(1.000, [&] {
-        pausedLook = state.Paused && view.ButtonEnabled(Button::Start) && !view.ButtonEnabled(Button::Pause) &&
-                     view.AllMenus(false) && !ToneLeftOn();
+        pausedLook = state.Paused && view.ButtonEnabled(Button::Start) &&
+                     !view.ButtonEnabled(Button::Pause) && view.AllMenus(false) && !ToneLeftOn();
     });
     pump.At(2.100, [&] { translator.StartBitBtnClick(); });
 
