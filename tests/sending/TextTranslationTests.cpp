@@ -1,0 +1,260 @@
+#include "SendingFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace sending {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDisabled)
+{
+    view.SetLines({"<AR> K"});
+    std::string shownDuringR;
+    bool sendingLook = false;
+    // A takes 0 to 474 ms; R sounds from 474 ms on.
+    pump.At(0.500, [&] {
+        shownDuringR = view.Text();
+        sendingLook = view.titleStrip == "Translate Text to Code" && !view.blankPanelShown &&
+                      view.codeWindowShown && view.focus == FakeSendView::Focus::CodeWindow &&
+                      view.AllMenus(false) && !view.ButtonEnabled(Button::Help) &&
+                      !view.ButtonEnabled(Button::Start) && view.ButtonEnabled(Button::Pause);
+    });
+
+    translator.Text1Click();
+
+    const Expected expected =
+        Keying().Sign(".-.-.").Silence(kCharGap).Silence(kWordGap).Sign("-.-").Silence(kCharGap).Silence(
+            kWordGap);
+    EXPECT_EQ(HeardSoFar(), expected.Stretches());
+    EXPECT_EQ(shownDuringR, "<AR");
+    EXPECT_TRUE(sendingLook);
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""}));
+    EXPECT_FALSE(state.InProsign);
+    EXPECT_EQ(translator.Mode(), TranslationMode::Text);
+    EXPECT_TRUE(view.textChecked);
+    EXPECT_FALSE(view.keyboardChecked);
+
+    // Finished: the text stays in view, the menus come back, Help waits for Cancel.
+    EXPECT_EQ(view.titleStrip, "VNTL");
+    EXPECT_TRUE(view.codeWindowShown);
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Start));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Pause));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Help));
+
+    translator.CancelBitBtnClick();
+    EXPECT_TRUE(view.ButtonEnabled(Button::Help));
+    EXPECT_TRUE(view.blankPanelShown);
+    EXPECT_FALSE(view.codeWindowShown);
+    EXPECT_TRUE(state.Cancelled);
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""})) << "Cancel after text translation keeps the window's text";
+}
+
+TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool noPause;
+        const char* codeSet;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"letters without brackets", "AR", false, "Standard",
+         Keying().Sign(".-").Silence(kCharGap).Sign(".-.").Silence(kCharGap).Silence(kWordGap)},
+        {"# with NoPause", "#", true, "Standard", Keying().Silence(kWordGap)},
+        {"{ with NoPause", "{", true, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
+        {"A-umlaut with NoPause", "\xC4", true, "Standard", Keying().Sign(".-.-").Silence(kWordGap)},
+        {"# without NoPause", "#", false, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
+        {"{ without NoPause", "{", false, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
+        {"A-umlaut without NoPause", "\xC4", false, "Standard",
+         Keying().Sign(".-.-").Silence(kCharGap).Silence(kWordGap)},
+        {"silent U-umlaut and % without NoPause", "\xDC%", false, "Standard",
+         Keying().Silence(kCharGap).Silence(kCharGap).Silence(kWordGap)},
+        {"a word space", "e e", false, "Standard",
+         Keying().Sign(".").Silence(kCharGap).Silence(kWordGap).Sign(".").Silence(kCharGap).Silence(
+             kWordGap)},
+        {"barred A and plain a", "Aa", false, "BarChrUpperCase",
+         Keying().Sign(".-.-").Silence(kCharGap).Sign(".-").Silence(kCharGap).Silence(kWordGap)},
+        {"an unknown code set sounds nothing", "e", false, "Other",
+         Keying().Silence(kCharGap).Silence(kWordGap)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tone.Clear();
+        const double start = clock.NowSeconds();
+        selection.NoPause = c.noPause;
+        selection.CodeSet = c.codeSet;
+        engine::WordGapDue = false;
+        view.SetLines({c.text});
+        translator.Text1Click();
+        EXPECT_EQ(Heard(tone.Events(), start, clock.NowSeconds()), c.expected.Stretches());
+        EXPECT_EQ(view.Lines(), (Lines{c.text, ""}));
+    }
+}
+
+TEST_F(SendingTest, OnlyTheFirst300LinesAreSent)
+{
+    Lines lines(300, "e");
+    lines.push_back("t");
+    view.SetLines(lines);
+
+    translator.Text1Click();
+
+    int dots = 0, dashes = 0;
+    for (const Stretch& s : HeardSoFar()) {
+        dots += s.tone && s.ms == kDot;
+        dashes += s.tone && s.ms == kDash;
+    }
+    EXPECT_EQ(dots, 300);
+    EXPECT_EQ(dashes, 0);
+    Lines echoed(300, "e");
+    echoed.push_back("");
+    EXPECT_EQ(view.Lines(), echoed);
+}
+
+TEST_F(SendingTest, OneEmptyLineSendsOneWordGapAndLeavesOneLineBreak)
+{
+    view.SetLines({""});
+    translator.Text1Click();
+    EXPECT_EQ(HeardSoFar(), Keying().Silence(kWordGap).Stretches());
+    EXPECT_EQ(view.Text(), "\r\n");
+}
+
+TEST_F(SendingTest, AnEmptyCodeWindowChangesNothing)
+{
+    translator.Text1Click();
+    EXPECT_TRUE(tone.Events().empty());
+    EXPECT_EQ(clock.NowSeconds(), 0.0);
+    EXPECT_EQ(translator.Mode(), TranslationMode::None);
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_TRUE(view.blankPanelShown);
+}
+
+TEST_F(SendingTest, CancelDuringTheDashOfNLetsItsDotSoundThenRefills)
+{
+    view.SetLines({"NE", "X"});
+    bool menusHeldBack = false;
+    pump.At(0.100, [&] { translator.CancelBitBtnClick(); });
+    // The N is still finishing: no command may start inside it yet.
+    pump.At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
+
+    translator.Text1Click();
+
+    EXPECT_EQ(HeardSoFar(), Keying().Sign("-.").Stretches());
+    EXPECT_TRUE(menusHeldBack);
+    EXPECT_EQ(view.Lines(), (Lines{"NE", "X"})) << "refilled with the text as it was before sending";
+    EXPECT_FALSE(view.codeWindowShown);
+    EXPECT_TRUE(view.blankPanelShown);
+    EXPECT_EQ(view.titleStrip, "VNTL");
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_TRUE(view.ButtonEnabled(Button::Help));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Start));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Pause));
+    EXPECT_FALSE(state.Cancelled) << "the sending loop clears the flag it acted on";
+}
+
+TEST_F(SendingTest, CancelDuringALineEndGapStopsAfterThatGap)
+{
+    view.SetLines({"e", "", "", ""});
+    pump.At(3.0, [&] { translator.CancelBitBtnClick(); });
+
+    translator.Text1Click();
+
+    EXPECT_EQ(HeardSoFar(), Keying().Sign(".").Silence(kCharGap).Silence(kWordGap).Stretches());
+    EXPECT_EQ(view.Lines(), (Lines{"e", "", "", ""}));
+    EXPECT_FALSE(state.Cancelled);
+}
+
+TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
+{
+    view.SetLines({"T"});
+    bool pausedLook = false;
+    pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
+    pump.At(1.000, [&] {
+        pausedLook = state.Paused && view.ButtonEnabled(Button::Start) &&
+                     !view.ButtonEnabled(Button::Pause) && view.AllMenus(false) && !ToneLeftOn();
+    });
+    pump.At(2.100, [&] { translator.StartBitBtnClick(); });
+
+    translator.Text1Click();
+
+    EXPECT_TRUE(pausedLook);
+    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(2000 + kAfter + kCharGap + kWordGap).Stretches());
+    EXPECT_FALSE(state.Paused);
+    EXPECT_EQ(view.startHint, "Start code translation");
+}
+
+TEST_F(SendingTest, CancelDuringAPauseEndsItAndStopsAfterTheCharacter)
+{
+    view.SetLines({"TE"});
+    pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
+    pump.At(1.000, [&] { translator.CancelBitBtnClick(); });
+
+    translator.Text1Click();
+
+    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(900 + kAfter).Stretches());
+    EXPECT_FALSE(state.Paused);
+    EXPECT_FALSE(state.Cancelled);
+    EXPECT_EQ(view.Lines(), (Lines{"TE"}));
+}
+
+TEST_F(SendingTest, ClosingTheWindowEndsSendingAndPauseWithTheToneOff)
+{
+    struct Case
+    {
+        const char* name;
+        bool pauseFirst;
+        double endSeconds;
+    };
+    const Case cases[] = {{"while sending", false, 0.237 + 0.079}, {"while paused", true, 1.0 + 0.079}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::VirtualClock caseClock;
+        platform::FakeEventPump casePump(caseClock);
+        platform::RecordingToneOutput caseTone;
+        engine::CodeEngine caseCode(caseClock, casePump, caseTone, attributes);
+        FakeSendView caseView(caseClock);
+        SendState caseState;
+        Translator caseTranslator(caseCode, casePump, selection, textLines, caseState, caseView, boxes);
+        caseView.SetLines({"TTT"});
+        bool mustWait = false;
+        if (c.pauseFirst)
+            casePump.At(0.100, [&] { caseTranslator.PauseBitBtnClick(); });
+        casePump.At(c.pauseFirst ? 1.0 : 0.100, [&] { mustWait = caseTranslator.RequestQuit(); });
+
+        caseTranslator.Text1Click();
+
+        EXPECT_TRUE(mustWait) << "the window must wait for Translate > Text to return";
+        EXPECT_TRUE(caseTranslator.CloseRequested());
+        EXPECT_FALSE(caseTranslator.Busy());
+        EXPECT_DOUBLE_EQ(caseClock.NowSeconds(), c.endSeconds);
+        ASSERT_FALSE(caseTone.Events().empty());
+        EXPECT_FALSE(caseTone.Events().back().on);
+        EXPECT_EQ(Heard(caseTone.Events(), 0.0, caseClock.NowSeconds()).front(), (Stretch{true, 100}));
+    }
+}
+
+TEST_F(SendingTest, WithKeyboardCopyOnSendingStartsInTheCopyWindowAfterOneAndAHalfSeconds)
+{
+    view.keyboardCopyOn = true;
+    view.SetLines({"e"});
+    bool copyPauseEnabled = false;
+    pump.At(1.0, [&] { copyPauseEnabled = view.CopyButtonEnabled(Button::Pause); });
+
+    translator.Text1Click();
+
+    EXPECT_TRUE(view.keyboardCopyShowing);
+    EXPECT_TRUE(view.keyboardCopyEmptied);
+    EXPECT_TRUE(view.keyboardCopyCaretAtStart);
+    EXPECT_EQ(view.focus, FakeSendView::Focus::KeyboardCopy);
+    EXPECT_TRUE(copyPauseEnabled);
+    EXPECT_FALSE(view.CopyButtonEnabled(Button::Pause));
+    EXPECT_EQ(HeardSoFar(), Keying().Silence(1500).Sign(".").Silence(kCharGap).Silence(kWordGap).Stretches());
+}
+
+} // namespace
+} // namespace sending
