@@ -1,0 +1,95 @@
+// One page of practice text (100 lines of ten five-character groups, 5000 accepted characters) for a wide
+// selection and for a narrow one, where almost every draw is rejected. Besides Google Benchmark's own
+// table, prints each figure as "figure: value unit".
+#include "generation/Generator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using generation::CharacterSelection;
+using generation::CustomBox;
+
+// Letters, digits, complete punctuation and complete prosigns: about 80 of 255 values are admitted.
+CharacterSelection Wide()
+{
+    CharacterSelection s;
+    s.PunctuationMode = 'C';
+    s.Prosigns = true;
+    s.CompleteProsigns = true;
+    return s;
+}
+
+// A custom set of two letters: about 127 draws per accepted character.
+CharacterSelection Narrow()
+{
+    CharacterSelection s;
+    s.SetCustomBox(CustomBox::K, true);
+    s.SetCustomBox(CustomBox::M, true);
+    s.ConfirmCustomSelection();
+    return s;
+}
+
+void GeneratePage(benchmark::State& state, const CharacterSelection& selection)
+{
+    documents::TextLines lines;
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        const generation::GenerationResult result =
+            generation::GeneratePracticeText(selection, "Courier New", lines, seed++);
+        benchmark::DoNotOptimize(result.Generated);
+        benchmark::DoNotOptimize(lines.Line(100).data());
+    }
+}
+
+void BM_GeneratePageWide(benchmark::State& state)
+{
+    GeneratePage(state, Wide());
+}
+void BM_GeneratePageNarrow(benchmark::State& state)
+{
+    GeneratePage(state, Narrow());
+}
+
+BENCHMARK(BM_GeneratePageWide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePageNarrow)->Unit(benchmark::kMillisecond);
+
+// Keeps the console table and collects each benchmark's mean time for the figure lines.
+class FigureReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_figures.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+    }
+    [[nodiscard]] const std::vector<std::pair<std::string, double>>& Figures() const { return m_figures; }
+
+private:
+    std::vector<std::pair<std::string, double>> m_figures;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const auto& [name, ms] : reporter.Figures()) {
+        const std::string figure =
+            name == "BM_GeneratePageWide" ? "generator_page_wide" : "generator_page_narrow";
+        std::printf("%s: %.4f ms\n", figure.c_str(), ms);
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "documents/TextLines.h"
+#include "generation/CharacterSelection.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace generation {
+
+inline constexpr int kPracticeLines = 100;
+inline constexpr int kGroupsPerLine = 10;
+inline constexpr int kGroupLength = 5;
+
+/// The local time of day that a page is seeded from.
+struct TimeOfDay
+{
+    int Hours = 0;      ///< 0..23
+    int Minutes = 0;    ///< 0..59
+    int Seconds = 0;    ///< 0..59
+    int Hundredths = 0; ///< 0..99
+};
+
+/// The local time of day now, hundredths being milliseconds / 10.
+[[nodiscard]] TimeOfDay LocalTimeOfDay();
+
+/// Low 16 bits hours * 256 + minutes, high 16 bits seconds * 256 + hundredths.
+[[nodiscard]] std::uint32_t SeedFromTimeOfDay(const TimeOfDay& time);
+
+/// The generator's random source: a 32-bit linear congruential generator.
+class PracticeRandom
+{
+public:
+    static constexpr std::uint32_t kMultiplier = 134775813u;
+
+    explicit PracticeRandom(std::uint32_t seed) : m_seed(seed) {}
+
+    /// Advances the seed (seed * 134775813 + 1, modulo 2^32) and yields seed * 255 / 2^32: 0..254.
+    [[nodiscard]] int Draw()
+    {
+        m_seed = m_seed * kMultiplier + 1u;
+        return static_cast<int>((static_cast<std::uint64_t>(m_seed) * 255u) >> 32);
+    }
+    [[nodiscard]] std::uint32_t Seed() const { return m_seed; }
+
+private:
+    std::uint32_t m_seed;
+};
+
+/// What came of a request for a page of practice text.
+struct GenerationResult
+{
+    /// True when the page was written; false when the selection cannot complete a group of five, in
+    /// which case the text store was not touched.
+    bool Generated = false;
+    /// When nothing was generated: an information message for the user that says what to change.
+    std::string Message;
+};
+
+/// Fills text lines 1 to 100 with ten random groups of five characters each, drawn from what the
+/// selection admits, and empties lines 101 to 300; seeded from the local time of day. The paragraph
+/// mark is written as code 20 when fontName is "Terminal" and as 182 otherwise. A selection that can
+/// complete no group (checked before the first draw) leaves lines untouched and says why.
+[[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
+                                                    std::string_view fontName, documents::TextLines& lines);
+
+/// The same from a given seed: equal seeds give equal pages.
+[[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
+                                                    std::string_view fontName, documents::TextLines& lines,
+                                                    std::uint32_t seed);
+
+} // namespace generation

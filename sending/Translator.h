@@ -1,0 +1,118 @@
+#pragma once
+
+#include "documents/CodeWindowView.h"
+#include "documents/DocumentCommands.h"
+#include "documents/MainWindowView.h"
+#include "documents/TextLines.h"
+#include "engine/CodeEngine.h"
+#include "engine/CodeTables.h"
+#include "generation/CharacterSelection.h"
+#include "platform/core/EventPump.h"
+#include "sending/SendState.h"
+#include "sending/SendView.h"
+
+#include <deque>
+#include <string>
+
+namespace sending {
+
+/// What the code window does with a key after Memo1KeyPress.
+enum class KeyHandling
+{
+    Insert, ///< the window inserts the key as usual (no keyboard translation is running)
+    Taken,  ///< the translator sounds the key and then types it into the window itself
+};
+
+/// Text translation (Translate > Text with Start, Pause and Cancel) and keyboard translation
+/// (Translate > Keyboard). The handlers carry the names of the main window's events they serve.
+///
+///                Translate > Text              end of text
+///   Idle -------------------------> Sending ---------------> Finished
+///    ^  ^                            |   ^                      |
+///    |  |                      Pause |   | Start                |
+///    |  |                            v   |                      |
+///    |  +---------- Cancel ------- Paused                       |
+///    |  +---------- Cancel ------- Sending                      |
+///    |  +---------- Cancel -------------------------------------+
+///    |
+///    +--- Cancel --- Keyboard  <--- Translate > Keyboard (from Idle or Finished)
+///
+/// Everything runs on the user-interface thread. Sending keeps the event loop running inside its waits,
+/// so Pause, Start, Cancel, key presses and a close request are handled nested inside Text1Click or
+/// inside the sounding of a key; the flags of SendState carry their effect to the loop.
+class Translator
+{
+public:
+    static constexpr int kMaxLines = documents::TextLines::kLines;
+
+    /// textLines is the store that documents works on; documents keeps the code window's text in
+    /// VNTLW.TMP during keyboard translation and reports when it cannot.
+    Translator(engine::CodeEngine& code, platform::EventPump& pump, generation::CharacterSelection& selection,
+               documents::TextLines& textLines, documents::DocumentCommands& documents,
+               documents::CodeWindowView& codeWindow, documents::MainWindowView& mainWindow, SendState& state,
+               SendView& view);
+
+    /// Translate > Text: sends the code window's first 300 lines. Returns when the text has been sent or
+    /// the sending was cancelled; an empty code window changes nothing.
+    void Text1Click();
+    /// The sending loop over TextLines 1..n, with the echo into the code window; called by Text1Click.
+    void SendText(int n);
+    /// Pause: silences the tone and waits in PauseWait until Start or Cancel.
+    void PauseBitBtnClick();
+    /// Start: resumes a paused sending (it never starts one).
+    void StartBitBtnClick();
+    /// Cancel: stops a sending or keyboard translation and gives the window its idle look. Always
+    /// available. After keyboard translation it puts back the text parked in VNTLW.TMP.
+    void CancelBitBtnClick();
+    /// The pause loop shared by both windows' Pause buttons: blocks in the event loop until Paused is
+    /// cleared (or the program is closing).
+    void PauseWait();
+
+    /// Translate > Keyboard: parks the code window's text in VNTLW.TMP, empties the window and sounds
+    /// what is typed into it. When the file cannot be written it says so and does not start.
+    void Keyboard1Click();
+    /// A key typed into the code window (one code page 1252 byte). During keyboard translation the key is
+    /// queued and sounded after the keys typed before it, and typed into the window when it has sounded,
+    /// so that sound and text keep the order of typing.
+    [[nodiscard]] KeyHandling Memo1KeyPress(char key);
+
+    /// The main window is closing: ends a pause at once, cancels a running translation and silences the
+    /// tone. Returns true while a translation handler has yet to return (the current character finishes
+    /// first); the window should close once it has, see CloseRequested.
+    [[nodiscard]] bool RequestQuit();
+    /// A close was asked for while a translation ran.
+    [[nodiscard]] bool CloseRequested() const { return m_quit; }
+    /// Text1Click or the sounding of typed keys is under way.
+    [[nodiscard]] bool Busy() const { return m_busy > 0; }
+
+    [[nodiscard]] TranslationMode Mode() const { return m_mode; }
+    /// Keyboard translation has started and has not been cancelled yet.
+    [[nodiscard]] bool KeyboardActive() const { return m_keyboardActive; }
+
+private:
+    void SetTopMenus(bool enabled);
+    void SetTranslationMode(TranslationMode mode);
+    void Sound(char ch, engine::CodeTable table);
+    [[nodiscard]] bool ActOnCancel(int n);
+    void DrainTypedKeys();
+
+    engine::CodeEngine& m_code;
+    platform::EventPump& m_pump;
+    generation::CharacterSelection& m_selection;
+    documents::TextLines& m_textLines;
+    documents::DocumentCommands& m_documents;
+    documents::CodeWindowView& m_codeWindow;
+    documents::MainWindowView& m_mainWindow;
+    SendState& m_state;
+    SendView& m_view;
+
+    TranslationMode m_mode = TranslationMode::None;
+    bool m_keyboardActive = false;
+    std::deque<char> m_typedKeys;
+    bool m_draining = false;
+    int m_busy = 0;
+    bool m_menusDeferred = false;
+    bool m_quit = false;
+};
+
+} // namespace sending

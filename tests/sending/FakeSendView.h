@@ -1,0 +1,140 @@
+#pragma once
+
+#include "documents/FakeViews.h"
+#include "platform/core/Clock.h"
+#include "sending/SendView.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sending {
+
+/// The code window, the main window and the rest of what the sender drives, in memory. The code window's
+/// text is the documents fake's list of lines (none when empty) with the caret at its end; every change
+/// of it is logged with the clock's time.
+class FakeSendView final : public SendView
+{
+public:
+    explicit FakeSendView(const platform::Clock& clock) : m_clock(clock)
+    {
+        codeWindow.onChange = [this] { m_changes.push_back({m_clock.NowSeconds(), Text()}); };
+    }
+    FakeSendView(const FakeSendView&) = delete;
+    FakeSendView& operator=(const FakeSendView&) = delete;
+
+    /// A change of the code window's text: when it happened and the whole text after it.
+    struct Change
+    {
+        double atSeconds;
+        std::string text;
+    };
+
+    void SetLines(std::vector<std::string> lines) { codeWindow.lines = std::move(lines); }
+    [[nodiscard]] const std::vector<std::string>& Lines() const { return codeWindow.lines; }
+    /// The whole text, lines joined by CR LF.
+    [[nodiscard]] std::string Text() const
+    {
+        std::string text;
+        for (std::size_t i = 0; i < Lines().size(); ++i)
+            text += (i == 0 ? "" : "\r\n") + Lines()[i];
+        return text;
+    }
+    [[nodiscard]] const std::vector<Change>& Changes() const { return m_changes; }
+
+    void AppendToCodeWindow(std::string_view text) override
+    {
+        LastLine() += text;
+        codeWindow.onChange();
+    }
+    void AppendLineBreakToCodeWindow() override
+    {
+        LastLine();
+        codeWindow.lines.emplace_back();
+        codeWindow.onChange();
+    }
+    void TypeIntoCodeWindow(char key) override
+    {
+        std::string& last = LastLine();
+        if (key == '\r')
+            codeWindow.lines.emplace_back();
+        else if (key == '\b' && !last.empty())
+            last.pop_back();
+        else if (key == '\b' && codeWindow.lines.size() > 1)
+            codeWindow.lines.pop_back();
+        else if (key != '\b')
+            last += key;
+        codeWindow.onChange();
+    }
+
+    void EnableMenu(MenuBar bar, TopMenu item, bool enabled) override { m_menus[{bar, item}] = enabled; }
+    void EnableButton(Button button, bool enabled) override { m_buttons[button] = enabled; }
+    bool ButtonEnabled(Button button) const override { return m_buttons.at(button); }
+    void SetStartButtonHint(std::string_view hint) override { startHint = hint; }
+    void CheckTranslationItems(bool text, bool keyboard) override
+    {
+        textChecked = text;
+        keyboardChecked = keyboard;
+    }
+
+    bool KeyboardCopyOn() const override { return keyboardCopyOn; }
+    bool KeyboardCopyShowing() const override { return keyboardCopyShowing; }
+    void ShowKeyboardCopy() override
+    {
+        keyboardCopyShowing = true;
+        keyboardCopyEmptied = true;
+    }
+    void FocusKeyboardCopy(bool caretToStart) override
+    {
+        keyboardCopyFocused = true;
+        codeWindow.focused = false;
+        if (caretToStart)
+            keyboardCopyCaretAtStart = true;
+    }
+    void EnableKeyboardCopyButton(Button button, bool enabled) override { m_copyButtons[button] = enabled; }
+
+    [[nodiscard]] bool MenuEnabled(MenuBar bar, TopMenu item) const { return m_menus.at({bar, item}); }
+    /// Every top-level item of both menus is in the given state.
+    [[nodiscard]] bool AllMenus(bool enabled) const
+    {
+        for (const auto& [key, state] : m_menus)
+            if (state != enabled)
+                return false;
+        return m_menus.size() == 10;
+    }
+    [[nodiscard]] bool CopyButtonEnabled(Button button) const { return m_copyButtons.at(button); }
+
+    documents_test::FakeCodeWindow codeWindow;
+    documents_test::FakeMainWindow mainWindow;
+    std::string startHint = "Start code translation";
+    bool textChecked = false;
+    bool keyboardChecked = false;
+    bool keyboardCopyOn = false;
+    bool keyboardCopyShowing = false;
+    bool keyboardCopyEmptied = false;
+    bool keyboardCopyFocused = false;
+    bool keyboardCopyCaretAtStart = false;
+
+private:
+    std::string& LastLine()
+    {
+        if (codeWindow.lines.empty())
+            codeWindow.lines.emplace_back();
+        return codeWindow.lines.back();
+    }
+
+    const platform::Clock& m_clock;
+    std::vector<Change> m_changes;
+    std::map<std::pair<MenuBar, TopMenu>, bool> m_menus{
+        {{MenuBar::Main, TopMenu::File}, true},       {{MenuBar::Main, TopMenu::Translate}, true},
+        {{MenuBar::Main, TopMenu::Edit}, true},       {{MenuBar::Main, TopMenu::Options}, true},
+        {{MenuBar::Main, TopMenu::Help}, true},       {{MenuBar::Popup, TopMenu::File}, true},
+        {{MenuBar::Popup, TopMenu::Translate}, true}, {{MenuBar::Popup, TopMenu::Edit}, true},
+        {{MenuBar::Popup, TopMenu::Options}, true},   {{MenuBar::Popup, TopMenu::Help}, true}};
+    std::map<Button, bool> m_buttons{{Button::Start, false}, {Button::Pause, false}, {Button::Help, true}};
+    std::map<Button, bool> m_copyButtons{
+        {Button::Start, false}, {Button::Pause, false}, {Button::Help, true}};
+};
+
+} // namespace sending

@@ -1,0 +1,217 @@
+#include "SendingFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sending {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SendingTest, KeyboardTranslationParksTheTextAndTypedESoundsOneDotThenShowsUp)
+{
+    view.SetLines({"first line", "second"});
+    translator.Keyboard1Click();
+
+    EXPECT_EQ(view.mainWindow.panel4, "Translate Text to Code from Keyboard");
+    EXPECT_TRUE(view.Lines().empty());
+    EXPECT_TRUE(view.AllMenus(false));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Start));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Pause));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Help));
+    EXPECT_TRUE(view.codeWindow.visible);
+    EXPECT_FALSE(view.mainWindow.blankPanelShown);
+    EXPECT_TRUE(view.codeWindow.focused);
+    EXPECT_EQ(view.codeWindow.caretResets, 1);
+    EXPECT_TRUE(view.keyboardChecked);
+    EXPECT_FALSE(view.textChecked);
+    EXPECT_TRUE(std::filesystem::exists(std::string(documents::kTempFileName)));
+
+    std::string shownWhileSounding = "?";
+    pump.At(0.040, [&] { shownWhileSounding = view.Text(); });
+    EXPECT_EQ(translator.Memo1KeyPress('e'), KeyHandling::Taken);
+
+    EXPECT_EQ(HeardSoFar(), Keying().Sign(".").Stretches()) << "no character gap after a typed key";
+    EXPECT_EQ(shownWhileSounding, "");
+    EXPECT_EQ(view.Text(), "e");
+}
+
+TEST_F(SendingTest, TypedKeysSoundFromTheTableThatBarredActiveChooses)
+{
+    struct Case
+    {
+        const char* name;
+        bool barredActive;
+        char key;
+        const char* elements;
+    };
+    const Case cases[] = {{"barred upper-case A", true, 'A', ".-.-"},
+                          {"plain lower-case a with barred on", true, 'a', ".-"},
+                          {"upper-case A, barred off", false, 'A', ".-"}};
+    translator.Keyboard1Click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection.BarredActive = c.barredActive;
+        tone.Clear();
+        const double start = clock.NowSeconds();
+        (void)translator.Memo1KeyPress(c.key);
+        EXPECT_EQ(Heard(tone.Events(), start, clock.NowSeconds()), Keying().Sign(c.elements).Stretches());
+        clock.Advance(1.0);
+    }
+    EXPECT_EQ(view.Text(), "AaA");
+}
+
+TEST_F(SendingTest, TwoTypedSpacesGiveOneWordGapWithNoPauseAndTwoWithout)
+{
+    struct Case
+    {
+        bool noPause;
+        std::int64_t silenceMs;
+    };
+    for (const Case& c : {Case{true, kWordGap}, Case{false, 2 * kWordGap}}) {
+        SCOPED_TRACE(c.noPause ? "NoPause on" : "NoPause off");
+        selection.NoPause = c.noPause;
+        translator.Keyboard1Click();
+        (void)translator.Memo1KeyPress('e');
+        const double start = clock.NowSeconds();
+        (void)translator.Memo1KeyPress(' ');
+        (void)translator.Memo1KeyPress(' ');
+        EXPECT_EQ(ToMs(clock.NowSeconds() - start), c.silenceMs);
+        EXPECT_EQ(view.Text(), "e  ");
+        translator.CancelBitBtnClick();
+    }
+}
+
+TEST_F(SendingTest, KeysTypedWhileACharacterSoundsFollowInTheOrderTyped)
+{
+    translator.Keyboard1Click();
+    // Typed during the dash of the t, and during the dot of the e.
+    pump.At(0.050, [&] { EXPECT_EQ(translator.Memo1KeyPress('e'), KeyHandling::Taken); });
+    pump.At(0.320, [&] { EXPECT_EQ(translator.Memo1KeyPress('n'), KeyHandling::Taken); });
+    pump.At(0.330, [&] { EXPECT_EQ(translator.Memo1KeyPress('\r'), KeyHandling::Taken); });
+
+    EXPECT_EQ(translator.Memo1KeyPress('t'), KeyHandling::Taken);
+
+    EXPECT_EQ(HeardSoFar(), Keying().Sign("-").Sign(".").Sign("-.").Stretches());
+    EXPECT_EQ(view.Lines(), (Lines{"ten", ""}));
+    // Each character shows up when its own sounding has ended.
+    std::vector<std::int64_t> shownAtMs;
+    for (const FakeSendView::Change& change : view.Changes())
+        shownAtMs.push_back(ToMs(change.atSeconds));
+    const std::vector<std::int64_t> expectedAtMs = {0, 316, 474, 948, 948};
+    EXPECT_EQ(shownAtMs, expectedAtMs) << "clear, t, e, n, line break";
+}
+
+TEST_F(SendingTest, CancelPutsTheParkedTextBackOnceAndLaterKeysAreSilent)
+{
+    view.SetLines({"parked text", "", "line three"});
+    translator.Keyboard1Click();
+    (void)translator.Memo1KeyPress('e');
+
+    translator.CancelBitBtnClick();
+
+    EXPECT_EQ(view.Lines(), (Lines{"parked text", "", "line three"}));
+    EXPECT_EQ(view.mainWindow.panel4, "VNTL");
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_TRUE(view.ButtonEnabled(Button::Help));
+    EXPECT_TRUE(state.Cancelled);
+    EXPECT_EQ(translator.Mode(), TranslationMode::Keyboard) << "the check mark stays on Keyboard";
+
+    tone.Clear();
+    EXPECT_EQ(translator.Memo1KeyPress('x'), KeyHandling::Insert);
+    EXPECT_TRUE(tone.Events().empty());
+
+    // Later edits survive a second Cancel: the parked text came back once, with the Cancel that ended it.
+    view.SetLines({"edited since"});
+    translator.CancelBitBtnClick();
+    EXPECT_EQ(view.Lines(), (Lines{"edited since"}));
+}
+
+TEST_F(SendingTest, AnEmptyWindowParksAnEmptyFileAndComesBackEmpty)
+{
+    translator.Keyboard1Click();
+    ASSERT_TRUE(std::filesystem::exists(std::string(documents::kTempFileName)));
+    EXPECT_EQ(std::filesystem::file_size(std::string(documents::kTempFileName)), 0u);
+    (void)translator.Memo1KeyPress('e');
+    translator.CancelBitBtnClick();
+    EXPECT_TRUE(view.Lines().empty());
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(SendingTest, CancelWhileATypedKeySoundsDropsTheRestAndKeepsTheParkedText)
+{
+    view.SetLines({"parked"});
+    translator.Keyboard1Click();
+    pump.At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
+    pump.At(0.100, [&] { translator.CancelBitBtnClick(); });
+    bool menusHeldBack = false;
+    pump.At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
+
+    (void)translator.Memo1KeyPress('t');
+
+    EXPECT_EQ(HeardSoFar(), Keying().Sign("-").Stretches()) << "the queued e is dropped";
+    EXPECT_EQ(view.Lines(), (Lines{"parked"}));
+    EXPECT_TRUE(menusHeldBack);
+    EXPECT_TRUE(view.AllMenus(true));
+}
+
+TEST_F(SendingTest, AParkingFileThatCannotBeWrittenStopsKeyboardTranslationFromStarting)
+{
+    // A folder in the file's place: the write cannot replace it.
+    std::filesystem::create_directory(std::string(documents::kTempFileName));
+    view.SetLines({"precious"});
+
+    translator.Keyboard1Click();
+
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].kind, platform::MessageKind::Error);
+    EXPECT_NE(boxes.Shown()[0].text.find("VNTLW.TMP"), std::string::npos);
+    EXPECT_NE(boxes.Shown()[0].text.find("Keyboard translation was not started"), std::string::npos);
+    EXPECT_EQ(view.Lines(), (Lines{"precious"}));
+    EXPECT_EQ(translator.Mode(), TranslationMode::None);
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_EQ(translator.Memo1KeyPress('e'), KeyHandling::Insert);
+
+    translator.CancelBitBtnClick();
+    EXPECT_EQ(view.Lines(), (Lines{"precious"})) << "Cancel never replaces the text by nothing";
+}
+
+TEST_F(SendingTest, AParkingFileThatCannotBeReadBackIsReportedAndTheWindowKeepsItsText)
+{
+    view.SetLines({"parked"});
+    translator.Keyboard1Click();
+    (void)translator.Memo1KeyPress('e');
+    std::filesystem::remove(std::string(documents::kTempFileName));
+
+    translator.CancelBitBtnClick();
+
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].kind, platform::MessageKind::Error);
+    EXPECT_NE(boxes.Shown()[0].text.find("VNTLW.TMP"), std::string::npos);
+    EXPECT_EQ(view.Lines(), (Lines{"e"}));
+    // The other steps of Cancel still take effect.
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_TRUE(state.Cancelled);
+}
+
+TEST_F(SendingTest, ClosingWhileATypedKeySoundsStopsAfterIt)
+{
+    translator.Keyboard1Click();
+    bool mustWait = false;
+    pump.At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
+    pump.At(0.100, [&] { mustWait = translator.RequestQuit(); });
+
+    (void)translator.Memo1KeyPress('t');
+
+    EXPECT_TRUE(mustWait);
+    EXPECT_FALSE(translator.Busy());
+    EXPECT_FALSE(ToneLeftOn());
+    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(137 + kAfter).Stretches());
+    EXPECT_FALSE(translator.RequestQuit()) << "nothing left to wait for";
+}
+
+} // namespace
+} // namespace sending

@@ -1,0 +1,256 @@
+#include "SendingFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace sending {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDisabled)
+{
+    view.SetLines({"<AR> K"});
+    std::string shownDuringR;
+    bool sendingLook = false;
+    // A takes 0 to 474 ms; R sounds from 474 ms on.
+    pump.At(0.500, [&] {
+        shownDuringR = view.Text();
+        sendingLook = view.mainWindow.panel4 == "Translate Text to Code" &&
+                      !view.mainWindow.blankPanelShown && view.codeWindow.visible &&
+                      view.codeWindow.focused && view.AllMenus(false) && !view.ButtonEnabled(Button::Help) &&
+                      !view.ButtonEnabled(Button::Start) && view.ButtonEnabled(Button::Pause);
+    });
+
+    translator.Text1Click();
+
+    const Expected expected =
+        Keying().Sign(".-.-.").Silence(kCharGap).Silence(kWordGap).Sign("-.-").Silence(kCharGap).Silence(
+            kWordGap);
+    EXPECT_EQ(HeardSoFar(), expected.Stretches());
+    EXPECT_EQ(shownDuringR, "<AR");
+    EXPECT_TRUE(sendingLook);
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""}));
+    EXPECT_FALSE(state.InProsign);
+    EXPECT_EQ(translator.Mode(), TranslationMode::Text);
+    EXPECT_TRUE(view.textChecked);
+    EXPECT_FALSE(view.keyboardChecked);
+
+    // Finished: the text stays in view, the menus come back, Help waits for Cancel.
+    EXPECT_EQ(view.mainWindow.panel4, "VNTL");
+    EXPECT_TRUE(view.codeWindow.visible);
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Start));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Pause));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Help));
+
+    translator.CancelBitBtnClick();
+    EXPECT_TRUE(view.ButtonEnabled(Button::Help));
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
+    EXPECT_FALSE(view.codeWindow.visible);
+    EXPECT_TRUE(state.Cancelled);
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""})) << "Cancel after text translation keeps the window's text";
+}
+
+TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool noPause;
+        const char* codeSet;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"letters without brackets", "AR", false, "Standard",
+         Keying().Sign(".-").Silence(kCharGap).Sign(".-.").Silence(kCharGap).Silence(kWordGap)},
+        {"# with NoPause", "#", true, "Standard", Keying().Silence(kWordGap)},
+        {"{ with NoPause", "{", true, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
+        {"A-umlaut with NoPause", "\xC4", true, "Standard", Keying().Sign(".-.-").Silence(kWordGap)},
+        {"# without NoPause", "#", false, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
+        {"{ without NoPause", "{", false, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
+        {"A-umlaut without NoPause", "\xC4", false, "Standard",
+         Keying().Sign(".-.-").Silence(kCharGap).Silence(kWordGap)},
+        {"silent U-umlaut and % without NoPause", "\xDC%", false, "Standard",
+         Keying().Silence(kCharGap).Silence(kCharGap).Silence(kWordGap)},
+        {"a word space", "e e", false, "Standard",
+         Keying().Sign(".").Silence(kCharGap).Silence(kWordGap).Sign(".").Silence(kCharGap).Silence(
+             kWordGap)},
+        {"barred A and plain a", "Aa", false, "BarChrUpperCase",
+         Keying().Sign(".-.-").Silence(kCharGap).Sign(".-").Silence(kCharGap).Silence(kWordGap)},
+        {"an unknown code set sounds nothing", "e", false, "Other",
+         Keying().Silence(kCharGap).Silence(kWordGap)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tone.Clear();
+        const double start = clock.NowSeconds();
+        selection.NoPause = c.noPause;
+        selection.CodeSet = c.codeSet;
+        engine::WordGapDue = false;
+        view.SetLines({c.text});
+        translator.Text1Click();
+        EXPECT_EQ(Heard(tone.Events(), start, clock.NowSeconds()), c.expected.Stretches());
+        EXPECT_EQ(view.Lines(), (Lines{c.text, ""}));
+    }
+}
+
+TEST_F(SendingTest, OnlyTheFirst300LinesAreSent)
+{
+    Lines lines(300, "e");
+    lines.push_back("t");
+    view.SetLines(lines);
+
+    translator.Text1Click();
+
+    int dots = 0, dashes = 0;
+    for (const Stretch& s : HeardSoFar()) {
+        dots += s.tone && s.ms == kDot;
+        dashes += s.tone && s.ms == kDash;
+    }
+    EXPECT_EQ(dots, 300);
+    EXPECT_EQ(dashes, 0);
+    Lines echoed(300, "e");
+    echoed.push_back("");
+    EXPECT_EQ(view.Lines(), echoed);
+}
+
+TEST_F(SendingTest, OneEmptyLineSendsOneWordGapAndLeavesOneLineBreak)
+{
+    view.SetLines({""});
+    translator.Text1Click();
+    EXPECT_EQ(HeardSoFar(), Keying().Silence(kWordGap).Stretches());
+    EXPECT_EQ(view.Text(), "\r\n");
+}
+
+TEST_F(SendingTest, AnEmptyCodeWindowChangesNothing)
+{
+    translator.Text1Click();
+    EXPECT_TRUE(tone.Events().empty());
+    EXPECT_EQ(clock.NowSeconds(), 0.0);
+    EXPECT_EQ(translator.Mode(), TranslationMode::None);
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
+}
+
+TEST_F(SendingTest, CancelDuringTheDashOfNLetsItsDotSoundThenRefills)
+{
+    view.SetLines({"NE", "X"});
+    bool menusHeldBack = false;
+    pump.At(0.100, [&] { translator.CancelBitBtnClick(); });
+    // The N is still finishing: no command may start inside it yet.
+    pump.At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
+
+    translator.Text1Click();
+
+    EXPECT_EQ(HeardSoFar(), Keying().Sign("-.").Stretches());
+    EXPECT_TRUE(menusHeldBack);
+    EXPECT_EQ(view.Lines(), (Lines{"NE", "X"})) << "refilled with the text as it was before sending";
+    EXPECT_FALSE(view.codeWindow.visible);
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
+    EXPECT_EQ(view.mainWindow.panel4, "VNTL");
+    EXPECT_TRUE(view.AllMenus(true));
+    EXPECT_TRUE(view.ButtonEnabled(Button::Help));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Start));
+    EXPECT_FALSE(view.ButtonEnabled(Button::Pause));
+    EXPECT_FALSE(state.Cancelled) << "the sending loop clears the flag it acted on";
+}
+
+TEST_F(SendingTest, CancelDuringALineEndGapStopsAfterThatGap)
+{
+    view.SetLines({"e", "", "", ""});
+    pump.At(3.0, [&] { translator.CancelBitBtnClick(); });
+
+    translator.Text1Click();
+
+    EXPECT_EQ(HeardSoFar(), Keying().Sign(".").Silence(kCharGap).Silence(kWordGap).Stretches());
+    EXPECT_EQ(view.Lines(), (Lines{"e", "", "", ""}));
+    EXPECT_FALSE(state.Cancelled);
+}
+
+TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
+{
+    view.SetLines({"T"});
+    bool pausedLook = false;
+    pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
+    pump.At(1.000, [&] {
+        pausedLook = state.Paused && view.ButtonEnabled(Button::Start) &&
+                     !view.ButtonEnabled(Button::Pause) && view.AllMenus(false) && !ToneLeftOn();
+    });
+    pump.At(2.100, [&] { translator.StartBitBtnClick(); });
+
+    translator.Text1Click();
+
+    EXPECT_TRUE(pausedLook);
+    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(2000 + kAfter + kCharGap + kWordGap).Stretches());
+    EXPECT_FALSE(state.Paused);
+    EXPECT_EQ(view.startHint, "Start code translation");
+}
+
+TEST_F(SendingTest, CancelDuringAPauseEndsItAndStopsAfterTheCharacter)
+{
+    view.SetLines({"TE"});
+    pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
+    pump.At(1.000, [&] { translator.CancelBitBtnClick(); });
+
+    translator.Text1Click();
+
+    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(900 + kAfter).Stretches());
+    EXPECT_FALSE(state.Paused);
+    EXPECT_FALSE(state.Cancelled);
+    EXPECT_EQ(view.Lines(), (Lines{"TE"}));
+}
+
+// Closing the main window asks the translator to quit; Translate > Text must then return promptly with
+// the tone off, so that the window can close after it.
+class ClosingTest : public SendingTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ClosingTest, ClosingTheWindowEndsSendingWithTheToneOff)
+{
+    const bool paused = GetParam();
+    view.SetLines({"TTT"});
+    bool mustWait = false;
+    if (paused)
+        pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
+    pump.At(paused ? 1.0 : 0.100, [&] { mustWait = translator.RequestQuit(); });
+
+    translator.Text1Click();
+
+    EXPECT_TRUE(mustWait) << "the window must wait for Translate > Text to return";
+    EXPECT_TRUE(translator.CloseRequested());
+    EXPECT_FALSE(translator.Busy());
+    EXPECT_FALSE(state.Paused);
+    // The T that was sounding finishes its element silently, and nothing follows.
+    EXPECT_EQ(ToMs(clock.NowSeconds()), paused ? 1000 + kAfter : kDash + kAfter);
+    EXPECT_FALSE(ToneLeftOn());
+    EXPECT_EQ(HeardSoFar().front(), (Stretch{true, 100}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SendingOrPaused, ClosingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WhilePaused" : "WhileSending";
+                         });
+
+TEST_F(SendingTest, WithKeyboardCopyOnSendingStartsInTheCopyWindowAfterOneAndAHalfSeconds)
+{
+    view.keyboardCopyOn = true;
+    view.SetLines({"e"});
+    bool copyPauseEnabled = false;
+    pump.At(1.0, [&] { copyPauseEnabled = view.CopyButtonEnabled(Button::Pause); });
+
+    translator.Text1Click();
+
+    EXPECT_TRUE(view.keyboardCopyShowing);
+    EXPECT_TRUE(view.keyboardCopyEmptied);
+    EXPECT_TRUE(view.keyboardCopyCaretAtStart);
+    EXPECT_TRUE(view.keyboardCopyFocused);
+    EXPECT_TRUE(copyPauseEnabled);
+    EXPECT_FALSE(view.CopyButtonEnabled(Button::Pause));
+    EXPECT_EQ(HeardSoFar(), Keying().Silence(1500).Sign(".").Silence(kCharGap).Silence(kWordGap).Stretches());
+}
+
+} // namespace
+} // namespace sending
