@@ -7,11 +7,14 @@
 #include "platform/core/Beeper.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/FileDialogs.h"
 #include "platform/core/Help.h"
 #include "platform/core/MessageBoxes.h"
+#include "platform/core/Printer.h"
 #include "platform/core/Shell.h"
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "sending/SendState.h"
 
 namespace forms {
 
@@ -26,6 +29,8 @@ struct Services
     platform::Shell& shell;
     platform::Beeper& beeper;
     platform::AppearanceDialogs& appearanceDialogs;
+    platform::FileDialogs& fileDialogs;
+    platform::Printer& printer;
 };
 
 /// The program-wide records, one instance for the whole run, with the services they work through.
@@ -46,6 +51,8 @@ public:
     engine::CodeEngine codeEngine;
     generation::CharacterSelection characterSelection;
     documents::TextLines textLines;
+    /// The flags that sending shares with the windows.
+    sending::SendState sendState;
 };
 
 } // namespace forms
