@@ -12,6 +12,8 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtShell.h"
 
+#include <string>
+
 namespace startup {
 
 /// The desktop's platform services, owned for the whole run. Made after the QApplication.
@@ -23,11 +25,14 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     [[nodiscard]] forms::Services Services();
+    /// Why there is no sound, for the user; empty when the tone output plays.
+    [[nodiscard]] const std::string& SoundOffMessage() const { return m_soundOffMessage; }
 
 private:
     platform::SteadyClock m_clock;
     platform::QtEventPump m_eventPump{m_clock};
     platform::SilentToneOutput m_toneOutput;
+    std::string m_soundOffMessage;
     platform::QtHelp m_help;
     platform::QtMessageBoxes m_messageBoxes{m_help};
     platform::QtShell m_shell;

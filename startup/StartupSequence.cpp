@@ -62,6 +62,10 @@ void StartupSequence::WindowStage()
 {
     m_mainForm = std::make_unique<forms::TMainForm>(m_app);
     m_mainForm->show();
+    if (!m_settings.soundOffMessage.empty() && !m_settings.quitAfterShow) {
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         m_settings.soundOffMessage);
+    }
     // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
     // here next, in that order, hidden.
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace startup {
 
@@ -18,6 +19,9 @@ struct StartupSettings
     QStringList parameters;
     /// How long the title window stays up without a click.
     std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
+    /// Why the program is silent (no sound device opened), shown once when the main window is up; empty
+    /// when sound plays.
+    std::string soundOffMessage;
     /// Ends the program as soon as the main window is shown, before the later stages and the message
     /// loop: for measuring start-up.
     bool quitAfterShow = false;

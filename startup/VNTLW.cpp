@@ -7,6 +7,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     startup::DesktopServices services;
-    startup::StartupSequence program(services.Services(), startup::StartupSettings::FromApplication());
+    startup::StartupSettings settings = startup::StartupSettings::FromApplication();
+    settings.soundOffMessage = services.SoundOffMessage();
+    startup::StartupSequence program(services.Services(), settings);
     return program.Run();
 }

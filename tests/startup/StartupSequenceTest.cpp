@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,7 +21,7 @@ TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWind
          {QStringList{"notes.txt"}, QStringList{"/H"}, QStringList{"/S:20"}}) {
         SCOPED_TRACE(parameters.join(' ').toStdString());
         testing_support::FakeServices services;
-        startup::StartupSequence program(services.Services(), {parameters, 1h, false});
+        startup::StartupSequence program(services.Services(), {parameters, 1h, {}, false});
         program.Start();
         EXPECT_EQ(program.TitleForm(), nullptr);
         ASSERT_NE(program.MainForm(), nullptr);
@@ -31,7 +35,7 @@ TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWind
 TEST(StartupSequenceTest, WithoutParametersTheTitleWindowComesFirst)
 {
     testing_support::FakeServices services;
-    startup::StartupSequence program(services.Services(), {{}, 50ms, false});
+    startup::StartupSequence program(services.Services(), {{}, 50ms, {}, false});
     bool titleShownAlone = false;
     QTimer::singleShot(10ms, [&] {
         const QWidget* modal = QApplication::activeModalWidget();
@@ -52,10 +56,46 @@ TEST(StartupSequenceTest, WithoutParametersTheTitleWindowComesFirst)
     program.MainForm()->close();
 }
 
+// Message boxes that note whether the main window was on screen when each one came.
+class WindowWatchingBoxes final : public platform::MessageBoxes
+{
+public:
+    std::function<bool()> windowShown;
+    std::vector<std::pair<std::string, bool>> shown;
+
+    platform::MessageResult Show(platform::MessageKind, platform::MessageButtons, int,
+                                 const std::string& text) override
+    {
+        shown.emplace_back(text, windowShown());
+        return platform::MessageResult::Ok;
+    }
+};
+
+TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
+{
+    testing_support::FakeServices services;
+    WindowWatchingBoxes boxes;
+    forms::Services desktop = services.Services();
+    forms::Services watched{
+        desktop.clock,       desktop.eventPump, desktop.toneOutput, boxes,
+        desktop.help,        desktop.shell,     desktop.beeper,     desktop.appearanceDialogs,
+        desktop.fileDialogs, desktop.printer};
+    startup::StartupSettings settings{{"notes.txt"}, 1h, "No sound device could be opened.", false};
+    startup::StartupSequence program(watched, settings);
+    boxes.windowShown = [&program] {
+        return program.MainForm() != nullptr && program.MainForm()->isVisible();
+    };
+    program.Start();
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].first, "No sound device could be opened.");
+    EXPECT_TRUE(boxes.shown[0].second);
+    program.MainForm()->close();
+}
+
 TEST(StartupSequenceTest, ClosingTheMainWindowEndsTheMessageLoopWithCodeZero)
 {
     testing_support::FakeServices services;
-    startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false});
+    startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, {}, false});
     QTimer::singleShot(0, [&] { program.MainForm()->close(); });
     EXPECT_EQ(program.Run(), 0);
 }
