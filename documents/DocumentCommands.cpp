@@ -1,0 +1,371 @@
+#include "documents/DocumentCommands.h"
+
+#include "documents/TextPrinting.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace documents {
+
+namespace {
+
+using platform::MessageButtons;
+using platform::MessageKind;
+using platform::MessageResult;
+
+constexpr std::string_view kNotSelected =
+    "Characters have not been selected. Make selections \r\nfrom the 'Code Generation' menu.";
+constexpr int kGroupSelectionHelp = 9;
+constexpr int kDocumentFilterIndex = 1;
+constexpr int kOptionsFilterIndex = 2;
+
+// The temporary file of this moment's current directory, which the file dialogs may have changed.
+std::string TempFilePath()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(kTempFileName), error);
+    return error ? std::string(kTempFileName) : path.string();
+}
+
+} // namespace
+
+DocumentCommands::DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow,
+                                   TextLines& textLines, platform::MessageBoxes& boxes,
+                                   platform::FileDialogs& dialogs, platform::Printer& printer,
+                                   PracticeTextSource practiceText)
+    : m_codeWindow(codeWindow), m_mainWindow(mainWindow), m_textLines(textLines), m_boxes(boxes),
+      m_dialogs(dialogs), m_printer(printer), m_practiceText(std::move(practiceText))
+{}
+
+void DocumentCommands::New1Click()
+{
+    const bool random = m_practiceText.randomCharacters();
+    TextLines generated;
+    if (random) {
+        if (m_practiceText.nothingSelected()) {
+            m_mainWindow.Beep();
+            m_boxes.Show(MessageKind::Information, MessageButtons::OkHelp, kGroupSelectionHelp,
+                         std::string(kNotSelected));
+            return;
+        }
+        // Generated first, so that a selection that can complete no group is reported before anything
+        // is asked or cleared.
+        const GenerationResult result = m_practiceText.generate(generated, m_codeWindow.Font().name);
+        if (!result.generated) {
+            m_mainWindow.Beep();
+            m_boxes.Show(MessageKind::Information, MessageButtons::OkHelp, kGroupSelectionHelp,
+                         result.whyNot);
+            return;
+        }
+    }
+    if (!ResolveUnsavedText())
+        return;
+
+    m_documentFileName = DirectoryPart(m_documentFileName) + std::string(kUntitled);
+    m_documentEncoding = TextEncoding::Cp1252;
+    if (random) {
+        m_mainWindow.ShowBlankPanel(true);
+        m_mainWindow.SetBlankPanelHourglass(true);
+        m_codeWindow.Clear();
+        m_textLines = generated;
+        m_mainWindow.SetPanel4Caption("Randomly Generated Text");
+        m_mainWindow.SetBlankPanelHourglass(false);
+        FillCodeWindow(100);
+    } else {
+        m_mainWindow.SetPanel4Caption("Enter text from keyboard");
+        m_mainWindow.ShowBlankPanel(false);
+        m_codeWindow.Clear();
+        m_codeWindow.SetVisible(true);
+        m_codeWindow.SetFocus();
+    }
+    m_mainWindow.SetCaptionToPath(m_documentFileName);
+    m_codeWindow.SetVisible(true);
+    m_codeWindow.CaretToStart();
+    m_codeWindow.SetFocus();
+}
+
+bool DocumentCommands::Open1Click(FileTarget target)
+{
+    const bool document = target == FileTarget::Document;
+    if (document && !ResolveUnsavedText())
+        return false;
+
+    platform::FileDialogSettings settings;
+    settings.title = "Open File";
+    settings.filter = kDocumentFilter;
+    settings.filterIndex = document ? kDocumentFilterIndex : kOptionsFilterIndex;
+    const std::optional<std::string> chosen = m_dialogs.RunOpenDialog(settings);
+    if (!chosen)
+        return false;
+    if (!document) {
+        m_optionsFileName = *chosen;
+        return true;
+    }
+
+    // The whole file is read before the code window is touched: a file that fails to open or to read
+    // leaves the window, and the name that Save would write to, as they were.
+    ReadResult file = ReadTextFile(*chosen, kMaxCodeWindowLines, kOpenLineLength);
+    if (!file.error.empty()) {
+        ShowError(file.opened ? file.error + "\r\nNothing was loaded." : file.error);
+        return false;
+    }
+    m_documentFileName = *chosen;
+    m_documentEncoding = file.encoding;
+
+    m_mainWindow.ShowBlankPanel(true);
+    m_codeWindow.Clear();
+    std::size_t added = 0;
+    m_changingText = true;
+    // With word wrap on a long line fills several window lines, so the window can be full first.
+    while (added < file.lines.size() && m_codeWindow.LineCount() < kMaxCodeWindowLines)
+        m_codeWindow.AddLine(file.lines[added++]);
+    EndChangingText();
+    m_mainWindow.SetCaptionToPath(m_documentFileName);
+    int stored = std::min(m_codeWindow.LineCount(), kMaxCodeWindowLines);
+    if (file.moreInFile || added < file.lines.size()) {
+        stored = kMaxCodeWindowLines;
+        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0,
+                     "File too large!\r\nOnly the first 300 lines loaded.");
+    }
+    StoreCodeWindowText(stored);
+    m_codeWindow.SetVisible(true);
+    m_codeWindow.CaretToStart();
+    m_codeWindow.SetFocus();
+    m_codeWindow.SetVisible(false);
+    return true;
+}
+
+bool DocumentCommands::Save1Click(FileTarget target)
+{
+    if (target == FileTarget::OptionsFile)
+        return SaveAs1Click(target);
+    SaveDocument();
+    return m_saveCancelled;
+}
+
+bool DocumentCommands::SaveAs1Click(FileTarget target)
+{
+    if (target == FileTarget::Document) {
+        SaveDocumentAs();
+        return m_saveCancelled;
+    }
+    m_saveCancelled = false;
+    platform::FileDialogSettings settings;
+    settings.title = "Save " + NamePart(m_optionsFileName) + " As";
+    settings.filter = kDocumentFilter;
+    settings.filterIndex = kOptionsFilterIndex;
+    settings.fileName = m_optionsFileName;
+    const std::optional<std::string> chosen = m_dialogs.RunSaveDialog(settings);
+    if (!chosen) {
+        m_saveCancelled = true;
+        return m_saveCancelled;
+    }
+    m_optionsFileName = *chosen;
+    return m_saveCancelled;
+}
+
+DocumentCommands::SaveOutcome DocumentCommands::SaveDocument()
+{
+    if (!m_documentFileName.empty() && NamePart(m_documentFileName) != kUntitled) {
+        m_saveCancelled = false;
+        return WriteDocument();
+    }
+    return SaveDocumentAs();
+}
+
+DocumentCommands::SaveOutcome DocumentCommands::SaveDocumentAs()
+{
+    m_saveCancelled = false;
+    platform::FileDialogSettings settings;
+    settings.title = "Save " + NamePart(m_documentFileName) + " As";
+    settings.filter = kDocumentFilter;
+    settings.filterIndex = kDocumentFilterIndex;
+    settings.fileName = m_documentFileName;
+    const std::optional<std::string> chosen = m_dialogs.RunSaveDialog(settings);
+    if (!chosen) {
+        m_saveCancelled = true;
+        return SaveOutcome::Cancelled;
+    }
+    m_documentFileName = *chosen;
+    m_mainWindow.SetCaptionToPath(m_documentFileName);
+    return WriteDocument();
+}
+
+DocumentCommands::SaveOutcome DocumentCommands::WriteDocument()
+{
+    const WriteResult written = WriteTextFile(m_documentFileName, CodeWindowLines(), m_documentEncoding);
+    if (!written.ok) {
+        ShowError(written.error);
+        return SaveOutcome::Failed;
+    }
+    m_codeWindow.SetCodeWindowModified(false);
+    return SaveOutcome::Saved;
+}
+
+void DocumentCommands::Print1Click()
+{
+    const std::optional<int> copies = m_printer.RunPrintDialog();
+    if (!copies)
+        return;
+    const platform::PrintResult printed =
+        PrintTextCopies(m_printer, CodeWindowLines(), m_codeWindow.Font(), std::max(*copies, 1));
+    if (!printed.ok)
+        ShowError(printed.error);
+}
+
+void DocumentCommands::PrintSetup1Click()
+{
+    m_printer.RunPrintSetupDialog();
+}
+
+void DocumentCommands::Exit1Click()
+{
+    if (!ResolveUnsavedText())
+        return;
+    const std::string temp = TempFilePath();
+    std::error_code error;
+    // A missing file is no error: remove then reports nothing.
+    if (!std::filesystem::remove(temp, error) && error)
+        m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
+                     "Could not delete file \"" + PathForMessage(temp) + "\".\r\n" + error.message() + ".");
+    m_mainWindow.EndProgram();
+}
+
+MessageResult DocumentCommands::AskSaveText()
+{
+    return m_boxes.Show(MessageKind::Confirmation, MessageButtons::YesNoCancel, 0, "Save text?");
+}
+
+bool DocumentCommands::ResolveUnsavedText()
+{
+    if (!m_codeWindow.CodeWindowModified())
+        return true;
+    switch (AskSaveText()) {
+    case MessageResult::Cancel:
+        return false;
+    case MessageResult::Yes:
+        // A cancelled Save As still lets the command go on, as the user chose; a save that failed stops
+        // it, since going on would throw away the text the user wanted kept.
+        return SaveDocument() != SaveOutcome::Failed;
+    case MessageResult::No:
+    case MessageResult::Ok:
+        return true;
+    }
+    return true;
+}
+
+void DocumentCommands::Edit1Click(bool& cancelled)
+{
+    m_mainWindow.UpdateEditCommands();
+    m_mainWindow.SetPanel4Caption("Edit Text for Code");
+    cancelled = true;
+    m_mainWindow.ShowBlankPanel(false);
+    if (!m_codeWindow.IsEnabled())
+        m_codeWindow.Enable();
+    int stored = m_codeWindow.LineCount();
+    if (stored > kMaxCodeWindowLines) {
+        m_mainWindow.ShowBlankPanel(true);
+        m_mainWindow.SetHourglass(true);
+        // The window keeps its first 300 lines, so nothing typed before the limit is lost.
+        std::vector<std::string> kept;
+        kept.reserve(kMaxCodeWindowLines);
+        for (int i = 0; i < kMaxCodeWindowLines; ++i)
+            kept.push_back(m_codeWindow.Line(i));
+        ReplaceCodeWindowText(kept);
+        m_codeWindow.SetCodeWindowModified(true);
+        m_mainWindow.ShowBlankPanel(false);
+        stored = kMaxCodeWindowLines;
+    }
+    StoreCodeWindowText(stored);
+    m_codeWindow.SetVisible(true);
+    m_mainWindow.SetHourglass(false);
+}
+
+void DocumentCommands::Memo1Change()
+{
+    if (m_changingText)
+        return;
+    if (m_codeWindow.LineCount() > kMaxCodeWindowLines)
+        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0,
+                     "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
+}
+
+void DocumentCommands::StoreCodeWindowText(int n)
+{
+    assert(n >= 0 && n <= kMaxCodeWindowLines && "StoreCodeWindowText takes at most 300 lines");
+    const int count = m_codeWindow.LineCount();
+    for (int i = 1; i <= n; ++i)
+        m_textLines.SetLine(i, i - 1 < count ? m_codeWindow.Line(i - 1) : std::string());
+}
+
+void DocumentCommands::FillCodeWindow(int n)
+{
+    assert(n >= 1 && n <= kMaxCodeWindowLines && "FillCodeWindow takes 1 to 300 lines");
+    m_changingText = true;
+    for (int i = 1; i <= n; ++i)
+        m_codeWindow.AddLine(m_textLines.Line(i));
+    EndChangingText();
+}
+
+bool DocumentCommands::SaveTextForKeyboard()
+{
+    const std::string temp = TempFilePath();
+    const WriteResult written = WriteTextFile(temp, CodeWindowLines());
+    if (!written.ok) {
+        ShowError(written.error + "\r\nKeyboard translation was not started.");
+        return false;
+    }
+    m_modifiedBeforeKeyboard = m_codeWindow.CodeWindowModified();
+    return true;
+}
+
+bool DocumentCommands::RestoreTextAfterKeyboard()
+{
+    const std::string temp = TempFilePath();
+    // This program wrote the file in code page 1252; guessing would turn some byte pairs into UTF-8.
+    const ReadResult file =
+        ReadTextFile(temp, std::numeric_limits<std::size_t>::max(), kOpenLineLength, ReadEncoding::Cp1252);
+    if (!file.error.empty()) {
+        ShowError(file.error + "\r\nThe code window keeps its text.");
+        return false;
+    }
+    ReplaceCodeWindowText(file.lines);
+    // Replacing the whole text would clear the flag; unsaved text from before must still be asked about.
+    m_codeWindow.SetCodeWindowModified(m_modifiedBeforeKeyboard);
+    return true;
+}
+
+std::vector<std::string> DocumentCommands::CodeWindowLines() const
+{
+    std::vector<std::string> lines;
+    const int count = m_codeWindow.LineCount();
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lines.push_back(m_codeWindow.Line(i));
+    return lines;
+}
+
+void DocumentCommands::ReplaceCodeWindowText(const std::vector<std::string>& lines)
+{
+    m_codeWindow.Clear();
+    m_changingText = true;
+    for (const std::string& line : lines)
+        m_codeWindow.AddLine(line);
+    EndChangingText();
+}
+
+void DocumentCommands::EndChangingText()
+{
+    m_changingText = false;
+    Memo1Change();
+}
+
+void DocumentCommands::ShowError(const std::string& text)
+{
+    m_boxes.Show(MessageKind::Error, MessageButtons::Ok, 0, text);
+}
+
+} // namespace documents

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "documents/CodeWindowView.h"
+#include "documents/DocumentFileName.h"
+#include "documents/MainWindowView.h"
+#include "documents/TextFile.h"
+#include "documents/TextLines.h"
+#include "platform/core/FileDialogs.h"
+#include "platform/core/MessageBoxes.h"
+#include "platform/core/Printer.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace documents {
+
+/// The filter of the Open and Save dialogs: text files, DEF files, all files.
+inline constexpr std::string_view kDocumentFilter =
+    "Text files (*.TXT)|*.TXT|DEF files (*.DEF)|*.DEF|All files (*.*)|*.*|";
+/// The file that holds the code window's text during keyboard translation, in the current directory.
+inline constexpr std::string_view kTempFileName = "VNTLW.TMP";
+/// Lines in the code window for storing, sending and loading.
+inline constexpr int kMaxCodeWindowLines = TextLines::kLines;
+/// Characters of a line that Open reads; the rest of a longer line is skipped.
+inline constexpr std::size_t kOpenLineLength = 255;
+
+/// What Open, Save and Save As work on: the document in the code window, or the options file, whose name
+/// they only choose (the options themselves are read and written elsewhere).
+enum class FileTarget
+{
+    Document,
+    OptionsFile
+};
+
+/// What the practice text generator did.
+struct GenerationResult
+{
+    bool generated = false;
+    std::string whyNot; ///< when !generated: why the selection can complete no group (code page 1252)
+};
+
+/// What New needs from practice text generation.
+struct PracticeTextSource
+{
+    std::function<bool()> randomCharacters; ///< RandomCharacters of the character selection
+    std::function<bool()> nothingSelected;  ///< the selection test for New
+    /// Empties all 300 lines of into and fills lines 1 to 100 with practice text for the code window's font.
+    std::function<GenerationResult(TextLines& into, const std::string& fontName)> generate;
+};
+
+/// The File and Edit commands of the main window, the "Save text?" question, the 300-line limit and the
+/// temporary file of keyboard translation. Runs on the user interface thread; the windows are reached only
+/// through the view interfaces, so every command can be tested without one.
+class DocumentCommands
+{
+public:
+    DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow, TextLines& textLines,
+                     platform::MessageBoxes& boxes, platform::FileDialogs& dialogs,
+                     platform::Printer& printer, PracticeTextSource practiceText);
+
+    /// File > New: random practice text, or an empty window for typing.
+    void New1Click();
+    /// File > Open (document), or Load Options choosing the options file. Returns true when the user chose a
+    /// file (for the document: and it was loaded).
+    bool Open1Click(FileTarget target);
+    /// File > Save, or Save Options. Returns SaveCancelled.
+    bool Save1Click(FileTarget target);
+    /// File > Save As. Returns SaveCancelled.
+    bool SaveAs1Click(FileTarget target);
+    void Print1Click();
+    void PrintSetup1Click();
+    /// File > Exit: deletes the temporary file and ends the program through the main window view.
+    void Exit1Click();
+    /// Asks "Save text?"; returns Yes, No or Cancel.
+    platform::MessageResult AskSaveText();
+
+    /// Opening the Edit menu, or Edit > Edit: uncovers the code window for editing and sets cancelled (the
+    /// Cancelled flag of the sending state), so that typed keys are not sounded.
+    void Edit1Click(bool& cancelled);
+    void Undo1Click() { m_codeWindow.Undo(); }
+    void Cut1Click() { m_codeWindow.CutSelection(); }
+    void Copy1Click() { m_codeWindow.CopySelection(); }
+    void Paste1Click() { m_codeWindow.Paste(); }
+    void Delete1Click() { m_codeWindow.DeleteSelection(); }
+    void SelectAll1Click() { m_codeWindow.SelectAll(); }
+    /// Every change of the code window's text: warns when it holds more than 300 lines. While a command here
+    /// fills the window line by line it does nothing, and the command checks once when it is done, so that
+    /// a long text gives one warning, not one per line.
+    void Memo1Change();
+
+    /// TextLines[i] := the first 100 characters of code window line i - 1, for i = 1..n (0 <= n <= 300).
+    void StoreCodeWindowText(int n);
+    /// Adds TextLines[1..n] to the code window as new last lines (1 <= n <= 300).
+    void FillCodeWindow(int n);
+
+    /// Start of keyboard translation: writes the code window's lines to the temporary file. False, after
+    /// an error box, when it could not be written; keyboard translation must then not start, as the text
+    /// could not come back.
+    [[nodiscard]] bool SaveTextForKeyboard();
+    /// Cancel after keyboard translation: replaces the code window's text by the temporary file's lines and
+    /// gives back the modified flag it had when they were saved. False, after an error box, when the file
+    /// cannot be read; the code window then keeps its text.
+    [[nodiscard]] bool RestoreTextAfterKeyboard();
+
+    /// The document's path; "UNTITLED" at start.
+    [[nodiscard]] const std::string& DocumentFileName() const { return m_documentFileName; }
+    /// The options file's path; empty at start.
+    [[nodiscard]] const std::string& OptionsFileName() const { return m_optionsFileName; }
+    void SetOptionsFileName(std::string path) { m_optionsFileName = std::move(path); }
+    /// The result of the most recent Save or Save As: the user dismissed the file dialog.
+    [[nodiscard]] bool SaveCancelled() const { return m_saveCancelled; }
+
+private:
+    enum class SaveOutcome
+    {
+        Saved,
+        Cancelled,
+        Failed
+    };
+
+    /// The "Save text?" question of New, Open and Exit: true when the command is to go on.
+    bool ResolveUnsavedText();
+    SaveOutcome SaveDocument();
+    SaveOutcome SaveDocumentAs();
+    SaveOutcome WriteDocument();
+    std::vector<std::string> CodeWindowLines() const;
+    void ReplaceCodeWindowText(const std::vector<std::string>& lines);
+    void EndChangingText();
+    void ShowError(const std::string& text);
+
+    CodeWindowView& m_codeWindow;
+    MainWindowView& m_mainWindow;
+    TextLines& m_textLines;
+    platform::MessageBoxes& m_boxes;
+    platform::FileDialogs& m_dialogs;
+    platform::Printer& m_printer;
+    PracticeTextSource m_practiceText;
+
+    std::string m_documentFileName{kUntitled};
+    std::string m_optionsFileName;
+    bool m_saveCancelled = false;
+    /// How the document's file was read, so that Save writes it back the same way.
+    TextEncoding m_documentEncoding = TextEncoding::Cp1252;
+    bool m_modifiedBeforeKeyboard = false;
+    bool m_changingText = false;
+};
+
+} // namespace documents

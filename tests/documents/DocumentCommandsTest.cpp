@@ -1,0 +1,600 @@
+#include "documents/DocumentCommands.h"
+
+#include "FakeViews.h"
+#include "TempDirectory.h"
+#include "platform/core/RecordingPrinter.h"
+#include "platform/core/ScriptedFileDialogs.h"
+#include "platform/core/ScriptedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace documents {
+namespace {
+
+using documents_test::FakeCodeWindow;
+using documents_test::FakeMainWindow;
+using documents_test::NumberedLines;
+using documents_test::ReadBytes;
+using documents_test::TempDirectory;
+using platform::MessageButtons;
+using platform::MessageKind;
+using platform::MessageResult;
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+class DocumentCommandsTest : public testing::Test
+{
+protected:
+    DocumentCommandsTest() : m_oldDirectory(fs::current_path())
+    {
+        fs::current_path(dir.Path());
+        code.onChange = [this] { commands.Memo1Change(); };
+    }
+    ~DocumentCommandsTest() override { fs::current_path(m_oldDirectory); }
+
+    /// Opens path through File > Open.
+    void Open(const std::string& path)
+    {
+        dialogs.Choose(path);
+        commands.Open1Click(FileTarget::Document);
+    }
+    /// Lines 1..n of the text store.
+    [[nodiscard]] Lines Stored(int n) const
+    {
+        Lines lines;
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(textLines.Line(i));
+        return lines;
+    }
+    /// The texts of the boxes shown so far.
+    [[nodiscard]] Lines BoxTexts() const
+    {
+        Lines texts;
+        for (const platform::ShownMessage& box : boxes.Shown())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    TempDirectory dir;
+    FakeCodeWindow code;
+    FakeMainWindow main;
+    TextLines textLines;
+    platform::ScriptedMessageBoxes boxes;
+    platform::ScriptedFileDialogs dialogs;
+    platform::RecordingPrinter printer;
+    bool randomCharacters = false;
+    bool nothingSelected = false;
+    GenerationResult generation{true, ""};
+    DocumentCommands commands{code,
+                              main,
+                              textLines,
+                              boxes,
+                              dialogs,
+                              printer,
+                              {[this] { return randomCharacters; }, [this] { return nothingSelected; },
+                               [this](TextLines& into, const std::string& fontName) {
+                                   into.Clear();
+                                   if (generation.generated)
+                                       for (int i = 1; i <= 100; ++i)
+                                           into.SetLine(i, "group " + std::to_string(i) + " " + fontName);
+                                   return generation;
+                               }}};
+
+private:
+    fs::path m_oldDirectory;
+};
+
+TEST_F(DocumentCommandsTest, OpenLoadsUpTo300LinesAndSaysWhenThereWereMore)
+{
+    struct Case
+    {
+        int fileLines;
+        bool tooLarge;
+    };
+    for (const Case c : {Case{300, false}, Case{301, true}}) {
+        SCOPED_TRACE(c.fileLines);
+        boxes.Clear();
+        code.modified = false;
+        const std::string path = dir.Write("lines.txt", NumberedLines(c.fileLines));
+        Open(path);
+        EXPECT_EQ(code.lines.size(), 300U);
+        EXPECT_EQ(code.lines.back(), "300");
+        EXPECT_EQ(Stored(300), code.lines);
+        EXPECT_EQ(BoxTexts(),
+                  c.tooLarge ? Lines{"File too large!\r\nOnly the first 300 lines loaded."} : Lines{});
+        EXPECT_EQ(commands.DocumentFileName(), path);
+        EXPECT_EQ(main.caption, path);
+        // Loaded but covered: the blank panel is what the user sees until Edit or sending.
+        EXPECT_TRUE(main.blankPanelShown);
+        EXPECT_FALSE(code.visible);
+        EXPECT_TRUE(code.modified);
+    }
+}
+
+TEST_F(DocumentCommandsTest, OpenKeepsLinesToTheirLimits)
+{
+    const std::string line180(180, 'a');
+    const std::string line300 = std::string(255, 'b') + std::string(45, 'c');
+    Open(dir.Write("long.txt", line180 + "\r\n" + line300 + "\nlast"));
+    EXPECT_EQ(code.lines, (Lines{line180, std::string(255, 'b'), "last"}));
+    EXPECT_EQ(Stored(3), (Lines{std::string(100, 'a'), std::string(100, 'b'), "last"}));
+}
+
+TEST_F(DocumentCommandsTest, OpenWithWordWrapNeverStoresMoreThan300Lines)
+{
+    code.wrapWidth = 40; // a 255-character line shows as 7 lines
+    std::string file;
+    for (int i = 0; i < 50; ++i)
+        file += std::string(255, static_cast<char>('A' + i % 26)) + "\r\n";
+    Open(dir.Write("wide.txt", file));
+    // 43 file lines fill 301 window lines; the loop stops there and the rest counts as left over.
+    EXPECT_EQ(code.lines.size(), 301U);
+    EXPECT_EQ(BoxTexts(), (Lines{"You are exceeding the 300 line maximum!\r\nThe excess will be truncated.",
+                                 "File too large!\r\nOnly the first 300 lines loaded."}));
+    EXPECT_EQ(Stored(300), Lines(code.lines.begin(), code.lines.begin() + 300));
+}
+
+TEST_F(DocumentCommandsTest, OpenThatFailsChangesNothing)
+{
+    Open(dir.Write("first.txt", "kept\r\n"));
+    code.modified = false;
+    const std::string missing = dir.File("missing.txt");
+    Open(missing);
+    Open("/proc/self/mem"); // opens, then fails to read
+    EXPECT_EQ(
+        BoxTexts(),
+        (Lines{"Could not access file \"" + missing + "\".\r\nNo such file or directory.",
+               "Could not read file \"/proc/self/mem\".\r\nInput/output error.\r\nNothing was loaded."}));
+    EXPECT_EQ(boxes.Shown()[0].kind, MessageKind::Error);
+    EXPECT_EQ(boxes.Shown()[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(code.lines, Lines{"kept"});
+    EXPECT_EQ(commands.DocumentFileName(), dir.File("first.txt"));
+    EXPECT_EQ(main.caption, dir.File("first.txt"));
+}
+
+TEST_F(DocumentCommandsTest, FileDialogsStartAsTheTargetNeeds)
+{
+    code.modified = true;
+    dialogs.Cancel();
+    EXPECT_FALSE(commands.Open1Click(FileTarget::OptionsFile)); // no "Save text?" for the options file
+    commands.SetOptionsFileName("vntlw.def");
+    dialogs.Cancel();
+    EXPECT_TRUE(commands.Save1Click(FileTarget::OptionsFile));
+    boxes.Answer(MessageResult::No);
+    dialogs.Cancel();
+    commands.Open1Click(FileTarget::Document);
+    dialogs.Cancel();
+    EXPECT_TRUE(commands.SaveAs1Click(FileTarget::Document));
+
+    struct Expected
+    {
+        bool save;
+        const char* title;
+        int filterIndex;
+        const char* fileName;
+    };
+    const Expected kExpected[] = {{false, "Open File", 2, ""},
+                                  {true, "Save vntlw.def As", 2, "vntlw.def"},
+                                  {false, "Open File", 1, ""},
+                                  {true, "Save UNTITLED As", 1, "UNTITLED"}};
+    ASSERT_EQ(dialogs.Shown().size(), std::size(kExpected));
+    for (std::size_t i = 0; i < std::size(kExpected); ++i) {
+        SCOPED_TRACE(i);
+        const platform::ShownFileDialog& shown = dialogs.Shown()[i];
+        EXPECT_EQ(shown.save, kExpected[i].save);
+        EXPECT_EQ(shown.settings.title, kExpected[i].title);
+        EXPECT_EQ(shown.settings.filter,
+                  "Text files (*.TXT)|*.TXT|DEF files (*.DEF)|*.DEF|All files (*.*)|*.*|");
+        EXPECT_EQ(shown.settings.filterIndex, kExpected[i].filterIndex);
+        EXPECT_EQ(shown.settings.fileName, kExpected[i].fileName);
+    }
+    EXPECT_EQ(BoxTexts(), Lines{"Save text?"}); // asked once, for the document's Open
+    EXPECT_TRUE(code.modified);
+}
+
+TEST_F(DocumentCommandsTest, OptionsTargetOnlyChoosesTheName)
+{
+    code.lines = {"text"};
+    code.modified = true;
+    commands.SetOptionsFileName("vntlw.def");
+    dialogs.Cancel();
+    EXPECT_TRUE(commands.SaveAs1Click(FileTarget::OptionsFile));
+    EXPECT_EQ(commands.OptionsFileName(), "vntlw.def");
+    // A cancelled Save As, then a confirmed Save Options, reports success.
+    dialogs.Choose(dir.File("mine.def"));
+    EXPECT_FALSE(commands.Save1Click(FileTarget::OptionsFile));
+    EXPECT_EQ(commands.OptionsFileName(), dir.File("mine.def"));
+    dialogs.Choose(dir.File("other.def"));
+    EXPECT_TRUE(commands.Open1Click(FileTarget::OptionsFile));
+    EXPECT_EQ(commands.OptionsFileName(), dir.File("other.def"));
+
+    EXPECT_FALSE(fs::exists(dir.File("mine.def")));
+    EXPECT_TRUE(code.modified);
+    EXPECT_EQ(commands.DocumentFileName(), "UNTITLED");
+}
+
+TEST_F(DocumentCommandsTest, SaveAsksForANameOnlyWhileTheNamePartIsUntitled)
+{
+    struct Case
+    {
+        std::string documentName; // opened first; "UNTITLED" alone is the start value
+        bool dialog;
+    };
+    const Case kCases[] = {{"", true}, {"sub/UNTITLED", true}, {"sub/notes.txt", false}};
+    fs::create_directory(dir.File("sub"));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.documentName);
+        if (!c.documentName.empty()) {
+            Open(dir.Write(c.documentName, "old\r\n"));
+            ASSERT_EQ(commands.DocumentFileName(), dir.File(c.documentName));
+        }
+        code.lines = {"new", "text"};
+        code.modified = true;
+        const std::size_t dialogsBefore = dialogs.Shown().size();
+        dialogs.Choose(dir.File("chosen.txt"));
+        EXPECT_FALSE(commands.Save1Click(FileTarget::Document));
+        EXPECT_EQ(dialogs.Shown().size(), dialogsBefore + (c.dialog ? 1 : 0));
+        const std::string written = c.dialog ? dir.File("chosen.txt") : dir.File(c.documentName);
+        EXPECT_EQ(ReadBytes(written), "new\r\ntext\r\n");
+        EXPECT_EQ(commands.DocumentFileName(), written);
+        EXPECT_EQ(main.caption, written);
+        EXPECT_FALSE(code.modified);
+        if (!c.dialog)
+            dialogs.Cancel(); // the unused answer
+        fs::remove(dir.File("chosen.txt"));
+        // Move on from UNTITLED for the next case.
+        commands.New1Click();
+    }
+}
+
+TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
+{
+    const std::string path = dir.Write("doc.txt", "old\r\n");
+    Open(path);
+    code.lines = {"new"};
+    dialogs.Choose(dir.Path().string()); // a directory, chosen in Save As
+    EXPECT_FALSE(commands.SaveAs1Click(FileTarget::Document));
+    EXPECT_EQ(BoxTexts(), Lines{"Cannot create file \"" + dir.Path().string() + "\".\r\nIs a directory."});
+    EXPECT_TRUE(code.modified);
+    EXPECT_EQ(main.caption, dir.Path().string()); // the new name shows although the write failed
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+}
+
+enum class Command
+{
+    New,
+    Open,
+    Exit
+};
+
+TEST_F(DocumentCommandsTest, SaveTextQuestionDecidesWhetherTheCommandGoesOn)
+{
+    struct Case
+    {
+        const char* name;
+        MessageResult answer;
+        bool named;     // the document has a file name, else UNTITLED with a Save As dialog that is cancelled
+        bool saveFails; // the named document's directory is gone
+        bool goesOn;
+        bool saved;
+    };
+    const Case kCases[] = {
+        {"Cancel", MessageResult::Cancel, true, false, false, false},
+        {"No", MessageResult::No, true, false, true, false},
+        {"Yes, saved", MessageResult::Yes, true, false, true, true},
+        {"Yes, Save As cancelled", MessageResult::Yes, false, false, true, false},
+        {"Yes, save failed", MessageResult::Yes, true, true, false, false},
+    };
+    for (const Command command : {Command::New, Command::Open, Command::Exit}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(command) << " " << c.name);
+            TempDirectory work;
+            FakeCodeWindow window;
+            FakeMainWindow mainWindow;
+            platform::ScriptedMessageBoxes messages;
+            platform::ScriptedFileDialogs fileDialogs;
+            DocumentCommands docs(window, mainWindow, textLines, messages, fileDialogs, printer,
+                                  {[] { return false; }, [] { return false; }, {}});
+            fs::create_directory(work.File("sub"));
+            const std::string docPath = work.Write("sub/doc.txt", "old\r\n");
+            const std::string otherPath = work.Write("other.txt", "other\r\n");
+            if (c.named) {
+                fileDialogs.Choose(docPath);
+                docs.Open1Click(FileTarget::Document);
+            }
+            if (c.saveFails)
+                fs::remove_all(work.File("sub"));
+            window.lines = {"typed"};
+            window.modified = true;
+            messages.Answer(c.answer);
+            if (!c.named)
+                fileDialogs.Cancel();
+            fileDialogs.Choose(otherPath);
+
+            switch (command) {
+            case Command::New:
+                docs.New1Click();
+                break;
+            case Command::Open:
+                docs.Open1Click(FileTarget::Document);
+                break;
+            case Command::Exit:
+                docs.Exit1Click();
+                break;
+            }
+
+            ASSERT_FALSE(messages.Shown().empty());
+            EXPECT_EQ(messages.Shown()[0].text, "Save text?");
+            EXPECT_EQ(messages.Shown()[0].kind, MessageKind::Confirmation);
+            EXPECT_EQ(messages.Shown()[0].buttons, MessageButtons::YesNoCancel);
+            EXPECT_EQ(messages.Shown()[0].helpContext, 0);
+            const Lines carriedOut = command == Command::New    ? Lines{}
+                                     : command == Command::Open ? Lines{"other"}
+                                                                : Lines{"typed"};
+            EXPECT_EQ(window.lines, c.goesOn ? carriedOut : Lines{"typed"});
+            EXPECT_EQ(mainWindow.ended, c.goesOn && command == Command::Exit);
+            if (!c.saveFails) {
+                EXPECT_EQ(ReadBytes(docPath), c.saved ? "typed\r\n" : "old\r\n");
+            }
+            EXPECT_EQ(messages.Shown().size(), c.saveFails ? 2U : 1U); // the save's error box
+        }
+    }
+}
+
+TEST_F(DocumentCommandsTest, QuestionOnlyWhileModified)
+{
+    // Keyboard New clears the window, so nothing is asked.
+    code.lines = {"old"};
+    code.modified = false;
+    commands.New1Click();
+    commands.Exit1Click();
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(main.ended);
+
+    // Loading a file leaves the window modified.
+    main.ended = false;
+    Open(dir.Write("a.txt", "a\r\n"));
+    boxes.Answer(MessageResult::Cancel);
+    commands.Exit1Click();
+    EXPECT_EQ(BoxTexts(), Lines{"Save text?"});
+    EXPECT_FALSE(main.ended);
+}
+
+TEST_F(DocumentCommandsTest, NewForTypingKeepsTheDirectory)
+{
+    fs::create_directory(dir.File("work"));
+    Open(dir.Write("work/notes.txt", "notes\r\n"));
+    boxes.Answer(MessageResult::No);
+    commands.New1Click();
+    EXPECT_EQ(commands.DocumentFileName(), dir.File("work/UNTITLED"));
+    EXPECT_EQ(main.caption, dir.File("work/UNTITLED"));
+    EXPECT_EQ(main.panel4, "Enter text from keyboard");
+    EXPECT_FALSE(main.blankPanelShown);
+    EXPECT_TRUE(code.lines.empty());
+    EXPECT_FALSE(code.modified);
+    EXPECT_TRUE(code.visible);
+    EXPECT_TRUE(code.focused);
+}
+
+TEST_F(DocumentCommandsTest, NewWithRandomTextFillsTheWindowUnderTheCover)
+{
+    randomCharacters = true;
+    code.font.name = "Terminal";
+    textLines.SetLine(150, "older");
+    commands.New1Click();
+    ASSERT_EQ(code.lines.size(), 100U);
+    EXPECT_EQ(code.lines[0], "group 1 Terminal");
+    EXPECT_EQ(code.lines[99], "group 100 Terminal");
+    EXPECT_EQ(textLines.Line(150), "");
+    EXPECT_EQ(main.panel4, "Randomly Generated Text");
+    EXPECT_TRUE(main.blankPanelShown);
+    EXPECT_FALSE(main.blankPanelHourglass);
+    EXPECT_EQ(main.caption, "UNTITLED");
+    EXPECT_TRUE(code.modified); // so that Exit asks
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DocumentCommandsTest, NewReportsASelectionThatCannotGenerateBeforeAsking)
+{
+    randomCharacters = true;
+    code.lines = {"kept"};
+    code.modified = true;
+    struct Case
+    {
+        bool nothingSelected;
+        GenerationResult generation;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {true,
+         {true, ""},
+         "Characters have not been selected. Make selections \r\nfrom the 'Code Generation' menu."},
+        {false,
+         {false, "No selected character can complete a group."},
+         "No selected character can complete a group."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.message);
+        boxes.Clear();
+        nothingSelected = c.nothingSelected;
+        generation = c.generation;
+        textLines.SetLine(1, "stored");
+        const int beeps = main.beeps;
+        commands.New1Click();
+        ASSERT_EQ(boxes.Shown().size(), 1U);
+        EXPECT_EQ(boxes.Shown()[0].text, c.message);
+        EXPECT_EQ(boxes.Shown()[0].kind, MessageKind::Information);
+        EXPECT_EQ(boxes.Shown()[0].buttons, MessageButtons::OkHelp);
+        EXPECT_EQ(boxes.Shown()[0].helpContext, 9);
+        EXPECT_EQ(main.beeps, beeps + 1);
+        EXPECT_EQ(code.lines, Lines{"kept"});
+        EXPECT_EQ(textLines.Line(1), "stored");
+    }
+}
+
+TEST_F(DocumentCommandsTest, CancelledQuestionLeavesTheStoreAsItWas)
+{
+    randomCharacters = true;
+    code.lines = {"kept"};
+    code.modified = true;
+    textLines.SetLine(1, "stored");
+    boxes.Answer(MessageResult::Cancel);
+    commands.New1Click();
+    EXPECT_EQ(textLines.Line(1), "stored");
+    EXPECT_EQ(code.lines, Lines{"kept"});
+}
+
+TEST_F(DocumentCommandsTest, ExitDeletesTheTempFileOfTheCurrentDirectory)
+{
+    dir.Write("VNTLW.TMP", "parked\r\n");
+    commands.Exit1Click();
+    EXPECT_FALSE(fs::exists(dir.File("VNTLW.TMP")));
+    EXPECT_TRUE(main.ended);
+
+    main.ended = false;
+    commands.Exit1Click(); // a missing file is no error
+    EXPECT_TRUE(main.ended);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DocumentCommandsTest, EditKeepsTheFirst300Lines)
+{
+    struct Case
+    {
+        int lines;
+        int stored;
+    };
+    for (const Case c : {Case{12, 12}, Case{301, 300}, Case{420, 300}}) {
+        SCOPED_TRACE(c.lines);
+        code.lines.clear();
+        for (int i = 1; i <= c.lines; ++i)
+            code.lines.push_back("line " + std::to_string(i));
+        code.visible = false;
+        code.enabled = false;
+        code.modified = false;
+        textLines.Clear();
+        bool cancelled = false;
+        commands.Edit1Click(cancelled);
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(code.lines.size(), static_cast<std::size_t>(c.stored));
+        EXPECT_EQ(code.lines.back(), "line " + std::to_string(c.stored));
+        EXPECT_EQ(Stored(c.stored), code.lines);
+        if (c.stored < 300) {
+            EXPECT_EQ(textLines.Line(c.stored + 1), ""); // nothing beyond n is written
+        }
+        EXPECT_EQ(code.modified, c.lines > 300);
+        EXPECT_EQ(main.panel4, "Edit Text for Code");
+        EXPECT_FALSE(main.blankPanelShown);
+        EXPECT_FALSE(main.hourglass);
+        EXPECT_TRUE(code.visible);
+        EXPECT_TRUE(code.enabled);
+    }
+    EXPECT_EQ(main.editCommandUpdates, 3);
+    EXPECT_TRUE(boxes.Shown().empty()); // truncating warns no more
+}
+
+TEST_F(DocumentCommandsTest, WarnsOnceTheWindowHoldsMoreThan300Lines)
+{
+    code.lines = Lines(300, "x");
+    commands.Memo1Change();
+    EXPECT_TRUE(boxes.Shown().empty());
+    code.AddLine("one too many");
+    ASSERT_EQ(boxes.Shown().size(), 1U);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
+    EXPECT_EQ(boxes.Shown()[0].kind, MessageKind::Information);
+}
+
+TEST_F(DocumentCommandsTest, KeyboardTranslationParksTheTextAndGetsItBack)
+{
+    code.lines = {"before", "", "caf\xC3\xA9"}; // code page 1252 bytes that look like UTF-8
+    code.modified = true;
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
+    EXPECT_EQ(ReadBytes(dir.File("VNTLW.TMP")), "before\r\n\r\ncaf\xC3\xA9\r\n");
+    code.Clear();
+    code.AddLine("typed while sending");
+    ASSERT_TRUE(commands.RestoreTextAfterKeyboard());
+    EXPECT_EQ(code.lines, (Lines{"before", "", "caf\xC3\xA9"}));
+    EXPECT_TRUE(code.modified); // still unsaved, so Exit will ask
+
+    code.lines.clear();
+    code.modified = false;
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
+    code.AddLine("typed");
+    ASSERT_TRUE(commands.RestoreTextAfterKeyboard());
+    EXPECT_TRUE(code.lines.empty());
+    EXPECT_FALSE(code.modified);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DocumentCommandsTest, TempFileFailuresAreReported)
+{
+    const std::string temp = dir.File("VNTLW.TMP");
+    code.lines = {"text"};
+    EXPECT_FALSE(commands.RestoreTextAfterKeyboard()); // never written
+    EXPECT_EQ(code.lines, Lines{"text"});
+
+    fs::create_directory(temp); // cannot be written over
+    EXPECT_FALSE(commands.SaveTextForKeyboard());
+    EXPECT_EQ(BoxTexts(), (Lines{"Could not access file \"" + temp +
+                                     "\".\r\nNo such file or directory.\r\nThe code window keeps its text.",
+                                 "Cannot create file \"" + temp +
+                                     "\".\r\nIs a directory.\r\nKeyboard translation was not started."}));
+    EXPECT_EQ(boxes.Shown()[1].kind, MessageKind::Error);
+}
+
+TEST_F(DocumentCommandsTest, RestoringALongTextWarnsOnce)
+{
+    code.lines = Lines(350, "x");
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
+    code.Clear();
+    ASSERT_TRUE(commands.RestoreTextAfterKeyboard());
+    EXPECT_EQ(code.lines.size(), 350U);
+    EXPECT_EQ(boxes.Shown().size(), 1U);
+}
+
+TEST_F(DocumentCommandsTest, PrintsEveryCopyOnItsOwnPage)
+{
+    code.lines = {"CQ CQ", "DE VNTL"};
+    code.font = {"Courier", 12.0, false, false};
+    printer.Copies = 3;
+    commands.Print1Click();
+    EXPECT_EQ(printer.Steps(),
+              (Lines{"begin Courier 12", "line CQ CQ", "line DE VNTL", "page", "line ", "line CQ CQ",
+                     "line DE VNTL", "page", "line ", "line CQ CQ", "line DE VNTL", "end"}));
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    printer.Copies.reset(); // dialog cancelled
+    commands.Print1Click();
+    EXPECT_EQ(printer.Steps().size(), 12U);
+}
+
+TEST_F(DocumentCommandsTest, APrintErrorEndsTheJobAndIsReported)
+{
+    code.lines = {"one", "two"};
+    printer.Copies = 2;
+    printer.FailingLine = 2; // the empty line at the top of the second copy
+    commands.Print1Click();
+    EXPECT_EQ(printer.Steps(), (Lines{"begin Courier 12", "line one", "line two", "page", "end"}));
+    EXPECT_EQ(BoxTexts(), Lines{"The printer is out of paper."});
+}
+
+TEST_F(DocumentCommandsTest, AUtf8DocumentIsSavedAsUtf8)
+{
+    const std::string path = dir.Write("utf8.txt", "caf\xC3\xA9\n");
+    Open(path);
+    EXPECT_EQ(code.lines, Lines{"caf\xE9"});
+    commands.Save1Click(FileTarget::Document);
+    EXPECT_EQ(ReadBytes(path), "caf\xC3\xA9\r\n");
+
+    commands.New1Click();
+    code.AddLine("caf\xE9");
+    dialogs.Choose(dir.File("new.txt"));
+    commands.Save1Click(FileTarget::Document);
+    EXPECT_EQ(ReadBytes(dir.File("new.txt")), "caf\xE9\r\n");
+}
+
+} // namespace
+} // namespace documents
