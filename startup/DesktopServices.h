@@ -1,0 +1,36 @@
+#pragma once
+
+#include "forms/AppContext.h"
+#include "platform/audio/SilentToneOutput.h"
+#include "platform/core/Clock.h"
+#include "platform/qt/AppearanceDialogs.h"
+#include "platform/qt/QtBeeper.h"
+#include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtHelp.h"
+#include "platform/qt/QtMessageBoxes.h"
+#include "platform/qt/QtShell.h"
+
+namespace startup {
+
+/// The desktop's platform services, owned for the whole run. Made after the QApplication.
+class DesktopServices
+{
+public:
+    DesktopServices() = default;
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    [[nodiscard]] forms::Services Services();
+
+private:
+    platform::SteadyClock m_clock;
+    platform::QtEventPump m_eventPump{m_clock};
+    platform::SilentToneOutput m_toneOutput;
+    platform::QtHelp m_help;
+    platform::QtMessageBoxes m_messageBoxes{m_help};
+    platform::QtShell m_shell;
+    platform::QtBeeper m_beeper;
+    platform::QtAppearanceDialogs m_appearanceDialogs;
+};
+
+} // namespace startup

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "forms/AppContext.h"
+#include "forms/Titleunt.h"
+#include "forms/VNTLMain.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+
+namespace startup {
+
+/// What start-up takes from outside.
+struct StartupSettings
+{
+    /// The command line's parameters, without the program's name.
+    QStringList parameters;
+    /// How long the title window stays up without a click.
+    std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
+    /// Ends the message loop as soon as it starts, for measuring start-up.
+    bool quitAfterShow = false;
+
+    /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
+    [[nodiscard]] static StartupSettings FromApplication();
+};
+
+/// The program's start-up stages in their fixed order, and then the message loop.
+///
+///   records take their start values -> title "Vantrel", help file "vntlw.hlp"
+///   -> title window (no parameters only) -> main window -> options file -> command line
+///   -> sending at start -> message loop until the main window closes
+class StartupSequence
+{
+public:
+    StartupSequence(const forms::Services& services, StartupSettings settings);
+    ~StartupSequence();
+    StartupSequence(const StartupSequence&) = delete;
+    StartupSequence& operator=(const StartupSequence&) = delete;
+
+    /// Every stage before the message loop. Returns once the main window is shown.
+    void Start();
+    /// Start, then the message loop until the main window has closed. Returns the exit code, 0.
+    int Run();
+
+    [[nodiscard]] forms::AppContext& App() { return m_app; }
+    /// The main window once the window stage has run.
+    [[nodiscard]] forms::TMainForm* MainForm() const { return m_mainForm.get(); }
+    /// The title window, when it was shown.
+    [[nodiscard]] forms::TTitleForm* TitleForm() const { return m_titleForm.get(); }
+
+private:
+    void TitleStage();
+    void WindowStage();
+
+    StartupSettings m_settings;
+    forms::AppContext m_app;
+    std::unique_ptr<forms::TTitleForm> m_titleForm;
+    std::unique_ptr<forms::TMainForm> m_mainForm;
+};
+
+} // namespace startup
