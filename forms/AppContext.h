@@ -12,6 +12,7 @@
 #include "platform/core/Shell.h"
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "sending/SendState.h"
 
 namespace forms {
 
@@ -46,6 +47,8 @@ public:
     engine::CodeEngine codeEngine;
     generation::CharacterSelection characterSelection;
     documents::TextLines textLines;
+    /// The sender's flags, which the Code Attributes dialog's Test also clears.
+    sending::SendState sendState;
 };
 
 } // namespace forms

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
 #include <string_view>
 
 class QAction;
@@ -18,6 +19,7 @@ class QPushButton;
 namespace forms {
 
 class BevelPanel;
+class TCodeAttrForm;
 class DesignLayout;
 class IconView;
 
@@ -65,6 +67,10 @@ public:
     void Contents1Click();
     void HelpBitBtnClick();
     void About1Click();
+    /// Options > Code Attributes...: creates the dialog on first use, then shows and fills it.
+    void Codeattributes1Click();
+    /// The Code Attributes dialog once it has been opened, else nullptr.
+    [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
     /// Enables Undo, Paste, Cut, Copy, Delete and Select All of both menus from the code window and the
     /// clipboard.
     void UpdateEditCommands();
@@ -152,6 +158,7 @@ private:
     QPushButton* m_cancelBitBtn = nullptr;
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
+    std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
 
     QHash<QString, QAction*> m_items;
     QHash<const QAction*, QAction*> m_twins;
