@@ -7,8 +7,10 @@
 #include "platform/core/Beeper.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/FileDialogs.h"
 #include "platform/core/Help.h"
 #include "platform/core/MessageBoxes.h"
+#include "platform/core/Printer.h"
 #include "platform/core/Shell.h"
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
@@ -27,6 +29,8 @@ struct Services
     platform::Shell& shell;
     platform::Beeper& beeper;
     platform::AppearanceDialogs& appearanceDialogs;
+    platform::FileDialogs& fileDialogs;
+    platform::Printer& printer;
 };
 
 /// The program-wide records, one instance for the whole run, with the services they work through.
@@ -47,7 +51,7 @@ public:
     engine::CodeEngine codeEngine;
     generation::CharacterSelection characterSelection;
     documents::TextLines textLines;
-    /// The sender's flags, which the Code Attributes dialog's Test also clears.
+    /// The flags that sending shares with the windows.
     sending::SendState sendState;
 };
 

@@ -1,5 +1,6 @@
 #include "forms/VNTLMain.h"
 
+#include "documents/Cp1252.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
 #include "forms/BevelPanel.h"
@@ -9,6 +10,7 @@
 #include "forms/FormResources.h"
 #include "forms/IconView.h"
 #include "forms/MenuTable.h"
+#include "generation/Generator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,7 +72,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TMainForm::TMainForm(AppContext& app, QWidget* parent) : QMainWindow(parent), m_app(app)
+// The code window is made first: its view is a member that the document commands hold on to.
+TMainForm::TMainForm(AppContext& app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_memo1(new QPlainTextEdit), m_codeWindow(*m_memo1)
 {
     InitFormResources();
     setObjectName(QStringLiteral("MainForm"));
@@ -132,7 +136,7 @@ void TMainForm::BuildWindow()
     panel2Layout->Place(m_panel3, {20, 39, 550, 297}, AnchorAll);
     auto* panel3Layout = new DesignLayout(m_panel3, {550, 297});
 
-    m_memo1 = new QPlainTextEdit(m_panel3);
+    m_memo1->setParent(m_panel3);
     m_memo1->setObjectName(QStringLiteral("Memo1"));
     m_memo1->setFrameShape(QFrame::NoFrame);
     m_memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -261,6 +265,37 @@ void TMainForm::Connect(std::string_view mainName, void (TMainForm::*handler)())
 
 void TMainForm::ConnectCommands()
 {
+    generation::CharacterSelection& selection = m_app.characterSelection;
+    documents::PracticeTextSource practiceText{
+        [&selection] { return selection.RandomCharacters; },
+        [&selection] { return selection.NothingSelected(); },
+        [&selection](documents::TextLines& into, const std::string& fontName) {
+            const generation::GenerationResult made =
+                generation::GeneratePracticeText(selection, fontName, into);
+            return documents::GenerationResult{made.Generated, made.Message};
+        }};
+    m_documents = std::make_unique<documents::DocumentCommands>(
+        m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
+        m_app.services.printer, std::move(practiceText));
+    Connect("New1", &TMainForm::New1Click);
+    Connect("Open1", &TMainForm::Open1Click);
+    Connect("Save1", &TMainForm::Save1Click);
+    Connect("SaveAs1", &TMainForm::SaveAs1Click);
+    Connect("Print1", &TMainForm::Print1Click);
+    Connect("PrintSetup1", &TMainForm::PrintSetup1Click);
+    Connect("Exit1", &TMainForm::Exit1Click);
+    Connect("Undo1", &TMainForm::Undo1Click);
+    Connect("Cut1", &TMainForm::Cut1Click);
+    Connect("Copy1", &TMainForm::Copy1Click);
+    Connect("Paste1", &TMainForm::Paste1Click);
+    Connect("Delete1", &TMainForm::Delete1Click);
+    Connect("SelectAll1", &TMainForm::SelectAll1Click);
+    connect(MenuItem("Edit3"), &QAction::triggered, this, &TMainForm::Edit1Click);
+    // Opening the main menu's Edit menu uncovers the code window; opening the popup's runs nothing.
+    connect(findChild<QMenu*>(QStringLiteral("Edit1Menu")), &QMenu::aboutToShow, this,
+            &TMainForm::Edit1Click);
+    connect(m_memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+
     Connect("OSShell1", &TMainForm::OSShell1Click);
     Connect("Fonts1", &TMainForm::Fonts1Click);
     Connect("Color1", &TMainForm::Color1Click);
@@ -559,6 +594,126 @@ void TMainForm::UpdateEditCommands()
     SetEnabledBoth("Copy1", selection);
     SetEnabledBoth("Delete1", selection);
     SetEnabledBoth("SelectAll1", selection || CodeWindowLineCount() >= 1);
+}
+
+void TMainForm::New1Click()
+{
+    m_documents->New1Click();
+}
+
+void TMainForm::Open1Click()
+{
+    m_documents->Open1Click(documents::FileTarget::Document);
+}
+
+void TMainForm::Save1Click()
+{
+    (void)m_documents->Save1Click(documents::FileTarget::Document);
+}
+
+void TMainForm::SaveAs1Click()
+{
+    (void)m_documents->SaveAs1Click(documents::FileTarget::Document);
+}
+
+void TMainForm::Print1Click()
+{
+    m_documents->Print1Click();
+}
+
+void TMainForm::PrintSetup1Click()
+{
+    m_documents->PrintSetup1Click();
+}
+
+void TMainForm::Exit1Click()
+{
+    m_documents->Exit1Click();
+}
+
+void TMainForm::Edit1Click()
+{
+    m_documents->Edit1Click(m_app.sendState.Cancelled);
+}
+
+void TMainForm::Undo1Click()
+{
+    m_documents->Undo1Click();
+}
+
+void TMainForm::Cut1Click()
+{
+    m_documents->Cut1Click();
+}
+
+void TMainForm::Copy1Click()
+{
+    m_documents->Copy1Click();
+}
+
+void TMainForm::Paste1Click()
+{
+    m_documents->Paste1Click();
+}
+
+void TMainForm::Delete1Click()
+{
+    m_documents->Delete1Click();
+}
+
+void TMainForm::SelectAll1Click()
+{
+    m_documents->SelectAll1Click();
+}
+
+void TMainForm::Memo1Change()
+{
+    // Only once the window is built: setting up the code window changes its text too.
+    if (m_documents != nullptr)
+        m_documents->Memo1Change();
+}
+
+void TMainForm::ShowBlankPanel(bool shown)
+{
+    m_editWindowBlankPanel->setVisible(shown);
+    if (shown)
+        m_editWindowBlankPanel->raise();
+}
+
+void TMainForm::SetBlankPanelHourglass(bool hourglass)
+{
+    if (hourglass)
+        m_editWindowBlankPanel->setCursor(Qt::WaitCursor);
+    else
+        m_editWindowBlankPanel->unsetCursor();
+}
+
+void TMainForm::SetPanel4Caption(const std::string& caption)
+{
+    m_panel4->SetCaption(QString::fromStdString(documents::Cp1252ToUtf8(caption)));
+}
+
+void TMainForm::SetCaptionToPath(const std::string& path)
+{
+    setWindowTitle(QString::fromStdString(path));
+}
+
+void TMainForm::SetHourglass(bool hourglass)
+{
+    if (hourglass)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void TMainForm::Beep()
+{
+    m_app.services.beeper.Beep();
+}
+
+void TMainForm::EndProgram()
+{
+    close();
 }
 
 void TMainForm::OSShell1Click()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "documents/DocumentCommands.h"
+#include "documents/MainWindowView.h"
 #include "forms/AppContext.h"
+#include "forms/Memo1View.h"
 #include "platform/qt/AppearanceDialogs.h"
 
 #include <QColor>
@@ -35,8 +38,9 @@ enum class ScrollBars
 /// MainMenu1 and the same menu again as PopupMenu1 on the right mouse button.
 ///
 /// Controls, menu items and menus carry their names as object names. Every command reachable from both
-/// menus is one handler, connected to the item and its popup twin.
-class TMainForm final : public QMainWindow
+/// menus is one handler, connected to the item and its popup twin. The document commands work on the
+/// window through documents::MainWindowView (this window) and CodeWindow() (the code window).
+class TMainForm final : public QMainWindow, public documents::MainWindowView
 {
     Q_OBJECT
 
@@ -73,7 +77,40 @@ public:
     [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
     /// Enables Undo, Paste, Cut, Copy, Delete and Select All of both menus from the code window and the
     /// clipboard.
-    void UpdateEditCommands();
+    void UpdateEditCommands() override;
+
+    // The document commands of the File and Edit menus.
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Print1Click();
+    void PrintSetup1Click();
+    void Exit1Click();
+    /// Opening the main menu's Edit menu, or the popup's Edit > Edit: uncovers the code window.
+    void Edit1Click();
+    void Undo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void SelectAll1Click();
+    /// Every change of the code window's text.
+    void Memo1Change();
+
+    // documents::MainWindowView
+    void ShowBlankPanel(bool shown) override;
+    void SetBlankPanelHourglass(bool hourglass) override;
+    void SetPanel4Caption(const std::string& caption) override;
+    void SetCaptionToPath(const std::string& path) override;
+    void SetHourglass(bool hourglass) override;
+    void Beep() override;
+    void EndProgram() override;
+
+    /// The code window as the document commands and the sender use it.
+    [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }
+    /// The File and Edit commands, the "Save text?" question and the text store's traffic.
+    [[nodiscard]] documents::DocumentCommands& Documents() { return *m_documents; }
     /// Above 300 lines, word wrap goes off (with a message) so that the text fits the text store.
     void CheckWrapLineCount(int n);
 
@@ -150,7 +187,7 @@ private:
     BevelPanel* m_panel5 = nullptr;
     BevelPanel* m_panel7 = nullptr;
     IconView* m_image1 = nullptr;
-    QPlainTextEdit* m_memo1 = nullptr;
+    QPlainTextEdit* m_memo1;
     BevelPanel* m_editWindowBlankPanel = nullptr;
     QPushButton* m_startBitBtn = nullptr;
     QPushButton* m_pauseBitBtn = nullptr;
@@ -159,6 +196,8 @@ private:
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
     std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
+    Memo1View m_codeWindow;
+    std::unique_ptr<documents::DocumentCommands> m_documents;
 
     QHash<QString, QAction*> m_items;
     QHash<const QAction*, QAction*> m_twins;

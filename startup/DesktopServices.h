@@ -6,8 +6,10 @@
 #include "platform/qt/AppearanceDialogs.h"
 #include "platform/qt/QtBeeper.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtFileDialogs.h"
 #include "platform/qt/QtHelp.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtShell.h"
 
 namespace startup {
@@ -31,6 +33,9 @@ private:
     platform::QtShell m_shell;
     platform::QtBeeper m_beeper;
     platform::QtAppearanceDialogs m_appearanceDialogs;
+    // Dialogs centre on the screen: the services are made before any window.
+    platform::QtFileDialogs m_fileDialogs{nullptr};
+    platform::QtPrinter m_printer{nullptr, m_messageBoxes};
 };
 
 } // namespace startup

@@ -16,7 +16,7 @@ public:
 
     /// The lines as the window shows them (an empty window has none).
     [[nodiscard]] int LineCount() const override;
-    /// Appends a code page 1252 line as a new paragraph.
+    /// Appends a code page 1252 line as a new last line, as File > Open adds its lines.
     void AppendLine(const std::string& line) override;
 
 private:

@@ -1,4 +1,6 @@
 #include "startup/StartupSequence.h"
+
+#include "documents/DocumentCommands.h"
 #include "support/FakeServices.h"
 
 #include <QAction>
@@ -70,7 +72,9 @@ TEST(CommandLineStage, NamedFileIsLoadedIntoTheCodeWindow)
     EXPECT_EQ(p.program.App().codeAttributes.CodeSpeed, 13);
     EXPECT_EQ(p.program.App().codeAttributes.FreqOfTone, 700);
     EXPECT_EQ(p.program.App().codeAttributes.PauseBetweenWords, 553);
-    EXPECT_EQ(p.program.MainForm()->Memo1()->toPlainText(), "CQ CQ DE VNTL\nPARIS PARIS");
+    EXPECT_EQ(p.program.MainForm()->Memo1()->toPlainText(), "CQ CQ DE VNTL\nPARIS PARIS\n");
+    EXPECT_EQ(documents::NamePart(p.program.MainForm()->Documents().DocumentFileName()), "UNTITLED");
+    EXPECT_EQ(p.program.MainForm()->windowTitle().contains("notes"), false);
     EXPECT_TRUE(p.program.MainForm()->isVisible());
     p.program.MainForm()->close();
 }

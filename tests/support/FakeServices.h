@@ -4,7 +4,9 @@
 #include "platform/core/Beeper.h"
 #include "platform/core/FakeEventPump.h"
 #include "platform/core/Help.h"
+#include "platform/core/RecordingPrinter.h"
 #include "platform/core/RecordingToneOutput.h"
+#include "platform/core/ScriptedFileDialogs.h"
 #include "platform/core/ScriptedMessageBoxes.h"
 #include "platform/core/Shell.h"
 #include "platform/core/VirtualClock.h"
@@ -23,10 +25,13 @@ struct FakeServices
     platform::RecordingShell shell;
     platform::CountingBeeper beeper;
     platform::ScriptedAppearanceDialogs appearanceDialogs;
+    platform::ScriptedFileDialogs fileDialogs;
+    platform::RecordingPrinter printer;
 
     [[nodiscard]] forms::Services Services()
     {
-        return {clock, eventPump, toneOutput, messageBoxes, help, shell, beeper, appearanceDialogs};
+        return {clock, eventPump, toneOutput,        messageBoxes, help,
+                shell, beeper,    appearanceDialogs, fileDialogs,  printer};
     }
 };
 
