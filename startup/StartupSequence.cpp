@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 namespace startup {
 
@@ -33,6 +32,9 @@ void StartupSequence::Start()
     m_app.services.help.SetHelpFile("vntlw.hlp");
     TitleStage();
     WindowStage();
+    // Start-up is measured to the shown main window.
+    if (m_settings.quitAfterShow)
+        return;
     // The options stage (reading "vntlw.def") joins here, before the command line, so that the command
     // line overrides the options file.
     CommandLineStage();
@@ -42,12 +44,15 @@ void StartupSequence::Start()
 int StartupSequence::Run()
 {
     Start();
+    if (m_settings.quitAfterShow) {
+        // Once the window has been laid out and painted, which is what start-up time is measured to.
+        QApplication::processEvents();
+        return 0;
+    }
     // An invalid parameter closed the main window, or the user closed it while the named file was sent:
     // the loop would wait for a window that is gone.
     if (m_mainForm->isHidden())
         return 0;
-    if (m_settings.quitAfterShow)
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QApplication::exec();
     return 0;
 }

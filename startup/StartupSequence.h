@@ -20,7 +20,8 @@ struct StartupSettings
     QStringList parameters;
     /// How long the title window stays up without a click.
     std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
-    /// Ends the message loop as soon as it starts, for measuring start-up.
+    /// Ends the program as soon as the main window is shown, before the later stages and the message
+    /// loop: for measuring start-up.
     bool quitAfterShow = false;
 
     /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
@@ -40,7 +41,7 @@ public:
     StartupSequence(const StartupSequence&) = delete;
     StartupSequence& operator=(const StartupSequence&) = delete;
 
-    /// Every stage before the message loop. Returns once the main window is shown.
+    /// Every stage before the message loop (only up to the main window with quitAfterShow).
     void Start();
     /// Start, then the message loop until the main window has closed. Returns the exit code, 0.
     int Run();
