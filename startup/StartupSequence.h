@@ -3,6 +3,8 @@
 #include "forms/AppContext.h"
 #include "forms/Titleunt.h"
 #include "forms/VNTLMain.h"
+#include "startup/CommandLine.h"
+#include "startup/Memo1Lines.h"
 
 #include <QStringList>
 
@@ -53,15 +55,21 @@ public:
     [[nodiscard]] forms::TMainForm* MainForm() const { return m_mainForm.get(); }
     /// The title window, when it was shown.
     [[nodiscard]] forms::TTitleForm* TitleForm() const { return m_titleForm.get(); }
+    /// The command line once its stage has run.
+    [[nodiscard]] const CommandLine* Parameters() const { return m_commandLine.get(); }
 
 private:
     void TitleStage();
     void WindowStage();
+    void CommandLineStage();
+    void SendingAtStartStage();
 
     StartupSettings m_settings;
     forms::AppContext m_app;
     std::unique_ptr<forms::TTitleForm> m_titleForm;
     std::unique_ptr<forms::TMainForm> m_mainForm;
+    std::unique_ptr<Memo1Lines> m_memo1Lines;
+    std::unique_ptr<CommandLine> m_commandLine;
 };
 
 } // namespace startup
