@@ -21,12 +21,12 @@ struct StartupSettings
     QStringList parameters;
     /// How long the title window stays up without a click.
     std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
-    /// Why the program is silent (no sound device opened), shown once when the main window is up; empty
-    /// when sound plays.
-    std::string soundOffMessage;
     /// Ends the program as soon as the main window is shown, before the later stages and the message
     /// loop: for measuring start-up.
     bool quitAfterShow = false;
+    /// Why the program is silent (no sound device opened), shown once when the main window is up; empty
+    /// when sound plays.
+    std::string soundOffMessage;
 
     /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
     [[nodiscard]] static StartupSettings FromApplication();

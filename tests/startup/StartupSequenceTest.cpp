@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -20,7 +21,7 @@ TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWind
     for (const QStringList& parameters : {QStringList{"notes.txt"}, QStringList{"/H"}}) {
         SCOPED_TRACE(parameters.join(' ').toStdString());
         testing_support::FakeServices services;
-        startup::StartupSequence program(services.Services(), {parameters, 1h, {}, false});
+        startup::StartupSequence program(services.Services(), {parameters, 1h, false, {}});
         program.Start();
         EXPECT_EQ(program.TitleForm(), nullptr);
         ASSERT_NE(program.MainForm(), nullptr);
@@ -34,7 +35,7 @@ TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWind
 TEST(StartupSequenceTest, WithoutParametersTheTitleWindowComesFirst)
 {
     testing_support::FakeServices services;
-    startup::StartupSequence program(services.Services(), {{}, 50ms, {}, false});
+    startup::StartupSequence program(services.Services(), {{}, 50ms, false, {}});
     bool titleShownAlone = false;
     QTimer::singleShot(10ms, [&] {
         const QWidget* modal = QApplication::activeModalWidget();
@@ -79,22 +80,26 @@ TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
         desktop.clock,       desktop.eventPump, desktop.toneOutput, boxes,
         desktop.help,        desktop.shell,     desktop.beeper,     desktop.appearanceDialogs,
         desktop.fileDialogs, desktop.printer};
-    startup::StartupSettings settings{{"notes.txt"}, 1h, "No sound device could be opened.", false};
+    startup::StartupSettings settings{{"notes.txt"}, 1h, false, "No sound device could be opened."};
     startup::StartupSequence program(watched, settings);
     boxes.windowShown = [&program] {
         return program.MainForm() != nullptr && program.MainForm()->isVisible();
     };
     program.Start();
-    ASSERT_EQ(boxes.shown.size(), 1U);
+    // First of all the boxes (the missing notes.txt is reported after it), and only once.
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown[0].first, "No sound device could be opened.");
     EXPECT_TRUE(boxes.shown[0].second);
+    EXPECT_EQ(std::count_if(boxes.shown.begin(), boxes.shown.end(),
+                            [](const auto& box) { return box.first == "No sound device could be opened."; }),
+              1);
     program.MainForm()->close();
 }
 
 TEST(StartupSequenceTest, ClosingTheMainWindowEndsTheMessageLoopWithCodeZero)
 {
     testing_support::FakeServices services;
-    startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, {}, false});
+    startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}});
     QTimer::singleShot(0, [&] { program.MainForm()->close(); });
     EXPECT_EQ(program.Run(), 0);
 }
