@@ -4,6 +4,7 @@
 #include "forms/DesignLayout.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
+#include "forms/IconView.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -63,6 +64,10 @@ TTitleForm::TTitleForm(std::chrono::milliseconds interval, QWidget* parent)
     panel2Layout->Place(label6, {59, 20, 203, 37}, AnchorTop | AnchorHCenter);
     panel2Layout->Place(label7, {7, 52, 307, 41}, AnchorTop | AnchorHCenter);
     panel2Layout->Place(label1, {117, 97, 86, 16}, AnchorTop | AnchorHCenter);
+    // The program's picture fills the lower half of the panel; a click on it reaches the panel.
+    auto* picture =
+        new IconView(m_panel2, QStringLiteral("Image1"), QIcon(QStringLiteral(":/forms/vantrel.svg")));
+    panel2Layout->Place(picture, {128, 130, 64, 64}, AnchorTop | AnchorHCenter);
 
     for (QWidget* clickable :
          {static_cast<QWidget*>(m_panel1), static_cast<QWidget*>(m_panel2), static_cast<QWidget*>(label1),

@@ -1,8 +1,8 @@
 #include "forms/VNTLMain.h"
 
-#include "forms/Abtunit.h"
-
 #include "documents/Cp1252.h"
+#include "forms/Abtunit.h"
+#include "forms/Attrunit.h"
 #include "forms/BevelPanel.h"
 #include "forms/CodeWindowLines.h"
 #include "forms/DesignLayout.h"
@@ -306,6 +306,7 @@ void TMainForm::ConnectCommands()
     Connect("MainMenuoff1", &TMainForm::MainMenuoff1Click);
     Connect("Contents1", &TMainForm::Contents1Click);
     Connect("About1", &TMainForm::About1Click);
+    Connect("Codeattributes1", &TMainForm::Codeattributes1Click);
 
     connect(m_mouseBitBtn, &QPushButton::clicked, this, &TMainForm::MouseBitBtnClick);
     connect(m_helpBitBtn, &QPushButton::clicked, this, &TMainForm::HelpBitBtnClick);
@@ -812,6 +813,17 @@ void TMainForm::HelpBitBtnClick()
 void TMainForm::ShowTopic(int context)
 {
     m_app.services.help.ShowTopic(context);
+}
+
+void TMainForm::Codeattributes1Click()
+{
+    if (!m_codeAttrForm) {
+        CodeAttrServices services{m_app.codeAttributes, m_app.services.messageBoxes, m_app.codeEngine,
+                                  [this] { m_app.sendState.InProsign = false; },
+                                  [this](int context) { ShowTopic(context); }};
+        m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
+    }
+    m_codeAttrForm->Codeattributes1Click();
 }
 
 void TMainForm::About1Click()

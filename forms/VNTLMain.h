@@ -26,6 +26,7 @@ class QPushButton;
 namespace forms {
 
 class BevelPanel;
+class TCodeAttrForm;
 class DesignLayout;
 class IconView;
 
@@ -74,6 +75,10 @@ public:
     void Contents1Click();
     void HelpBitBtnClick();
     void About1Click();
+    /// Options > Code Attributes...: creates the dialog on first use, then shows and fills it.
+    void Codeattributes1Click();
+    /// The Code Attributes dialog once it has been opened, else nullptr.
+    [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
     /// Enables Undo, Paste, Cut, Copy, Delete and Select All of both menus from the code window and the
     /// clipboard.
     void UpdateEditCommands() override;
@@ -213,6 +218,7 @@ private:
     QPushButton* m_cancelBitBtn = nullptr;
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
+    std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<TranslationView> m_translationView;

@@ -2,9 +2,9 @@
 
 #include "forms/FormResources.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 namespace startup {
 
@@ -32,16 +32,27 @@ void StartupSequence::Start()
     m_app.services.help.SetHelpFile("vntlw.hlp");
     TitleStage();
     WindowStage();
-    // The options stage (reading "vntlw.def") and then the command-line stage join here, in that order,
-    // so that the command line overrides the options file; a file named on the command line is then
-    // sent at once.
+    // Start-up is measured to the shown main window.
+    if (m_settings.quitAfterShow)
+        return;
+    // The options stage (reading "vntlw.def") joins here, before the command line, so that the command
+    // line overrides the options file.
+    CommandLineStage();
+    SendingAtStartStage();
 }
 
 int StartupSequence::Run()
 {
     Start();
-    if (m_settings.quitAfterShow)
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    if (m_settings.quitAfterShow) {
+        // Once the window has been laid out and painted, which is what start-up time is measured to.
+        QApplication::processEvents();
+        return 0;
+    }
+    // An invalid parameter closed the main window, or the user closed it while the named file was sent:
+    // the loop would wait for a window that is gone.
+    if (m_mainForm->isHidden())
+        return 0;
     QApplication::exec();
     return 0;
 }
@@ -60,6 +71,29 @@ void StartupSequence::WindowStage()
     m_mainForm->show();
     // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
     // here next, in that order, hidden.
+}
+
+void StartupSequence::CommandLineStage()
+{
+    std::vector<std::string> parameters;
+    parameters.reserve(static_cast<std::size_t>(m_settings.parameters.size()));
+    for (const QString& parameter : m_settings.parameters)
+        parameters.push_back(parameter.toLocal8Bit().toStdString());
+    m_memo1Lines = std::make_unique<Memo1Lines>(*m_mainForm);
+    m_commandLine = std::make_unique<CommandLine>(
+        CommandLineTargets{m_app.codeAttributes, m_app.characterSelection.NoPause,
+                           m_app.services.messageBoxes, *m_memo1Lines, [this] { m_mainForm->close(); }});
+    m_commandLine->ParseCommandLine(parameters);
+}
+
+// The named file is sent exactly as Translate > Text sends it, before the message loop starts; the sending
+// keeps the events flowing, so the main window is usable meanwhile.
+void StartupSequence::SendingAtStartStage()
+{
+    if (!m_commandLine->TranslateAtStart() || m_commandLine->MainWindowClosed())
+        return;
+    if (QAction* text1 = m_mainForm->MenuItem("Text1"))
+        text1->trigger();
 }
 
 } // namespace startup

@@ -3,6 +3,8 @@
 #include "forms/AppContext.h"
 #include "forms/Titleunt.h"
 #include "forms/VNTLMain.h"
+#include "startup/CommandLine.h"
+#include "startup/Memo1Lines.h"
 
 #include <QStringList>
 
@@ -18,7 +20,8 @@ struct StartupSettings
     QStringList parameters;
     /// How long the title window stays up without a click.
     std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
-    /// Ends the message loop as soon as it starts, for measuring start-up.
+    /// Ends the program as soon as the main window is shown, before the later stages and the message
+    /// loop: for measuring start-up.
     bool quitAfterShow = false;
 
     /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
@@ -38,7 +41,7 @@ public:
     StartupSequence(const StartupSequence&) = delete;
     StartupSequence& operator=(const StartupSequence&) = delete;
 
-    /// Every stage before the message loop. Returns once the main window is shown.
+    /// Every stage before the message loop (only up to the main window with quitAfterShow).
     void Start();
     /// Start, then the message loop until the main window has closed. Returns the exit code, 0.
     int Run();
@@ -48,15 +51,21 @@ public:
     [[nodiscard]] forms::TMainForm* MainForm() const { return m_mainForm.get(); }
     /// The title window, when it was shown.
     [[nodiscard]] forms::TTitleForm* TitleForm() const { return m_titleForm.get(); }
+    /// The command line once its stage has run.
+    [[nodiscard]] const CommandLine* Parameters() const { return m_commandLine.get(); }
 
 private:
     void TitleStage();
     void WindowStage();
+    void CommandLineStage();
+    void SendingAtStartStage();
 
     StartupSettings m_settings;
     forms::AppContext m_app;
     std::unique_ptr<forms::TTitleForm> m_titleForm;
     std::unique_ptr<forms::TMainForm> m_mainForm;
+    std::unique_ptr<Memo1Lines> m_memo1Lines;
+    std::unique_ptr<CommandLine> m_commandLine;
 };
 
 } // namespace startup

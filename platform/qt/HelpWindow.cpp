@@ -40,6 +40,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_forward->setText(tr("&Forward"));
     m_forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     m_forward->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QToolButton* button : {contents, m_back, m_forward})
+        button->setAutoRaise(true);
     auto* close = new QToolButton(this);
     close->setText(tr("Close"));
     close->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -78,9 +80,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    // About 70 characters a line and 30 lines, whatever the desktop's font.
+    // About 90 characters a line and 36 lines, whatever the desktop's font.
     const QFontMetrics metrics(m_browser->font());
-    resize(metrics.averageCharWidth() * 80, metrics.lineSpacing() * 34);
+    resize(metrics.averageCharWidth() * 100, metrics.lineSpacing() * 38);
 }
 
 QUrl HelpWindow::TopicUrl(int contextNumber)

@@ -127,6 +127,22 @@ TEST_F(MainWindowTest, EveryTitleStripCaptionFitsAtTheChosenScale)
     }
 }
 
+TEST_F(MainWindowTest, GrowingTheWindowGrowsTheCodeWindowAndKeepsTheButtonsInPlace)
+{
+    const QSize memo = form.Memo1()->size();
+    const QRect panel5 = form.findChild<QWidget*>("Panel5")->geometry();
+    const int helpFromRight = panel5.width() - form.HelpBitBtn()->geometry().right();
+    const QPoint start = form.StartBitBtn()->pos();
+    form.resize(form.size() + QSize(200, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(form.Memo1()->size(), memo + QSize(200, 100));
+    const QRect grown = form.findChild<QWidget*>("Panel5")->geometry();
+    EXPECT_EQ(grown.top(), panel5.top() + 100);
+    EXPECT_EQ(grown.width() - form.HelpBitBtn()->geometry().right(), helpFromRight);
+    EXPECT_EQ(form.StartBitBtn()->pos(), start);
+    EXPECT_GE(form.minimumSize().width(), Scaled(609, 401).width()) << "never smaller than its design";
+}
+
 TEST_F(MainWindowTest, ScrollBarsFollowWordWrap)
 {
     using forms::ScrollBars;

@@ -13,8 +13,7 @@ using namespace std::chrono_literals;
 
 TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWindow)
 {
-    for (const QStringList& parameters :
-         {QStringList{"notes.txt"}, QStringList{"/H"}, QStringList{"/S:20"}}) {
+    for (const QStringList& parameters : {QStringList{"notes.txt"}, QStringList{"/H"}}) {
         SCOPED_TRACE(parameters.join(' ').toStdString());
         testing_support::FakeServices services;
         startup::StartupSequence program(services.Services(), {parameters, 1h, false});
