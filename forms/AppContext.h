@@ -15,6 +15,7 @@
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/SendState.h"
+#include "sending/ToneGate.h"
 
 namespace forms {
 
@@ -39,13 +40,15 @@ class AppContext
 {
 public:
     explicit AppContext(const Services& platformServices)
-        : services(platformServices), codeEngine(platformServices.clock, platformServices.eventPump,
-                                                 platformServices.toneOutput, codeAttributes)
+        : services(platformServices), toneGate(platformServices.toneOutput),
+          codeEngine(platformServices.clock, platformServices.eventPump, toneGate, codeAttributes)
     {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
     Services services;
+    /// The way from the code engine to the tone output; shut when the program closes mid-character.
+    sending::ToneGate toneGate;
     /// The applied sending settings; the Code Attributes dialog edits a copy.
     engine::CodeAttributes codeAttributes;
     engine::CodeEngine codeEngine;

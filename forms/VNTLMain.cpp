@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -82,6 +83,7 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     BuildWindow();
     BuildMenus();
     ConnectCommands();
+    ConnectTranslation();
     FormCreate();
     FitWindowToDesign();
 }
@@ -673,6 +675,82 @@ void TMainForm::Memo1Change()
         m_documents->Memo1Change();
 }
 
+void TMainForm::ConnectTranslation()
+{
+    m_translationView = std::make_unique<TranslationView>(*this);
+    m_translator = std::make_unique<sending::Translator>(
+        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
+        m_codeWindow, *this, m_app.sendState, *m_translationView);
+    Connect("Text1", &TMainForm::Text1Click);
+    Connect("Keyboard1", &TMainForm::Keyboard1Click);
+    connect(m_startBitBtn, &QPushButton::clicked, this, &TMainForm::StartBitBtnClick);
+    connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
+    connect(m_cancelBitBtn, &QPushButton::clicked, this, &TMainForm::CancelBitBtnClick);
+}
+
+void TMainForm::Text1Click()
+{
+    m_translator->Text1Click();
+    CloseIfAsked();
+}
+
+void TMainForm::Keyboard1Click()
+{
+    m_translator->Keyboard1Click();
+}
+
+void TMainForm::StartBitBtnClick()
+{
+    m_translator->StartBitBtnClick();
+}
+
+void TMainForm::PauseBitBtnClick()
+{
+    m_translator->PauseBitBtnClick();
+    CloseIfAsked();
+}
+
+void TMainForm::CancelBitBtnClick()
+{
+    m_translator->CancelBitBtnClick();
+}
+
+bool TMainForm::Memo1KeyPress(const QKeyEvent& event)
+{
+    const std::optional<std::string> typed = TranslationView::TypedCharacters(event);
+    if (!typed)
+        return false;
+    bool taken = false;
+    for (const char key : *typed)
+        taken = m_translator->Memo1KeyPress(key) == sending::KeyHandling::Taken || taken;
+    CloseIfAsked();
+    return taken;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    m_app.toneGate.Shut();
+    if (m_translator->RequestQuit()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::CloseIfAsked()
+{
+    if (!m_translator->CloseRequested() || m_translator->Busy())
+        return;
+    // Queued, so that the handler that ran the translation returns first. A hidden window that closes
+    // does not end the event loop by itself; and at start-up the loop may not be running yet, in which
+    // case this waits for it.
+    QTimer::singleShot(0, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
+}
+
 void TMainForm::ShowBlankPanel(bool shown)
 {
     m_editWindowBlankPanel->setVisible(shown);
@@ -786,6 +864,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_memo1) {
+        if (event->type() == QEvent::KeyPress && Memo1KeyPress(*static_cast<QKeyEvent*>(event)))
+            return true;
         if (event->type() == QEvent::FocusIn) {
             // Only when the focus comes from elsewhere in the program, not when the window is activated
             // again (a message box of this check closing, for one).

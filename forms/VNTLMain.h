@@ -4,7 +4,9 @@
 #include "documents/MainWindowView.h"
 #include "forms/AppContext.h"
 #include "forms/Memo1View.h"
+#include "forms/TranslationView.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "sending/Translator.h"
 
 #include <QColor>
 #include <QHash>
@@ -15,6 +17,8 @@
 #include <string_view>
 
 class QAction;
+class QCloseEvent;
+class QKeyEvent;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -98,6 +102,17 @@ public:
     /// Every change of the code window's text.
     void Memo1Change();
 
+    // Text and keyboard translation.
+    /// Translate > Text: sends the code window's text; returns when it has been sent or cancelled.
+    void Text1Click();
+    /// Translate > Keyboard: sounds what is typed into the code window until Cancel.
+    void Keyboard1Click();
+    void StartBitBtnClick();
+    void PauseBitBtnClick();
+    void CancelBitBtnClick();
+    /// The sender behind the Translate menu and the Start, Pause and Cancel buttons.
+    [[nodiscard]] sending::Translator& Translator() { return *m_translator; }
+
     // documents::MainWindowView
     void ShowBlankPanel(bool shown) override;
     void SetBlankPanelHourglass(bool hourglass) override;
@@ -156,6 +171,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// While a translation runs, closing ends it first: the window hides at once and closes, ending the
+    /// program, when the translation has returned.
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -164,6 +182,11 @@ private:
     void BuildWindow();
     void BuildMenus();
     void ConnectCommands();
+    void ConnectTranslation();
+    /// A close that came during a translation goes through once no translation handler is running.
+    void CloseIfAsked();
+    /// Keyboard translation of a key typed into the code window; true when the translator took it.
+    bool Memo1KeyPress(const QKeyEvent& event);
     void Connect(std::string_view mainName, void (TMainForm::*handler)());
     /// Sets the check mark of an item and of its twin.
     void SetMarks(std::string_view mainName, bool checked);
@@ -198,6 +221,8 @@ private:
     std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
+    std::unique_ptr<TranslationView> m_translationView;
+    std::unique_ptr<sending::Translator> m_translator;
 
     QHash<QString, QAction*> m_items;
     QHash<const QAction*, QAction*> m_twins;

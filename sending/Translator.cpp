@@ -283,10 +283,11 @@ bool Translator::RequestQuit()
 {
     m_quit = true;
     m_state.Paused = false;
-    if (Busy())
-        m_state.Cancelled = true;
+    if (!Busy())
+        return false;
+    m_state.Cancelled = true;
     m_code.Sounder().ToneOff();
-    return Busy();
+    return true;
 }
 
 } // namespace sending
