@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -96,6 +97,23 @@ TEST_F(DocumentWiringTest, PopupEditCommandUncoversButOpeningThePopupEditMenuDoe
     ExpectLook("VNTL", false, true);
     form.MenuItem("Edit3")->trigger();
     ExpectLook("Edit Text for Code", true, false);
+}
+
+TEST_F(DocumentWiringTest, CancelAfterEditGivesTheIdleLook)
+{
+    form.MenuItem("New1")->trigger();
+    form.MenuItem("Edit3")->trigger();
+    ExpectLook("Edit Text for Code", true, false);
+    form.CancelBitBtn()->click();
+    ExpectLook("VNTL", false, true);
+    EXPECT_FALSE(form.StartBitBtn()->isEnabled());
+    EXPECT_FALSE(form.PauseBitBtn()->isEnabled());
+    EXPECT_TRUE(form.HelpBitBtn()->isEnabled());
+    EXPECT_TRUE(form.CancelBitBtn()->isEnabled());
+    for (bool main : {true, false}) {
+        for (const QAction* item : form.TopLevelItems(main))
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    }
 }
 
 TEST_F(DocumentWiringTest, ExitClosesTheWindow)
