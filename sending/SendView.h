@@ -28,23 +28,17 @@ enum class Button
     Help
 };
 
-/// What text and keyboard translation do to the windows. The code window is the main window's Memo1.
-/// Texts are code page 1252 bytes. Every call is made on the user-interface thread.
+/// What text and keyboard translation do to the windows, beyond the code window and the title strip and
+/// blank panel that they reach through documents::CodeWindowView and documents::MainWindowView. Texts
+/// are code page 1252 bytes. Every call is made on the user-interface thread.
 class SendView
 {
 public:
     virtual ~SendView() = default;
 
-    // The code window. Lines are numbered from 0.
-    /// The number of lines; 0 when the window holds no text at all.
-    [[nodiscard]] virtual int CodeWindowLineCount() const = 0;
-    /// Line i, 0 <= i < CodeWindowLineCount().
-    [[nodiscard]] virtual std::string CodeWindowLine(int i) const = 0;
-    /// Empties the whole text.
-    virtual void ClearCodeWindow() = 0;
-    /// Adds text as a new last line.
-    virtual void AddCodeWindowLine(std::string_view text) = 0;
-    /// Appends text to the end of the last line, and keeps that end in view with the caret there.
+    // What the sender does to the code window beyond documents::CodeWindowView.
+    /// Appends text to the end of the last line (making a first line when the window is empty), and keeps
+    /// that end in view with the caret there.
     virtual void AppendToCodeWindow(std::string_view text) = 0;
     /// Ends the last line with a line break, so that the text continues on a new, empty last line.
     virtual void AppendLineBreakToCodeWindow() = 0;
@@ -52,17 +46,8 @@ public:
     /// new line for a carriage return, deletes the character before the caret for a backspace. The
     /// caret stays in view.
     virtual void TypeIntoCodeWindow(char key) = 0;
-    virtual void ShowCodeWindow(bool shown) = 0;
-    [[nodiscard]] virtual bool CodeWindowEnabled() const = 0;
-    virtual void EnableCodeWindow(bool enabled) = 0;
-    virtual void FocusCodeWindow() = 0;
-    virtual void CodeWindowCaretToStart() = 0;
 
-    // The rest of the main window.
-    /// The caption of Panel4, the title strip.
-    virtual void SetTitleStrip(std::string_view caption) = 0;
-    /// EditWindowBlankPanel, the grey cover of the code window.
-    virtual void ShowBlankPanel(bool shown) = 0;
+    // The menus and buttons of the main window.
     virtual void EnableMenu(MenuBar bar, TopMenu item, bool enabled) = 0;
     virtual void EnableButton(Button button, bool enabled) = 0;
     [[nodiscard]] virtual bool ButtonEnabled(Button button) const = 0;
@@ -76,7 +61,7 @@ public:
     [[nodiscard]] virtual bool KeyboardCopyShowing() const = 0;
     /// Shows the window, brings it to the front and empties its text.
     virtual void ShowKeyboardCopy() = 0;
-    /// Caret to the start of the text, then the focus.
+    /// Gives the copy window's text the focus, with the caret put at its start first when caretToStart.
     virtual void FocusKeyboardCopy(bool caretToStart) = 0;
     virtual void EnableKeyboardCopyButton(Button button, bool enabled) = 0;
 };

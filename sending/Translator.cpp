@@ -1,11 +1,8 @@
 #include "sending/Translator.h"
 
-#include "documents/TextFile.h"
-
 #include <algorithm>
-#include <limits>
+#include <cassert>
 #include <string_view>
-#include <vector>
 
 namespace sending {
 namespace {
@@ -16,9 +13,6 @@ constexpr MenuBar kMenuBars[] = {MenuBar::Main, MenuBar::Popup};
 
 /// Far enough that a pause only ends through an event; the wait still blocks rather than spins.
 constexpr double kPauseWakeSeconds = 3600.0;
-
-/// The longest line read back from the parking file.
-constexpr std::size_t kParkedLineLength = 255;
 
 /// Counts a handler that is under way, so that Cancel and a close request know a loop is still to
 /// act on them.
@@ -38,9 +32,10 @@ private:
 
 Translator::Translator(engine::CodeEngine& code, platform::EventPump& pump,
                        generation::CharacterSelection& selection, documents::TextLines& textLines,
-                       SendState& state, SendView& view, platform::MessageBoxes& boxes)
-    : m_code(code), m_pump(pump), m_selection(selection), m_textLines(textLines), m_state(state),
-      m_view(view), m_boxes(boxes)
+                       documents::DocumentCommands& documents, documents::CodeWindowView& codeWindow,
+                       documents::MainWindowView& mainWindow, SendState& state, SendView& view)
+    : m_code(code), m_pump(pump), m_selection(selection), m_textLines(textLines), m_documents(documents),
+      m_codeWindow(codeWindow), m_mainWindow(mainWindow), m_state(state), m_view(view)
 {}
 
 void Translator::SetTopMenus(bool enabled)
@@ -65,14 +60,14 @@ void Translator::Sound(char ch, engine::CodeTable table)
 
 void Translator::Text1Click()
 {
-    if (m_view.CodeWindowLineCount() == 0)
+    if (m_codeWindow.LineCount() == 0)
         return;
     const BusyScope busy(m_busy);
     if (m_view.KeyboardCopyOn())
         m_view.ShowKeyboardCopy();
     m_state.Cancelled = false;
-    m_view.SetTitleStrip("Translate Text to Code");
-    m_view.ShowBlankPanel(false);
+    m_mainWindow.SetPanel4Caption("Translate Text to Code");
+    m_mainWindow.ShowBlankPanel(false);
     SetTopMenus(false);
     m_view.EnableButton(Button::Help, false);
     m_view.EnableButton(Button::Start, false);
@@ -84,20 +79,20 @@ void Translator::Text1Click()
             m_view.EnableKeyboardCopyButton(Button::Pause, true);
     }
     SetTranslationMode(TranslationMode::Text);
-    m_view.ShowCodeWindow(true);
+    m_codeWindow.SetVisible(true);
     if (m_view.KeyboardCopyShowing()) {
         // The learner gets a moment to move to the copy window before the first character.
         m_view.FocusKeyboardCopy(true);
         m_code.TimedWait(1500);
     } else {
-        m_view.FocusCodeWindow();
+        m_codeWindow.SetFocus();
     }
-    if (!m_view.CodeWindowEnabled())
-        m_view.EnableCodeWindow(true);
-    const int n = std::min(m_view.CodeWindowLineCount(), kMaxLines);
-    StoreCodeWindowText(n);
+    if (!m_codeWindow.IsEnabled())
+        m_codeWindow.Enable();
+    const int n = std::min(m_codeWindow.LineCount(), kMaxLines);
+    m_documents.StoreCodeWindowText(n);
     SendText(n);
-    m_view.SetTitleStrip("VNTL");
+    m_mainWindow.SetPanel4Caption("VNTL");
     m_view.EnableButton(Button::Start, false);
     m_view.EnableButton(Button::Pause, false);
     m_view.EnableKeyboardCopyButton(Button::Start, false);
@@ -108,12 +103,13 @@ void Translator::Text1Click()
 
 void Translator::SendText(int n)
 {
-    m_view.ClearCodeWindow();
+    assert(n >= 1 && n <= kMaxLines && "SendText sends 1 to 300 lines");
+    m_codeWindow.Clear();
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
     } else {
-        m_view.ShowCodeWindow(true);
-        m_view.FocusCodeWindow();
+        m_codeWindow.SetVisible(true);
+        m_codeWindow.SetFocus();
     }
     for (int i = 1; i <= n; ++i) {
         // A copy: the handlers that run inside the waits may store new text.
@@ -152,8 +148,8 @@ bool Translator::ActOnCancel(int n)
     m_state.Cancelled = false;
     for (TopMenu item : {TopMenu::File, TopMenu::Edit, TopMenu::Options, TopMenu::Help})
         m_view.EnableMenu(MenuBar::Main, item, true);
-    m_view.ClearCodeWindow();
-    FillCodeWindow(n);
+    m_codeWindow.Clear();
+    m_documents.FillCodeWindow(n);
     return true;
 }
 
@@ -168,7 +164,7 @@ void Translator::PauseBitBtnClick()
         m_view.EnableKeyboardCopyButton(Button::Pause, false);
         m_view.EnableKeyboardCopyButton(Button::Start, true);
     } else {
-        m_view.FocusCodeWindow();
+        m_codeWindow.SetFocus();
     }
     PauseWait();
 }
@@ -193,15 +189,15 @@ void Translator::StartBitBtnClick()
         m_view.EnableKeyboardCopyButton(Button::Start, false);
         m_view.EnableKeyboardCopyButton(Button::Pause, true);
     } else {
-        m_view.FocusCodeWindow();
+        m_codeWindow.SetFocus();
     }
 }
 
 void Translator::CancelBitBtnClick()
 {
-    m_view.ShowBlankPanel(true);
-    m_view.ShowCodeWindow(false);
-    m_view.SetTitleStrip("VNTL");
+    m_mainWindow.ShowBlankPanel(true);
+    m_codeWindow.SetVisible(false);
+    m_mainWindow.SetPanel4Caption("VNTL");
     m_view.EnableButton(Button::Start, false);
     m_view.EnableButton(Button::Pause, false);
     m_view.EnableKeyboardCopyButton(Button::Start, false);
@@ -217,7 +213,7 @@ void Translator::CancelBitBtnClick()
     // replace whatever the window holds by then.
     if (m_keyboardActive) {
         m_keyboardActive = false;
-        RestoreParkedText();
+        (void)m_documents.RestoreTextAfterKeyboard();
     }
     m_state.Paused = false;
     m_state.Cancelled = true;
@@ -226,9 +222,9 @@ void Translator::CancelBitBtnClick()
 void Translator::Keyboard1Click()
 {
     // Parked first: when the text cannot be kept, nothing starts and the window keeps its text.
-    if (!ParkCodeWindowText())
+    if (!m_documents.SaveTextForKeyboard())
         return;
-    m_view.SetTitleStrip("Translate Text to Code from Keyboard");
+    m_mainWindow.SetPanel4Caption("Translate Text to Code from Keyboard");
     m_state.Cancelled = false;
     m_view.EnableButton(Button::Start, false);
     m_view.EnableButton(Button::Pause, false);
@@ -238,14 +234,14 @@ void Translator::Keyboard1Click()
     m_view.EnableButton(Button::Help, false);
     for (MenuBar bar : kMenuBars)
         m_view.EnableMenu(bar, TopMenu::Translate, false);
-    m_view.ShowBlankPanel(false);
-    m_view.ClearCodeWindow();
+    m_mainWindow.ShowBlankPanel(false);
+    m_codeWindow.Clear();
     SetTranslationMode(TranslationMode::Keyboard);
     m_keyboardActive = true;
-    m_view.EnableCodeWindow(true);
-    m_view.ShowCodeWindow(true);
-    m_view.FocusCodeWindow();
-    m_view.CodeWindowCaretToStart();
+    m_codeWindow.Enable();
+    m_codeWindow.SetVisible(true);
+    m_codeWindow.SetFocus();
+    m_codeWindow.CaretToStart();
 }
 
 KeyHandling Translator::Memo1KeyPress(char key)
@@ -287,53 +283,11 @@ bool Translator::RequestQuit()
 {
     m_quit = true;
     m_state.Paused = false;
-    if (Busy())
-        m_state.Cancelled = true;
+    if (!Busy())
+        return false;
+    m_state.Cancelled = true;
     m_code.Sounder().ToneOff();
-    return Busy();
-}
-
-void Translator::StoreCodeWindowText(int n)
-{
-    for (int i = 1; i <= n; ++i)
-        m_textLines.SetLine(i, m_view.CodeWindowLine(i - 1));
-}
-
-void Translator::FillCodeWindow(int n)
-{
-    for (int i = 1; i <= n; ++i)
-        m_view.AddCodeWindowLine(m_textLines.Line(i));
-}
-
-bool Translator::ParkCodeWindowText()
-{
-    std::vector<std::string> lines;
-    const int count = m_view.CodeWindowLineCount();
-    lines.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        lines.push_back(m_view.CodeWindowLine(i));
-    const documents::WriteResult written = documents::WriteTextFile(kParkingFile, lines);
-    if (written.ok)
-        return true;
-    m_boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
-                 written.error + "\r\nKeyboard translation was not started; the code window keeps its text.");
-    return false;
-}
-
-void Translator::RestoreParkedText()
-{
-    const documents::ReadResult read =
-        documents::ReadTextFile(kParkingFile, std::numeric_limits<std::size_t>::max(), kParkedLineLength,
-                                documents::ReadEncoding::Cp1252);
-    if (!read.opened || !read.error.empty()) {
-        m_boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
-                     read.error + "\r\nThe text from before keyboard translation could not be put back; "
-                                  "the code window keeps its text.");
-        return;
-    }
-    m_view.ClearCodeWindow();
-    for (const std::string& line : read.lines)
-        m_view.AddCodeWindowLine(line);
+    return true;
 }
 
 } // namespace sending

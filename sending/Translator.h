@@ -1,11 +1,13 @@
 #pragma once
 
+#include "documents/CodeWindowView.h"
+#include "documents/DocumentCommands.h"
+#include "documents/MainWindowView.h"
 #include "documents/TextLines.h"
 #include "engine/CodeEngine.h"
 #include "engine/CodeTables.h"
 #include "generation/CharacterSelection.h"
 #include "platform/core/EventPump.h"
-#include "platform/core/MessageBoxes.h"
 #include "sending/SendState.h"
 #include "sending/SendView.h"
 
@@ -42,12 +44,13 @@ class Translator
 {
 public:
     static constexpr int kMaxLines = documents::TextLines::kLines;
-    /// The file that holds the code window's text during keyboard translation (current directory).
-    static constexpr const char* kParkingFile = "VNTLW.TMP";
 
+    /// textLines is the store that documents works on; documents keeps the code window's text in
+    /// VNTLW.TMP during keyboard translation and reports when it cannot.
     Translator(engine::CodeEngine& code, platform::EventPump& pump, generation::CharacterSelection& selection,
-               documents::TextLines& textLines, SendState& state, SendView& view,
-               platform::MessageBoxes& boxes);
+               documents::TextLines& textLines, documents::DocumentCommands& documents,
+               documents::CodeWindowView& codeWindow, documents::MainWindowView& mainWindow, SendState& state,
+               SendView& view);
 
     /// Translate > Text: sends the code window's first 300 lines. Returns when the text has been sent or
     /// the sending was cancelled; an empty code window changes nothing.
@@ -91,19 +94,17 @@ private:
     void SetTranslationMode(TranslationMode mode);
     void Sound(char ch, engine::CodeTable table);
     [[nodiscard]] bool ActOnCancel(int n);
-    void StoreCodeWindowText(int n);
-    void FillCodeWindow(int n);
-    [[nodiscard]] bool ParkCodeWindowText();
-    void RestoreParkedText();
     void DrainTypedKeys();
 
     engine::CodeEngine& m_code;
     platform::EventPump& m_pump;
     generation::CharacterSelection& m_selection;
     documents::TextLines& m_textLines;
+    documents::DocumentCommands& m_documents;
+    documents::CodeWindowView& m_codeWindow;
+    documents::MainWindowView& m_mainWindow;
     SendState& m_state;
     SendView& m_view;
-    platform::MessageBoxes& m_boxes;
 
     TranslationMode m_mode = TranslationMode::None;
     bool m_keyboardActive = false;

@@ -3,10 +3,12 @@
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
 #include "forms/SpinButton.h"
+#include "forms/VNTLMain.h"
 #include "platform/core/FakeEventPump.h"
 #include "platform/core/RecordingToneOutput.h"
 #include "platform/core/ScriptedMessageBoxes.h"
 #include "platform/core/VirtualClock.h"
+#include "support/FakeServices.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -218,6 +220,44 @@ TEST_F(AttrunitTest, RowsAreAlignedAndNothingIsClipped)
         EXPECT_GE(button->width(), button->sizeHint().width());
         EXPECT_TRUE(form.rect().contains(button->geometry()));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Options > Code Attributes... in either menu opens the one dialog, above the main window, not modal.
+TEST(CodeAttributesCommand, BothMenusOpenOneDialogOverTheMainWindow)
+{
+    testing_support::FakeServices services;
+    forms::AppContext app(services.Services());
+    forms::TMainForm main(app);
+    main.show();
+    EXPECT_EQ(main.CodeAttrForm(), nullptr) << "created on first use";
+    main.MenuItem("Codeattributes2")->trigger();
+    forms::TCodeAttrForm* dialog = main.CodeAttrForm();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->parentWidget(), &main);
+    EXPECT_TRUE(main.isEnabled());
+
+    dialog->findChild<QPushButton*>("CancelBitBtn")->click();
+    EXPECT_FALSE(dialog->isVisible());
+    main.MenuItem("Codeattributes1")->trigger();
+    EXPECT_EQ(main.CodeAttrForm(), dialog) << "kept, not made again";
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Test clears the sender's prosign flag and plays through the program's own code engine.
+    app.sendState.InProsign = true;
+    dialog->findChild<QPushButton*>("TestBitBtn")->click();
+    EXPECT_FALSE(app.sendState.InProsign);
+    EXPECT_EQ(services.toneOutput.Events().size(), 36u);
+    EXPECT_EQ(app.codeAttributes, engine::CodeAttributes{});
+
+    dialog->findChild<QPushButton*>("HelpBitBtn")->click();
+    EXPECT_EQ(services.help.Topics(), std::vector<int>{8});
+    main.close();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FakeViews.h"
 #include "platform/core/Clock.h"
 #include "sending/SendView.h"
 
@@ -10,12 +11,18 @@
 
 namespace sending {
 
-/// The windows as the sender sees them, in memory. The code window's text is a list of lines (none when
-/// empty) with the caret at its end; every change of it is logged with the clock's time.
+/// The code window, the main window and the rest of what the sender drives, in memory. The code window's
+/// text is the documents fake's list of lines (none when empty) with the caret at its end; every change
+/// of it is logged with the clock's time.
 class FakeSendView final : public SendView
 {
 public:
-    explicit FakeSendView(const platform::Clock& clock) : m_clock(clock) {}
+    explicit FakeSendView(const platform::Clock& clock) : m_clock(clock)
+    {
+        codeWindow.onChange = [this] { m_changes.push_back({m_clock.NowSeconds(), Text()}); };
+    }
+    FakeSendView(const FakeSendView&) = delete;
+    FakeSendView& operator=(const FakeSendView&) = delete;
 
     /// A change of the code window's text: when it happened and the whole text after it.
     struct Change
@@ -24,68 +31,43 @@ public:
         std::string text;
     };
 
-    void SetLines(std::vector<std::string> lines) { m_lines = std::move(lines); }
-    [[nodiscard]] const std::vector<std::string>& Lines() const { return m_lines; }
+    void SetLines(std::vector<std::string> lines) { codeWindow.lines = std::move(lines); }
+    [[nodiscard]] const std::vector<std::string>& Lines() const { return codeWindow.lines; }
     /// The whole text, lines joined by CR LF.
     [[nodiscard]] std::string Text() const
     {
         std::string text;
-        for (std::size_t i = 0; i < m_lines.size(); ++i)
-            text += (i == 0 ? "" : "\r\n") + m_lines[i];
+        for (std::size_t i = 0; i < Lines().size(); ++i)
+            text += (i == 0 ? "" : "\r\n") + Lines()[i];
         return text;
     }
     [[nodiscard]] const std::vector<Change>& Changes() const { return m_changes; }
 
-    int CodeWindowLineCount() const override { return static_cast<int>(m_lines.size()); }
-    std::string CodeWindowLine(int i) const override { return m_lines.at(static_cast<std::size_t>(i)); }
-    void ClearCodeWindow() override
-    {
-        m_lines.clear();
-        Log();
-    }
-    void AddCodeWindowLine(std::string_view text) override
-    {
-        m_lines.emplace_back(text);
-        Log();
-    }
     void AppendToCodeWindow(std::string_view text) override
     {
-        if (m_lines.empty())
-            m_lines.emplace_back();
-        m_lines.back() += text;
-        Log();
+        LastLine() += text;
+        codeWindow.onChange();
     }
     void AppendLineBreakToCodeWindow() override
     {
-        if (m_lines.empty())
-            m_lines.emplace_back();
-        m_lines.emplace_back();
-        Log();
+        LastLine();
+        codeWindow.lines.emplace_back();
+        codeWindow.onChange();
     }
     void TypeIntoCodeWindow(char key) override
     {
-        if (m_lines.empty())
-            m_lines.emplace_back();
-        if (key == '\r') {
-            m_lines.emplace_back();
-        } else if (key == '\b') {
-            if (!m_lines.back().empty())
-                m_lines.back().pop_back();
-            else if (m_lines.size() > 1)
-                m_lines.pop_back();
-        } else {
-            m_lines.back() += key;
-        }
-        Log();
+        std::string& last = LastLine();
+        if (key == '\r')
+            codeWindow.lines.emplace_back();
+        else if (key == '\b' && !last.empty())
+            last.pop_back();
+        else if (key == '\b' && codeWindow.lines.size() > 1)
+            codeWindow.lines.pop_back();
+        else if (key != '\b')
+            last += key;
+        codeWindow.onChange();
     }
-    void ShowCodeWindow(bool shown) override { codeWindowShown = shown; }
-    bool CodeWindowEnabled() const override { return codeWindowEnabled; }
-    void EnableCodeWindow(bool enabled) override { codeWindowEnabled = enabled; }
-    void FocusCodeWindow() override { focus = Focus::CodeWindow; }
-    void CodeWindowCaretToStart() override { caretAtStart = true; }
 
-    void SetTitleStrip(std::string_view caption) override { titleStrip = caption; }
-    void ShowBlankPanel(bool shown) override { blankPanelShown = shown; }
     void EnableMenu(MenuBar bar, TopMenu item, bool enabled) override { m_menus[{bar, item}] = enabled; }
     void EnableButton(Button button, bool enabled) override { m_buttons[button] = enabled; }
     bool ButtonEnabled(Button button) const override { return m_buttons.at(button); }
@@ -105,7 +87,8 @@ public:
     }
     void FocusKeyboardCopy(bool caretToStart) override
     {
-        focus = Focus::KeyboardCopy;
+        keyboardCopyFocused = true;
+        codeWindow.focused = false;
         if (caretToStart)
             keyboardCopyCaretAtStart = true;
     }
@@ -122,32 +105,26 @@ public:
     }
     [[nodiscard]] bool CopyButtonEnabled(Button button) const { return m_copyButtons.at(button); }
 
-    enum class Focus
-    {
-        None,
-        CodeWindow,
-        KeyboardCopy
-    };
-
-    bool codeWindowShown = false;
-    bool codeWindowEnabled = true;
-    bool caretAtStart = false;
-    bool blankPanelShown = true;
-    std::string titleStrip = "VNTL";
+    documents_test::FakeCodeWindow codeWindow;
+    documents_test::FakeMainWindow mainWindow;
     std::string startHint = "Start code translation";
     bool textChecked = false;
     bool keyboardChecked = false;
-    Focus focus = Focus::None;
     bool keyboardCopyOn = false;
     bool keyboardCopyShowing = false;
     bool keyboardCopyEmptied = false;
+    bool keyboardCopyFocused = false;
     bool keyboardCopyCaretAtStart = false;
 
 private:
-    void Log() { m_changes.push_back({m_clock.NowSeconds(), Text()}); }
+    std::string& LastLine()
+    {
+        if (codeWindow.lines.empty())
+            codeWindow.lines.emplace_back();
+        return codeWindow.lines.back();
+    }
 
     const platform::Clock& m_clock;
-    std::vector<std::string> m_lines;
     std::vector<Change> m_changes;
     std::map<std::pair<MenuBar, TopMenu>, bool> m_menus{
         {{MenuBar::Main, TopMenu::File}, true},       {{MenuBar::Main, TopMenu::Translate}, true},

@@ -14,19 +14,19 @@ TEST_F(SendingTest, KeyboardTranslationParksTheTextAndTypedESoundsOneDotThenShow
     view.SetLines({"first line", "second"});
     translator.Keyboard1Click();
 
-    EXPECT_EQ(view.titleStrip, "Translate Text to Code from Keyboard");
+    EXPECT_EQ(view.mainWindow.panel4, "Translate Text to Code from Keyboard");
     EXPECT_TRUE(view.Lines().empty());
     EXPECT_TRUE(view.AllMenus(false));
     EXPECT_FALSE(view.ButtonEnabled(Button::Start));
     EXPECT_FALSE(view.ButtonEnabled(Button::Pause));
     EXPECT_FALSE(view.ButtonEnabled(Button::Help));
-    EXPECT_TRUE(view.codeWindowShown);
-    EXPECT_FALSE(view.blankPanelShown);
-    EXPECT_EQ(view.focus, FakeSendView::Focus::CodeWindow);
-    EXPECT_TRUE(view.caretAtStart);
+    EXPECT_TRUE(view.codeWindow.visible);
+    EXPECT_FALSE(view.mainWindow.blankPanelShown);
+    EXPECT_TRUE(view.codeWindow.focused);
+    EXPECT_EQ(view.codeWindow.caretResets, 1);
     EXPECT_TRUE(view.keyboardChecked);
     EXPECT_FALSE(view.textChecked);
-    EXPECT_TRUE(std::filesystem::exists(Translator::kParkingFile));
+    EXPECT_TRUE(std::filesystem::exists(std::string(documents::kTempFileName)));
 
     std::string shownWhileSounding = "?";
     pump.At(0.040, [&] { shownWhileSounding = view.Text(); });
@@ -112,8 +112,8 @@ TEST_F(SendingTest, CancelPutsTheParkedTextBackOnceAndLaterKeysAreSilent)
     translator.CancelBitBtnClick();
 
     EXPECT_EQ(view.Lines(), (Lines{"parked text", "", "line three"}));
-    EXPECT_EQ(view.titleStrip, "VNTL");
-    EXPECT_TRUE(view.blankPanelShown);
+    EXPECT_EQ(view.mainWindow.panel4, "VNTL");
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
     EXPECT_TRUE(view.AllMenus(true));
     EXPECT_TRUE(view.ButtonEnabled(Button::Help));
     EXPECT_TRUE(state.Cancelled);
@@ -132,8 +132,8 @@ TEST_F(SendingTest, CancelPutsTheParkedTextBackOnceAndLaterKeysAreSilent)
 TEST_F(SendingTest, AnEmptyWindowParksAnEmptyFileAndComesBackEmpty)
 {
     translator.Keyboard1Click();
-    ASSERT_TRUE(std::filesystem::exists(Translator::kParkingFile));
-    EXPECT_EQ(std::filesystem::file_size(Translator::kParkingFile), 0u);
+    ASSERT_TRUE(std::filesystem::exists(std::string(documents::kTempFileName)));
+    EXPECT_EQ(std::filesystem::file_size(std::string(documents::kTempFileName)), 0u);
     (void)translator.Memo1KeyPress('e');
     translator.CancelBitBtnClick();
     EXPECT_TRUE(view.Lines().empty());
@@ -160,7 +160,7 @@ TEST_F(SendingTest, CancelWhileATypedKeySoundsDropsTheRestAndKeepsTheParkedText)
 TEST_F(SendingTest, AParkingFileThatCannotBeWrittenStopsKeyboardTranslationFromStarting)
 {
     // A folder in the file's place: the write cannot replace it.
-    std::filesystem::create_directory(Translator::kParkingFile);
+    std::filesystem::create_directory(std::string(documents::kTempFileName));
     view.SetLines({"precious"});
 
     translator.Keyboard1Click();
@@ -183,7 +183,7 @@ TEST_F(SendingTest, AParkingFileThatCannotBeReadBackIsReportedAndTheWindowKeepsI
     view.SetLines({"parked"});
     translator.Keyboard1Click();
     (void)translator.Memo1KeyPress('e');
-    std::filesystem::remove(Translator::kParkingFile);
+    std::filesystem::remove(std::string(documents::kTempFileName));
 
     translator.CancelBitBtnClick();
 
@@ -192,7 +192,7 @@ TEST_F(SendingTest, AParkingFileThatCannotBeReadBackIsReportedAndTheWindowKeepsI
     EXPECT_NE(boxes.Shown()[0].text.find("VNTLW.TMP"), std::string::npos);
     EXPECT_EQ(view.Lines(), (Lines{"e"}));
     // The other steps of Cancel still take effect.
-    EXPECT_TRUE(view.blankPanelShown);
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
     EXPECT_TRUE(view.AllMenus(true));
     EXPECT_TRUE(state.Cancelled);
 }

@@ -3,12 +3,15 @@
 #include "FakeSendView.h"
 #include "Keying.h"
 
+#include "documents/DocumentCommands.h"
 #include "documents/TextLines.h"
 #include "engine/CodeEngine.h"
 #include "engine/CodeTables.h"
 #include "generation/CharacterSelection.h"
 #include "platform/core/FakeEventPump.h"
+#include "platform/core/RecordingPrinter.h"
 #include "platform/core/RecordingToneOutput.h"
+#include "platform/core/ScriptedFileDialogs.h"
 #include "platform/core/ScriptedMessageBoxes.h"
 #include "platform/core/VirtualClock.h"
 #include "sending/SendState.h"
@@ -62,7 +65,12 @@ protected:
     SendState state;
     FakeSendView view{clock};
     platform::ScriptedMessageBoxes boxes;
-    Translator translator{code, pump, selection, textLines, state, view, boxes};
+    platform::ScriptedFileDialogs fileDialogs;
+    platform::RecordingPrinter printer;
+    documents::DocumentCommands documents{view.codeWindow, view.mainWindow, textLines, boxes,
+                                          fileDialogs,     printer,         {}};
+    Translator translator{code,  pump, selection, textLines, documents, view.codeWindow, view.mainWindow,
+                          state, view};
 
 private:
     std::filesystem::path m_oldDirectory;

@@ -16,9 +16,9 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     // A takes 0 to 474 ms; R sounds from 474 ms on.
     pump.At(0.500, [&] {
         shownDuringR = view.Text();
-        sendingLook = view.titleStrip == "Translate Text to Code" && !view.blankPanelShown &&
-                      view.codeWindowShown && view.focus == FakeSendView::Focus::CodeWindow &&
-                      view.AllMenus(false) && !view.ButtonEnabled(Button::Help) &&
+        sendingLook = view.mainWindow.panel4 == "Translate Text to Code" &&
+                      !view.mainWindow.blankPanelShown && view.codeWindow.visible &&
+                      view.codeWindow.focused && view.AllMenus(false) && !view.ButtonEnabled(Button::Help) &&
                       !view.ButtonEnabled(Button::Start) && view.ButtonEnabled(Button::Pause);
     });
 
@@ -37,8 +37,8 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     EXPECT_FALSE(view.keyboardChecked);
 
     // Finished: the text stays in view, the menus come back, Help waits for Cancel.
-    EXPECT_EQ(view.titleStrip, "VNTL");
-    EXPECT_TRUE(view.codeWindowShown);
+    EXPECT_EQ(view.mainWindow.panel4, "VNTL");
+    EXPECT_TRUE(view.codeWindow.visible);
     EXPECT_TRUE(view.AllMenus(true));
     EXPECT_FALSE(view.ButtonEnabled(Button::Start));
     EXPECT_FALSE(view.ButtonEnabled(Button::Pause));
@@ -46,8 +46,8 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
 
     translator.CancelBitBtnClick();
     EXPECT_TRUE(view.ButtonEnabled(Button::Help));
-    EXPECT_TRUE(view.blankPanelShown);
-    EXPECT_FALSE(view.codeWindowShown);
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
+    EXPECT_FALSE(view.codeWindow.visible);
     EXPECT_TRUE(state.Cancelled);
     EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""})) << "Cancel after text translation keeps the window's text";
 }
@@ -131,7 +131,7 @@ TEST_F(SendingTest, AnEmptyCodeWindowChangesNothing)
     EXPECT_EQ(clock.NowSeconds(), 0.0);
     EXPECT_EQ(translator.Mode(), TranslationMode::None);
     EXPECT_TRUE(view.AllMenus(true));
-    EXPECT_TRUE(view.blankPanelShown);
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
 }
 
 TEST_F(SendingTest, CancelDuringTheDashOfNLetsItsDotSoundThenRefills)
@@ -147,9 +147,9 @@ TEST_F(SendingTest, CancelDuringTheDashOfNLetsItsDotSoundThenRefills)
     EXPECT_EQ(HeardSoFar(), Keying().Sign("-.").Stretches());
     EXPECT_TRUE(menusHeldBack);
     EXPECT_EQ(view.Lines(), (Lines{"NE", "X"})) << "refilled with the text as it was before sending";
-    EXPECT_FALSE(view.codeWindowShown);
-    EXPECT_TRUE(view.blankPanelShown);
-    EXPECT_EQ(view.titleStrip, "VNTL");
+    EXPECT_FALSE(view.codeWindow.visible);
+    EXPECT_TRUE(view.mainWindow.blankPanelShown);
+    EXPECT_EQ(view.mainWindow.panel4, "VNTL");
     EXPECT_TRUE(view.AllMenus(true));
     EXPECT_TRUE(view.ButtonEnabled(Button::Help));
     EXPECT_FALSE(view.ButtonEnabled(Button::Start));
@@ -202,41 +202,37 @@ TEST_F(SendingTest, CancelDuringAPauseEndsItAndStopsAfterTheCharacter)
     EXPECT_EQ(view.Lines(), (Lines{"TE"}));
 }
 
-TEST_F(SendingTest, ClosingTheWindowEndsSendingAndPauseWithTheToneOff)
+// Closing the main window asks the translator to quit; Translate > Text must then return promptly with
+// the tone off, so that the window can close after it.
+class ClosingTest : public SendingTest, public testing::WithParamInterface<bool>
 {
-    struct Case
-    {
-        const char* name;
-        bool pauseFirst;
-        double endSeconds;
-    };
-    const Case cases[] = {{"while sending", false, 0.237 + 0.079}, {"while paused", true, 1.0 + 0.079}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        platform::VirtualClock caseClock;
-        platform::FakeEventPump casePump(caseClock);
-        platform::RecordingToneOutput caseTone;
-        engine::CodeEngine caseCode(caseClock, casePump, caseTone, attributes);
-        FakeSendView caseView(caseClock);
-        SendState caseState;
-        Translator caseTranslator(caseCode, casePump, selection, textLines, caseState, caseView, boxes);
-        caseView.SetLines({"TTT"});
-        bool mustWait = false;
-        if (c.pauseFirst)
-            casePump.At(0.100, [&] { caseTranslator.PauseBitBtnClick(); });
-        casePump.At(c.pauseFirst ? 1.0 : 0.100, [&] { mustWait = caseTranslator.RequestQuit(); });
+};
 
-        caseTranslator.Text1Click();
+TEST_P(ClosingTest, ClosingTheWindowEndsSendingWithTheToneOff)
+{
+    const bool paused = GetParam();
+    view.SetLines({"TTT"});
+    bool mustWait = false;
+    if (paused)
+        pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
+    pump.At(paused ? 1.0 : 0.100, [&] { mustWait = translator.RequestQuit(); });
 
-        EXPECT_TRUE(mustWait) << "the window must wait for Translate > Text to return";
-        EXPECT_TRUE(caseTranslator.CloseRequested());
-        EXPECT_FALSE(caseTranslator.Busy());
-        EXPECT_DOUBLE_EQ(caseClock.NowSeconds(), c.endSeconds);
-        ASSERT_FALSE(caseTone.Events().empty());
-        EXPECT_FALSE(caseTone.Events().back().on);
-        EXPECT_EQ(Heard(caseTone.Events(), 0.0, caseClock.NowSeconds()).front(), (Stretch{true, 100}));
-    }
+    translator.Text1Click();
+
+    EXPECT_TRUE(mustWait) << "the window must wait for Translate > Text to return";
+    EXPECT_TRUE(translator.CloseRequested());
+    EXPECT_FALSE(translator.Busy());
+    EXPECT_FALSE(state.Paused);
+    // The T that was sounding finishes its element silently, and nothing follows.
+    EXPECT_EQ(ToMs(clock.NowSeconds()), paused ? 1000 + kAfter : kDash + kAfter);
+    EXPECT_FALSE(ToneLeftOn());
+    EXPECT_EQ(HeardSoFar().front(), (Stretch{true, 100}));
 }
+
+INSTANTIATE_TEST_SUITE_P(SendingOrPaused, ClosingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WhilePaused" : "WhileSending";
+                         });
 
 TEST_F(SendingTest, WithKeyboardCopyOnSendingStartsInTheCopyWindowAfterOneAndAHalfSeconds)
 {
@@ -250,7 +246,7 @@ TEST_F(SendingTest, WithKeyboardCopyOnSendingStartsInTheCopyWindowAfterOneAndAHa
     EXPECT_TRUE(view.keyboardCopyShowing);
     EXPECT_TRUE(view.keyboardCopyEmptied);
     EXPECT_TRUE(view.keyboardCopyCaretAtStart);
-    EXPECT_EQ(view.focus, FakeSendView::Focus::KeyboardCopy);
+    EXPECT_TRUE(view.keyboardCopyFocused);
     EXPECT_TRUE(copyPauseEnabled);
     EXPECT_FALSE(view.CopyButtonEnabled(Button::Pause));
     EXPECT_EQ(HeardSoFar(), Keying().Silence(1500).Sign(".").Silence(kCharGap).Silence(kWordGap).Stretches());

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <span>
+
+namespace forms {
+
+/// Which of the two menus of the main window holds an entry.
+enum class MenuSide
+{
+    Both,
+    MainOnly,
+    PopupOnly
+};
+
+/// A check mark: None (the item has none), Off or On (checkable, with its state at start).
+enum class CheckMark
+{
+    None,
+    Off,
+    On
+};
+
+/// One row of the main window's menus: the main menu's item and its popup twin, or a separator.
+/// Level 1 is the menu bar (the popup's top level), 2 an item of its submenus, 3 an item of a submenu
+/// of those. Help context 0 means none.
+struct MenuEntry
+{
+    int level = 2;
+    bool separator = false;
+    MenuSide side = MenuSide::Both;
+    const char* mainName = nullptr;
+    const char* popupName = nullptr;
+    const char* caption = "";
+    const char* popupCaption = nullptr; ///< the popup's caption where it differs
+    const char* shortcut = "";          ///< in QKeySequence's portable text form
+    int helpContext = 0;
+    int popupHelpContext = -1; ///< the popup's help context where it differs
+    CheckMark mainCheck = CheckMark::None;
+    CheckMark popupCheck = CheckMark::None;
+    bool enabledAtStart = true;
+    bool alwaysDisabled = false; ///< no command behind it yet; shown for what is to come
+
+    [[nodiscard]] const char* PopupCaption() const
+    {
+        return popupCaption != nullptr ? popupCaption : caption;
+    }
+    [[nodiscard]] int PopupHelpContext() const
+    {
+        return popupHelpContext >= 0 ? popupHelpContext : helpContext;
+    }
+};
+
+/// The rows of both menus in their order. The main menu and PopupMenu1 are built from it.
+[[nodiscard]] std::span<const MenuEntry> MainWindowMenuTable();
+
+} // namespace forms

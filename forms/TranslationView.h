@@ -1,0 +1,61 @@
+#pragma once
+
+#include "sending/SendView.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class QAction;
+class QKeyEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace forms {
+
+/// The sender's view of the main window, found by the controls' object names under window: the code
+/// window "Memo1", the buttons "StartBitBtn", "PauseBitBtn" and "HelpBitBtn", the top-level menu items
+/// "File1" ... "Help1" and "File2" ... "Help2", and "Text1" and "Keyboard1". There is no Keyboard Copy
+/// window yet: it never shows and its option is off.
+class TranslationView final : public sending::SendView
+{
+public:
+    explicit TranslationView(QWidget& window);
+
+    void AppendToCodeWindow(std::string_view text) override;
+    void AppendLineBreakToCodeWindow() override;
+    void TypeIntoCodeWindow(char key) override;
+
+    void EnableMenu(sending::MenuBar bar, sending::TopMenu item, bool enabled) override;
+    void EnableButton(sending::Button button, bool enabled) override;
+    [[nodiscard]] bool ButtonEnabled(sending::Button button) const override;
+    void SetStartButtonHint(std::string_view hint) override;
+    void CheckTranslationItems(bool text, bool keyboard) override;
+
+    [[nodiscard]] bool KeyboardCopyOn() const override { return false; }
+    [[nodiscard]] bool KeyboardCopyShowing() const override { return false; }
+    void ShowKeyboardCopy() override {}
+    void FocusKeyboardCopy(bool) override {}
+    void EnableKeyboardCopyButton(sending::Button, bool) override {}
+
+    /// The code page 1252 characters that a key press types, for keyboard translation: a printable
+    /// character, Enter ("\r"), Backspace ("\b") or Tab ("\t"). None for a key that types nothing or is a
+    /// shortcut (Ctrl, Alt or Meta held), which goes to the code window as usual.
+    [[nodiscard]] static std::optional<std::string> TypedCharacters(const QKeyEvent& event);
+
+private:
+    [[nodiscard]] QPushButton* ButtonOf(sending::Button button) const;
+
+    QPlainTextEdit* m_memo1;
+    QPushButton* m_startBitBtn;
+    QPushButton* m_pauseBitBtn;
+    QPushButton* m_helpBitBtn;
+    std::array<std::array<QAction*, 5>, 2> m_topMenus{};
+    QAction* m_text1;
+    QAction* m_keyboard1;
+};
+
+} // namespace forms

@@ -1,0 +1,911 @@
+#include "forms/VNTLMain.h"
+
+#include "documents/Cp1252.h"
+#include "forms/Abtunit.h"
+#include "forms/Attrunit.h"
+#include "forms/BevelPanel.h"
+#include "forms/CodeWindowLines.h"
+#include "forms/DesignLayout.h"
+#include "forms/FormFonts.h"
+#include "forms/FormResources.h"
+#include "forms/IconView.h"
+#include "forms/MenuTable.h"
+#include "generation/Generator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace forms {
+
+namespace {
+
+constexpr const char* kHelpContextProperty = "helpContext";
+constexpr int kMainWindowTopic = 7;
+constexpr int kContentsTopic = 1;
+constexpr int kTextLinesCapacity = documents::TextLines::kLines;
+
+const QColor kSilver(192, 192, 192);
+const QColor kWindowBlue(0, 0, 213);
+const QColor kFrameRed(255, 0, 0);
+const QColor kBlankGrey(160, 160, 160);
+
+constexpr QSize kClientSize(609, 401);
+constexpr QSize kMenuOffClientSize(611, 403);
+constexpr QRect kPanel1Rect(-1, -1, 611, 403);
+constexpr QRect kMenuOffPanel1Rect(0, 0, 611, 403);
+
+constexpr char16_t kTerminalParagraphMark = 0x14; // code 20
+constexpr char16_t kAnsiParagraphMark = 0xB6;     // code 182, the pilcrow
+
+const QString kTerminalFont = QStringLiteral("Terminal");
+
+QIcon Glyph(const char* name)
+{
+    return QIcon(QStringLiteral(":/forms/%1.svg").arg(QLatin1String(name)));
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                        const QIcon& icon)
+{
+    auto* button = new QPushButton(icon, caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setFont(InterfaceFont(PointsForCharacterHeight(12), true));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+// The code window is made first: its view is a member that the document commands hold on to.
+TMainForm::TMainForm(AppContext& app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_memo1(new QPlainTextEdit), m_codeWindow(*m_memo1)
+{
+    InitFormResources();
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowIcon(Glyph("vantrel"));
+    BuildWindow();
+    BuildMenus();
+    ConnectCommands();
+    ConnectTranslation();
+    FormCreate();
+    FitWindowToDesign();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildWindow()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    QPalette blue = m_client->palette();
+    blue.setColor(QPalette::Window, kWindowBlue);
+    m_client->setPalette(blue);
+    m_client->setAutoFillBackground(true);
+    m_clientLayout = new DesignLayout(m_client, kClientSize);
+
+    m_panel1 = new BevelPanel(m_client, QStringLiteral("Panel1"), kSilver,
+                              {.outer = Bevel::None,
+                               .inner = Bevel::Raised,
+                               .bevelWidth = 2,
+                               .borderWidth = 2,
+                               .singleBorder = true});
+    m_clientLayout->Place(m_panel1, kPanel1Rect, AnchorAll);
+    auto* panel1Layout = new DesignLayout(m_panel1, kPanel1Rect.size());
+
+    m_panel2 =
+        new BevelPanel(m_panel1, QStringLiteral("Panel2"), kSilver,
+                       {.outer = Bevel::None, .inner = Bevel::Raised, .bevelWidth = 2, .singleBorder = true});
+    panel1Layout->Place(m_panel2, {8, 7, 593, 386}, AnchorAll);
+    auto* panel2Layout = new DesignLayout(m_panel2, {593, 386});
+
+    m_panel7 = new BevelPanel(m_panel2, QStringLiteral("Panel7"), kSilver, {});
+    panel2Layout->Place(m_panel7, {20, 8, 45, 25}, AnchorTopLeft);
+    auto* panel7Layout = new DesignLayout(m_panel7, {45, 25});
+    m_image1 = new IconView(m_panel7, QStringLiteral("Image1"), Glyph("banner"));
+    panel7Layout->Place(m_image1, {6, 4, 36, 19}, AnchorTopLeft);
+
+    m_panel4 = new BevelPanel(
+        m_panel2, QStringLiteral("Panel4"), kSilver,
+        {.outer = Bevel::Lowered, .inner = Bevel::Lowered, .borderWidth = 1, .singleBorder = true});
+    QFont stripFont = InterfaceFont(PointsForCharacterHeight(13), true);
+    m_panel4->setFont(stripFont);
+    // Room for the longest caption it will show.
+    panel2Layout->Place(m_panel4, {143, 9, 305, 24}, AnchorTop | AnchorHCenter,
+                        {QStringLiteral("Translate Text to Code from Keyboard"),
+                         QStringLiteral("Randomly Generated Text"),
+                         QStringLiteral("Enter text from keyboard")});
+
+    m_panel3 =
+        new BevelPanel(m_panel2, QStringLiteral("Panel3"), kFrameRed,
+                       {.outer = Bevel::Lowered, .bevelWidth = 6, .borderWidth = 1, .singleBorder = true});
+    panel2Layout->Place(m_panel3, {20, 39, 550, 297}, AnchorAll);
+    auto* panel3Layout = new DesignLayout(m_panel3, {550, 297});
+
+    m_memo1->setParent(m_panel3);
+    m_memo1->setObjectName(QStringLiteral("Memo1"));
+    m_memo1->setFrameShape(QFrame::NoFrame);
+    m_memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_memo1->installEventFilter(this);
+    panel3Layout->Place(m_memo1, {8, 8, 531, 278}, AnchorAll);
+
+    m_editWindowBlankPanel = new BevelPanel(m_panel3, QStringLiteral("EditWindowBlankPanel"), kBlankGrey,
+                                            {.outer = Bevel::Lowered});
+    panel3Layout->Place(m_editWindowBlankPanel, {7, 7, 533, 280}, AnchorAll);
+    m_editWindowBlankPanel->raise();
+
+    m_panel5 = new BevelPanel(
+        m_panel2, QStringLiteral("Panel5"), kSilver,
+        {.outer = Bevel::Lowered, .inner = Bevel::Lowered, .borderWidth = 1, .singleBorder = true});
+    panel2Layout->Place(m_panel5, {20, 340, 550, 36}, AnchorLeft | AnchorRight | AnchorBottom);
+    auto* panel5Layout = new DesignLayout(m_panel5, {550, 36});
+    m_startBitBtn =
+        MakeButton(m_panel5, "StartBitBtn", tr("&Start"), tr("Start code translation"), Glyph("start"));
+    m_pauseBitBtn =
+        MakeButton(m_panel5, "PauseBitBtn", tr("&Pause"), tr("Pause code translation"), Glyph("pause"));
+    m_mouseBitBtn = MakeButton(m_panel5, "MouseBitBtn", QString(), tr("Click for information on popup menu."),
+                               Glyph("mouse"));
+    m_cancelBitBtn =
+        MakeButton(m_panel5, "CancelBitBtn", tr("&Cancel"), tr("Cancel current operation"), Glyph("cancel"));
+    m_helpBitBtn =
+        MakeButton(m_panel5, "HelpBitBtn", tr("He&lp"), tr("Help on VNTL's main window"), Glyph("help"));
+    // A disabled button takes no right click of its own: the window opens the popup menu for it.
+    for (QPushButton* button : {m_startBitBtn, m_pauseBitBtn, m_mouseBitBtn, m_cancelBitBtn, m_helpBitBtn})
+        button->installEventFilter(this);
+    panel5Layout->Place(m_startBitBtn, {16, 4, 81, 26}, AnchorTopLeft);
+    panel5Layout->Place(m_pauseBitBtn, {105, 4, 81, 26}, AnchorTopLeft);
+    panel5Layout->Place(m_mouseBitBtn, {260, 5, 27, 23}, AnchorTop | AnchorHCenter);
+    panel5Layout->Place(m_cancelBitBtn, {361, 4, 81, 26}, AnchorTop | AnchorRight);
+    panel5Layout->Place(m_helpBitBtn, {450, 4, 81, 26}, AnchorTop | AnchorRight);
+
+    // The panels with the popup menu; a control without one passes the right click to its panel.
+    for (QWidget* owner :
+         {static_cast<QWidget*>(m_panel1), static_cast<QWidget*>(m_panel2), static_cast<QWidget*>(m_panel5),
+          static_cast<QWidget*>(m_editWindowBlankPanel), static_cast<QWidget*>(m_memo1)}) {
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(QCursor::pos()); });
+    }
+
+    setCentralWidget(m_client);
+}
+
+void TMainForm::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->installEventFilter(this);
+    m_popupMenu1 = new QMenu(this);
+    m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu1->installEventFilter(this);
+
+    const std::span<const MenuEntry> table = MainWindowMenuTable();
+    // The menu that takes the next entry of each level, for the main menu [0] and the popup menu [1].
+    QMenu* menus[2][4] = {};
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const MenuEntry& entry = table[row];
+        const bool submenu = !entry.separator && row + 1 < table.size() && table[row + 1].level > entry.level;
+        QAction* made[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            const bool main = side == 0;
+            if (entry.side == (main ? MenuSide::PopupOnly : MenuSide::MainOnly))
+                continue;
+            QMenu* parentMenu =
+                entry.level == 1 ? (main ? nullptr : m_popupMenu1) : menus[side][entry.level - 1];
+            if (entry.separator) {
+                parentMenu->addSeparator();
+                continue;
+            }
+            const QString caption = QString::fromUtf8(main ? entry.caption : entry.PopupCaption());
+            const QString name = QString::fromUtf8(main ? entry.mainName : entry.popupName);
+            QAction* item = nullptr;
+            if (submenu) {
+                auto* menu =
+                    new QMenu(caption, main && entry.level == 1 ? static_cast<QWidget*>(bar) : parentMenu);
+                menu->setObjectName(name + QStringLiteral("Menu"));
+                menu->installEventFilter(this);
+                item = main && entry.level == 1 ? bar->addMenu(menu) : parentMenu->addMenu(menu);
+                menus[side][entry.level] = menu;
+            } else {
+                item = parentMenu->addAction(caption);
+            }
+            item->setObjectName(name);
+            item->setProperty(kHelpContextProperty, main ? entry.helpContext : entry.PopupHelpContext());
+            if (*entry.shortcut != '\0') {
+                item->setShortcut(
+                    QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
+                // Shortcuts keep working while Main Menu Off hides the menu bar.
+                if (main)
+                    addAction(item);
+            }
+            const CheckMark check = main ? entry.mainCheck : entry.popupCheck;
+            item->setCheckable(check != CheckMark::None);
+            item->setChecked(check == CheckMark::On);
+            item->setEnabled(entry.enabledAtStart && !entry.alwaysDisabled);
+            m_items.insert(name, item);
+            made[side] = item;
+        }
+        if (made[0] != nullptr && made[1] != nullptr) {
+            m_twins.insert(made[0], made[1]);
+            m_twins.insert(made[1], made[0]);
+        }
+    }
+    connect(m_popupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
+    // The marks are fresh whenever a Code Generation submenu opens, whatever changed them.
+    for (const char* name : {"CodeGeneration1Menu", "Codegeneration2Menu"}) {
+        if (auto* menu = findChild<QMenu*>(QLatin1String(name)))
+            connect(menu, &QMenu::aboutToShow, this, &TMainForm::CheckOnStatusOfMenus);
+    }
+}
+
+void TMainForm::Connect(std::string_view mainName, void (TMainForm::*handler)())
+{
+    QAction* item = MenuItem(mainName);
+    Q_ASSERT(item != nullptr && "a menu item of the table");
+    connect(item, &QAction::triggered, this, handler);
+    if (QAction* twin = Twin(item))
+        connect(twin, &QAction::triggered, this, handler);
+}
+
+void TMainForm::ConnectCommands()
+{
+    generation::CharacterSelection& selection = m_app.characterSelection;
+    documents::PracticeTextSource practiceText{
+        [&selection] { return selection.RandomCharacters; },
+        [&selection] { return selection.NothingSelected(); },
+        [&selection](documents::TextLines& into, const std::string& fontName) {
+            const generation::GenerationResult made =
+                generation::GeneratePracticeText(selection, fontName, into);
+            return documents::GenerationResult{made.Generated, made.Message};
+        }};
+    m_documents = std::make_unique<documents::DocumentCommands>(
+        m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
+        m_app.services.printer, std::move(practiceText));
+    Connect("New1", &TMainForm::New1Click);
+    Connect("Open1", &TMainForm::Open1Click);
+    Connect("Save1", &TMainForm::Save1Click);
+    Connect("SaveAs1", &TMainForm::SaveAs1Click);
+    Connect("Print1", &TMainForm::Print1Click);
+    Connect("PrintSetup1", &TMainForm::PrintSetup1Click);
+    Connect("Exit1", &TMainForm::Exit1Click);
+    Connect("Undo1", &TMainForm::Undo1Click);
+    Connect("Cut1", &TMainForm::Cut1Click);
+    Connect("Copy1", &TMainForm::Copy1Click);
+    Connect("Paste1", &TMainForm::Paste1Click);
+    Connect("Delete1", &TMainForm::Delete1Click);
+    Connect("SelectAll1", &TMainForm::SelectAll1Click);
+    connect(MenuItem("Edit3"), &QAction::triggered, this, &TMainForm::Edit1Click);
+    // Opening the main menu's Edit menu uncovers the code window; opening the popup's runs nothing.
+    connect(findChild<QMenu*>(QStringLiteral("Edit1Menu")), &QMenu::aboutToShow, this,
+            &TMainForm::Edit1Click);
+    connect(m_memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+
+    Connect("OSShell1", &TMainForm::OSShell1Click);
+    Connect("Fonts1", &TMainForm::Fonts1Click);
+    Connect("Color1", &TMainForm::Color1Click);
+    Connect("Scrollbars1", &TMainForm::Scrollbars1Click);
+    Connect("WordWrap1", &TMainForm::WordWrap1Click);
+    Connect("MainMenuoff1", &TMainForm::MainMenuoff1Click);
+    Connect("Contents1", &TMainForm::Contents1Click);
+    Connect("About1", &TMainForm::About1Click);
+    Connect("Codeattributes1", &TMainForm::Codeattributes1Click);
+
+    connect(m_mouseBitBtn, &QPushButton::clicked, this, &TMainForm::MouseBitBtnClick);
+    connect(m_helpBitBtn, &QPushButton::clicked, this, &TMainForm::HelpBitBtnClick);
+    // Escape presses the window's cancel button.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, m_cancelBitBtn, &QPushButton::click);
+    // F1 outside the menus: the main window's topic.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { ShowTopic(kMainWindowTopic); });
+}
+
+void TMainForm::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Vantrel"));
+    SetEnabledBoth("Undo1", false);
+    m_panel4->SetCaption(QStringLiteral("VNTL"));
+    m_editWindowBlankPanel->SetColor(kBlankGrey);
+    m_editWindowBlankPanel->show();
+    m_memo1->hide();
+    m_startBitBtn->setEnabled(false);
+    m_pauseBitBtn->setEnabled(false);
+    SetCodeWindowFont({FontOrSubstitute(QStringLiteral("Courier"), PointsForCharacterHeight(16)), Qt::black});
+    SetCodeWindowColor(kSilver);
+    SetWordWrap(true);
+    SetCodeWindowScrollBars(ScrollBars::None);
+    CheckOnStatusOfMenus();
+}
+
+QAction* TMainForm::MenuItem(std::string_view name) const
+{
+    return m_items.value(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), nullptr);
+}
+
+QAction* TMainForm::Twin(const QAction* item) const
+{
+    return m_twins.value(item, nullptr);
+}
+
+int TMainForm::HelpContextOf(const QAction* item)
+{
+    return item == nullptr ? 0 : item->property(kHelpContextProperty).toInt();
+}
+
+QList<QAction*> TMainForm::TopLevelItems(bool main) const
+{
+    QList<QAction*> items;
+    for (const char* name : {"File", "Translate", "Edit", "Options", "Help"})
+        items.append(MenuItem(std::string(name) + (main ? "1" : "2")));
+    return items;
+}
+
+void TMainForm::SetMarks(std::string_view mainName, bool checked)
+{
+    QAction* item = MenuItem(mainName);
+    item->setChecked(checked);
+    if (QAction* twin = Twin(item))
+        twin->setChecked(checked);
+}
+
+void TMainForm::SetEnabledBoth(std::string_view mainName, bool enabled)
+{
+    QAction* item = MenuItem(mainName);
+    item->setEnabled(enabled);
+    if (QAction* twin = Twin(item))
+        twin->setEnabled(enabled);
+}
+
+void TMainForm::CheckOnStatusOfMenus()
+{
+    const generation::GenerationMarks marks = m_app.characterSelection.GenerationMenuMarks();
+    SetMarks("StandardGroupSelection1", marks.GroupSelection);
+    SetMarks("StandardCustomSelection1", marks.CustomSelection);
+    SetMarks("BarredCharactersUppercase1", marks.BarredCharacters);
+}
+
+int TMainForm::CodeWindowLineCount() const
+{
+    return static_cast<int>(ShownLines(*m_memo1).size());
+}
+
+platform::FontChoice TMainForm::CodeWindowFont() const
+{
+    return {m_memo1->font(), m_memo1->palette().color(QPalette::Text)};
+}
+
+void TMainForm::SetCodeWindowFont(const platform::FontChoice& choice)
+{
+    m_memo1->setFont(choice.font);
+    QPalette palette = m_memo1->palette();
+    palette.setColor(QPalette::Text, choice.color);
+    m_memo1->setPalette(palette);
+}
+
+QColor TMainForm::CodeWindowColor() const
+{
+    return m_memo1->palette().color(QPalette::Base);
+}
+
+void TMainForm::SetCodeWindowColor(QColor color)
+{
+    QPalette palette = m_memo1->palette();
+    palette.setColor(QPalette::Base, color);
+    m_memo1->setPalette(palette);
+}
+
+void TMainForm::Fonts1Click()
+{
+    const QString oldName = m_memo1->font().family();
+    const std::optional<platform::FontChoice> chosen = m_app.services.appearanceDialogs.ChooseFont(
+        this, CodeWindowFont(), [this](const platform::FontChoice& choice) { FontDialog1Apply(choice); });
+    if (!chosen)
+        return;
+    SetCodeWindowFont(*chosen);
+    CheckWrapLineCount(CodeWindowLineCount());
+    const QString newName = m_memo1->font().family();
+    if ((oldName == kTerminalFont) == (newName == kTerminalFont))
+        return;
+    if (m_memo1->isHidden())
+        m_memo1->show();
+    m_app.services.messageBoxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+                                     "Need to translate paragraph symbol.");
+    ConvertParagraphMarks();
+    m_memo1->moveCursor(QTextCursor::Start);
+    m_memo1->setFocus();
+}
+
+void TMainForm::FontDialog1Apply(const platform::FontChoice& choice)
+{
+    SetCodeWindowFont(choice);
+    CheckWrapLineCount(CodeWindowLineCount());
+}
+
+void TMainForm::ConvertParagraphMarks()
+{
+    m_editWindowBlankPanel->show();
+    m_editWindowBlankPanel->setCursor(Qt::WaitCursor);
+    const bool terminal = m_memo1->font().family() == kTerminalFont;
+    const QChar from(terminal ? kAnsiParagraphMark : kTerminalParagraphMark);
+    const QChar to(terminal ? kTerminalParagraphMark : kAnsiParagraphMark);
+    QTextCursor cursor(m_memo1->document());
+    // One undo step for the whole conversion.
+    cursor.beginEditBlock();
+    for (QTextBlock block = m_memo1->document()->begin(); block.isValid(); block = block.next()) {
+        QString text = block.text();
+        if (!text.contains(from))
+            continue;
+        text.replace(from, to);
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    }
+    cursor.endEditBlock();
+    m_editWindowBlankPanel->unsetCursor();
+    m_editWindowBlankPanel->hide();
+}
+
+void TMainForm::Color1Click()
+{
+    const std::optional<QColor> chosen =
+        m_app.services.appearanceDialogs.ChooseColor(this, m_lastDialogColor);
+    if (!chosen)
+        return;
+    m_lastDialogColor = *chosen;
+    SetCodeWindowColor(*chosen);
+}
+
+void TMainForm::ApplyScrollBars()
+{
+    m_memo1->setVerticalScrollBarPolicy(m_scrollBars == ScrollBars::None ? Qt::ScrollBarAlwaysOff
+                                                                         : Qt::ScrollBarAlwaysOn);
+    m_memo1->setHorizontalScrollBarPolicy(m_scrollBars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn
+                                                                           : Qt::ScrollBarAlwaysOff);
+}
+
+void TMainForm::SetCodeWindowScrollBars(ScrollBars bars)
+{
+    m_scrollBars = bars;
+    ApplyScrollBars();
+    SetMarks("Scrollbars1", bars != ScrollBars::None);
+}
+
+void TMainForm::SetWordWrap(bool on)
+{
+    m_wordWrap = on;
+    m_memo1->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    SetMarks("WordWrap1", on);
+}
+
+void TMainForm::Scrollbars1Click()
+{
+    // With scroll bars, word wrap needs only the vertical one.
+    if (m_scrollBars != ScrollBars::None)
+        SetCodeWindowScrollBars(ScrollBars::None);
+    else
+        SetCodeWindowScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
+}
+
+void TMainForm::WordWrap1Click()
+{
+    SetWordWrap(!m_wordWrap);
+    if (m_scrollBars != ScrollBars::None)
+        SetCodeWindowScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
+}
+
+void TMainForm::CheckWrapLineCount(int n)
+{
+    if (n <= kTextLinesCapacity)
+        return;
+    m_app.services.messageBoxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+                                     "Too many lines for this format!\r\nTurning off word wrap.");
+    SetWordWrap(false);
+    if (m_scrollBars == ScrollBars::Vertical)
+        SetCodeWindowScrollBars(ScrollBars::Both);
+}
+
+void TMainForm::MainMenuoff1Click()
+{
+    m_mainMenuOff = !m_mainMenuOff;
+    SetMarks("MainMenuoff1", m_mainMenuOff);
+    const QPoint origin = geometry().topLeft();
+    hide();
+    for (QAction* item : TopLevelItems(true))
+        item->setVisible(!m_mainMenuOff);
+    menuBar()->setVisible(!m_mainMenuOff);
+    if (m_mainMenuOff)
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    else
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    m_clientLayout->SetDesignSize(m_mainMenuOff ? kMenuOffClientSize : kClientSize);
+    m_clientLayout->Move(m_panel1, m_mainMenuOff ? kMenuOffPanel1Rect : kPanel1Rect);
+    FitWindowToDesign();
+    // The client area stays where it was on the screen.
+    move(origin);
+    show();
+}
+
+void TMainForm::FitWindowToDesign()
+{
+    m_designScale = FitDesignScale(this);
+    if (QLayout* own = layout())
+        own->activate();
+    setMinimumSize(0, 0);
+    resize(sizeHint());
+    setMinimumSize(minimumSizeHint());
+}
+
+void TMainForm::CenterOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (screen == nullptr)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TMainForm::MouseBitBtnClick()
+{
+    m_app.codeEngine.Sounder().ToneOff();
+    m_app.services.messageBoxes.Show(
+        platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+        "With cursor on the main form, click and hold the right mouse button to display "
+        "the popup menu. Release button after making selection.");
+    if (!m_memo1->isHidden() && isVisible())
+        m_memo1->setFocus();
+}
+
+void TMainForm::ShowPopupMenu(const QPoint& globalPosition)
+{
+    m_popupMenu1->popup(globalPosition);
+}
+
+void TMainForm::PopupMenu1Popup()
+{
+    m_app.codeEngine.Sounder().ToneOff();
+    UpdateEditCommands();
+}
+
+void TMainForm::UpdateEditCommands()
+{
+    SetEnabledBoth("Undo1", m_memo1->document()->isUndoAvailable());
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    SetEnabledBoth("Paste1", clipboard != nullptr && !clipboard->formats().isEmpty());
+    const bool selection = m_memo1->textCursor().hasSelection();
+    SetEnabledBoth("Cut1", selection);
+    SetEnabledBoth("Copy1", selection);
+    SetEnabledBoth("Delete1", selection);
+    SetEnabledBoth("SelectAll1", selection || CodeWindowLineCount() >= 1);
+}
+
+void TMainForm::New1Click()
+{
+    m_documents->New1Click();
+}
+
+void TMainForm::Open1Click()
+{
+    m_documents->Open1Click(documents::FileTarget::Document);
+}
+
+void TMainForm::Save1Click()
+{
+    (void)m_documents->Save1Click(documents::FileTarget::Document);
+}
+
+void TMainForm::SaveAs1Click()
+{
+    (void)m_documents->SaveAs1Click(documents::FileTarget::Document);
+}
+
+void TMainForm::Print1Click()
+{
+    m_documents->Print1Click();
+}
+
+void TMainForm::PrintSetup1Click()
+{
+    m_documents->PrintSetup1Click();
+}
+
+void TMainForm::Exit1Click()
+{
+    m_documents->Exit1Click();
+}
+
+void TMainForm::Edit1Click()
+{
+    m_documents->Edit1Click(m_app.sendState.Cancelled);
+}
+
+void TMainForm::Undo1Click()
+{
+    m_documents->Undo1Click();
+}
+
+void TMainForm::Cut1Click()
+{
+    m_documents->Cut1Click();
+}
+
+void TMainForm::Copy1Click()
+{
+    m_documents->Copy1Click();
+}
+
+void TMainForm::Paste1Click()
+{
+    m_documents->Paste1Click();
+}
+
+void TMainForm::Delete1Click()
+{
+    m_documents->Delete1Click();
+}
+
+void TMainForm::SelectAll1Click()
+{
+    m_documents->SelectAll1Click();
+}
+
+void TMainForm::Memo1Change()
+{
+    // Only once the window is built: setting up the code window changes its text too.
+    if (m_documents != nullptr)
+        m_documents->Memo1Change();
+}
+
+void TMainForm::ConnectTranslation()
+{
+    m_translationView = std::make_unique<TranslationView>(*this);
+    m_translator = std::make_unique<sending::Translator>(
+        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
+        m_codeWindow, *this, m_app.sendState, *m_translationView);
+    Connect("Text1", &TMainForm::Text1Click);
+    Connect("Keyboard1", &TMainForm::Keyboard1Click);
+    connect(m_startBitBtn, &QPushButton::clicked, this, &TMainForm::StartBitBtnClick);
+    connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
+    connect(m_cancelBitBtn, &QPushButton::clicked, this, &TMainForm::CancelBitBtnClick);
+}
+
+void TMainForm::Text1Click()
+{
+    m_translator->Text1Click();
+    CloseIfAsked();
+}
+
+void TMainForm::Keyboard1Click()
+{
+    m_translator->Keyboard1Click();
+}
+
+void TMainForm::StartBitBtnClick()
+{
+    m_translator->StartBitBtnClick();
+}
+
+void TMainForm::PauseBitBtnClick()
+{
+    m_translator->PauseBitBtnClick();
+    CloseIfAsked();
+}
+
+void TMainForm::CancelBitBtnClick()
+{
+    m_translator->CancelBitBtnClick();
+}
+
+bool TMainForm::Memo1KeyPress(const QKeyEvent& event)
+{
+    const std::optional<std::string> typed = TranslationView::TypedCharacters(event);
+    if (!typed)
+        return false;
+    bool taken = false;
+    for (const char key : *typed)
+        taken = m_translator->Memo1KeyPress(key) == sending::KeyHandling::Taken || taken;
+    CloseIfAsked();
+    return taken;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    m_app.toneGate.Shut();
+    if (m_translator->RequestQuit()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::CloseIfAsked()
+{
+    if (!m_translator->CloseRequested() || m_translator->Busy())
+        return;
+    // Queued, so that the handler that ran the translation returns first. A hidden window that closes
+    // does not end the event loop by itself; and at start-up the loop may not be running yet, in which
+    // case this waits for it.
+    QTimer::singleShot(0, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
+}
+
+void TMainForm::ShowBlankPanel(bool shown)
+{
+    m_editWindowBlankPanel->setVisible(shown);
+    if (shown)
+        m_editWindowBlankPanel->raise();
+}
+
+void TMainForm::SetBlankPanelHourglass(bool hourglass)
+{
+    if (hourglass)
+        m_editWindowBlankPanel->setCursor(Qt::WaitCursor);
+    else
+        m_editWindowBlankPanel->unsetCursor();
+}
+
+void TMainForm::SetPanel4Caption(const std::string& caption)
+{
+    m_panel4->SetCaption(QString::fromStdString(documents::Cp1252ToUtf8(caption)));
+}
+
+void TMainForm::SetCaptionToPath(const std::string& path)
+{
+    setWindowTitle(QString::fromStdString(path));
+}
+
+void TMainForm::SetHourglass(bool hourglass)
+{
+    if (hourglass)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void TMainForm::Beep()
+{
+    m_app.services.beeper.Beep();
+}
+
+void TMainForm::EndProgram()
+{
+    close();
+}
+
+void TMainForm::OSShell1Click()
+{
+    m_app.services.shell.StartCommandShell();
+}
+
+void TMainForm::Contents1Click()
+{
+    m_app.services.help.SetHelpFile("vntlw.hlp");
+    ShowTopic(kContentsTopic);
+}
+
+void TMainForm::HelpBitBtnClick()
+{
+    ShowTopic(kMainWindowTopic);
+}
+
+void TMainForm::ShowTopic(int context)
+{
+    m_app.services.help.ShowTopic(context);
+}
+
+void TMainForm::Codeattributes1Click()
+{
+    if (!m_codeAttrForm) {
+        CodeAttrServices services{m_app.codeAttributes, m_app.services.messageBoxes, m_app.codeEngine,
+                                  [this] { m_app.sendState.InProsign = false; },
+                                  [this](int context) { ShowTopic(context); }};
+        m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
+    }
+    m_codeAttrForm->Codeattributes1Click();
+}
+
+void TMainForm::About1Click()
+{
+    TAboutForm about(this);
+    about.exec();
+}
+
+void TMainForm::MenuHelp(QMenu* menu)
+{
+    QAction* item = menu->activeAction();
+    int context = HelpContextOf(item);
+    // An item without a topic of its own is explained by its menu's topic.
+    for (QMenu* owner = menu; context == 0 && owner != nullptr;
+         owner = qobject_cast<QMenu*>(owner->parentWidget())) {
+        context = HelpContextOf(owner->menuAction());
+    }
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    // Shown once the menus have closed, so that the help window is not covered by them.
+    QTimer::singleShot(0, this, [this, context] { ShowTopic(context == 0 ? kMainWindowTopic : context); });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        if (auto* menu = qobject_cast<QMenu*>(watched)) {
+            MenuHelp(menu);
+            return true;
+        }
+        if (watched == menuBar()) {
+            ShowTopic(HelpContextOf(menuBar()->activeAction()));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::ContextMenu && qobject_cast<QPushButton*>(watched) != nullptr) {
+        ShowPopupMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    if (watched == m_memo1) {
+        if (event->type() == QEvent::KeyPress && Memo1KeyPress(*static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::FocusIn) {
+            // Only when the focus comes from elsewhere in the program, not when the window is activated
+            // again (a message box of this check closing, for one).
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                CheckWrapLineCount(CodeWindowLineCount());
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // Ctrl+Del is the Delete command's shortcut, not the text control's delete-word key.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier &&
+                MenuItem("Delete1")->isEnabled()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        CheckOnStatusOfMenus();
+    QMainWindow::changeEvent(event);
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    CheckOnStatusOfMenus();
+    QMainWindow::paintEvent(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // In the middle of the screen the first time; later showings keep the place the user gave it.
+    if (!m_centered) {
+        m_centered = true;
+        CenterOnScreen();
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,238 @@
+#pragma once
+
+#include "documents/DocumentCommands.h"
+#include "documents/MainWindowView.h"
+#include "forms/AppContext.h"
+#include "forms/Memo1View.h"
+#include "forms/TranslationView.h"
+#include "platform/qt/AppearanceDialogs.h"
+#include "sending/Translator.h"
+
+#include <QColor>
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+class QAction;
+class QCloseEvent;
+class QKeyEvent;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace forms {
+
+class BevelPanel;
+class TCodeAttrForm;
+class DesignLayout;
+class IconView;
+
+/// The code window's scroll bars.
+enum class ScrollBars
+{
+    None,
+    Vertical,
+    Both
+};
+
+/// The main window: the code window Memo1 under its title strip Panel4, the button bar, the main menu
+/// MainMenu1 and the same menu again as PopupMenu1 on the right mouse button.
+///
+/// Controls, menu items and menus carry their names as object names. Every command reachable from both
+/// menus is one handler, connected to the item and its popup twin. The document commands work on the
+/// window through documents::MainWindowView (this window) and CodeWindow() (the code window).
+class TMainForm final : public QMainWindow, public documents::MainWindowView
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(AppContext& app, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    /// The start state: Undo disabled, title strip "VNTL", code window hidden under the grey blank panel,
+    /// Start and Pause disabled.
+    void FormCreate();
+
+    /// Puts the check marks of the character selection on the Code Generation entries of both menus.
+    void CheckOnStatusOfMenus();
+
+    void Fonts1Click();
+    /// The font dialog's Apply: the code window takes the font at once; no paragraph marks change.
+    void FontDialog1Apply(const platform::FontChoice& choice);
+    void Color1Click();
+    void Scrollbars1Click();
+    void WordWrap1Click();
+    /// Rewrites the paragraph marks for the code window's font: code 20 in "Terminal", 182 elsewhere.
+    void ConvertParagraphMarks();
+    void MainMenuoff1Click();
+    void MouseBitBtnClick();
+    /// The popup menu is opening: tone off, then the Edit commands' enabled states.
+    void PopupMenu1Popup();
+    void OSShell1Click();
+    void Contents1Click();
+    void HelpBitBtnClick();
+    void About1Click();
+    /// Options > Code Attributes...: creates the dialog on first use, then shows and fills it.
+    void Codeattributes1Click();
+    /// The Code Attributes dialog once it has been opened, else nullptr.
+    [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
+    /// Enables Undo, Paste, Cut, Copy, Delete and Select All of both menus from the code window and the
+    /// clipboard.
+    void UpdateEditCommands() override;
+
+    // The document commands of the File and Edit menus.
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Print1Click();
+    void PrintSetup1Click();
+    void Exit1Click();
+    /// Opening the main menu's Edit menu, or the popup's Edit > Edit: uncovers the code window.
+    void Edit1Click();
+    void Undo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void SelectAll1Click();
+    /// Every change of the code window's text.
+    void Memo1Change();
+
+    // Text and keyboard translation.
+    /// Translate > Text: sends the code window's text; returns when it has been sent or cancelled.
+    void Text1Click();
+    /// Translate > Keyboard: sounds what is typed into the code window until Cancel.
+    void Keyboard1Click();
+    void StartBitBtnClick();
+    void PauseBitBtnClick();
+    void CancelBitBtnClick();
+    /// The sender behind the Translate menu and the Start, Pause and Cancel buttons.
+    [[nodiscard]] sending::Translator& Translator() { return *m_translator; }
+
+    // documents::MainWindowView
+    void ShowBlankPanel(bool shown) override;
+    void SetBlankPanelHourglass(bool hourglass) override;
+    void SetPanel4Caption(const std::string& caption) override;
+    void SetCaptionToPath(const std::string& path) override;
+    void SetHourglass(bool hourglass) override;
+    void Beep() override;
+    void EndProgram() override;
+
+    /// The code window as the document commands and the sender use it.
+    [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }
+    /// The File and Edit commands, the "Save text?" question and the text store's traffic.
+    [[nodiscard]] documents::DocumentCommands& Documents() { return *m_documents; }
+    /// Above 300 lines, word wrap goes off (with a message) so that the text fits the text store.
+    void CheckWrapLineCount(int n);
+
+    /// The menu item of that name (either menu), or nullptr.
+    [[nodiscard]] QAction* MenuItem(std::string_view name) const;
+    /// The other menu's copy of an item, or nullptr for items that only one menu has.
+    [[nodiscard]] QAction* Twin(const QAction* item) const;
+    /// The help context of an item (0 for none).
+    [[nodiscard]] static int HelpContextOf(const QAction* item);
+    /// The top-level items File, Translate, Edit, Options and Help of the main menu (main = true) or of the
+    /// popup menu.
+    [[nodiscard]] QList<QAction*> TopLevelItems(bool main) const;
+    [[nodiscard]] QMenu* PopupMenu1() const { return m_popupMenu1; }
+
+    [[nodiscard]] QPlainTextEdit* Memo1() const { return m_memo1; }
+    [[nodiscard]] BevelPanel* EditWindowBlankPanel() const { return m_editWindowBlankPanel; }
+    [[nodiscard]] BevelPanel* Panel4() const { return m_panel4; }
+    [[nodiscard]] QPushButton* StartBitBtn() const { return m_startBitBtn; }
+    [[nodiscard]] QPushButton* PauseBitBtn() const { return m_pauseBitBtn; }
+    [[nodiscard]] QPushButton* MouseBitBtn() const { return m_mouseBitBtn; }
+    [[nodiscard]] QPushButton* CancelBitBtn() const { return m_cancelBitBtn; }
+    [[nodiscard]] QPushButton* HelpBitBtn() const { return m_helpBitBtn; }
+    [[nodiscard]] AppContext& App() const { return m_app; }
+
+    /// The code window's line count as the window shows its lines: with word wrap on, each wrapped piece
+    /// counts; a last line that is empty does not.
+    [[nodiscard]] int CodeWindowLineCount() const;
+
+    [[nodiscard]] ScrollBars CodeWindowScrollBars() const { return m_scrollBars; }
+    /// Gives the code window these scroll bars and sets the Scroll Bars marks to match.
+    void SetCodeWindowScrollBars(ScrollBars bars);
+    [[nodiscard]] bool WordWrap() const { return m_wordWrap; }
+    /// Switches word wrap and sets the Word Wrap marks, leaving the scroll bars as they are.
+    void SetWordWrap(bool on);
+    [[nodiscard]] platform::FontChoice CodeWindowFont() const;
+    void SetCodeWindowFont(const platform::FontChoice& choice);
+    [[nodiscard]] QColor CodeWindowColor() const;
+    void SetCodeWindowColor(QColor color);
+    [[nodiscard]] bool MainMenuOff() const { return m_mainMenuOff; }
+
+    /// The scale of the window's design geometry (1.0: the nominal sizes).
+    [[nodiscard]] double DesignScale() const { return m_designScale; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    /// While a translation runs, closing ends it first: the window hides at once and closes, ending the
+    /// program, when the translation has returned.
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildMenus();
+    void ConnectCommands();
+    void ConnectTranslation();
+    /// A close that came during a translation goes through once no translation handler is running.
+    void CloseIfAsked();
+    /// Keyboard translation of a key typed into the code window; true when the translator took it.
+    bool Memo1KeyPress(const QKeyEvent& event);
+    void Connect(std::string_view mainName, void (TMainForm::*handler)());
+    /// Sets the check mark of an item and of its twin.
+    void SetMarks(std::string_view mainName, bool checked);
+    void SetEnabledBoth(std::string_view mainName, bool enabled);
+    void ShowPopupMenu(const QPoint& globalPosition);
+    /// F1 in a menu: the highlighted item's topic (or its menu's when it has none).
+    void MenuHelp(QMenu* menu);
+    void ApplyScrollBars();
+    void FitWindowToDesign();
+    void CenterOnScreen();
+    void ShowTopic(int context);
+
+    AppContext& m_app;
+
+    QWidget* m_client = nullptr;
+    DesignLayout* m_clientLayout = nullptr;
+    BevelPanel* m_panel1 = nullptr;
+    BevelPanel* m_panel2 = nullptr;
+    BevelPanel* m_panel3 = nullptr;
+    BevelPanel* m_panel4 = nullptr;
+    BevelPanel* m_panel5 = nullptr;
+    BevelPanel* m_panel7 = nullptr;
+    IconView* m_image1 = nullptr;
+    QPlainTextEdit* m_memo1;
+    BevelPanel* m_editWindowBlankPanel = nullptr;
+    QPushButton* m_startBitBtn = nullptr;
+    QPushButton* m_pauseBitBtn = nullptr;
+    QPushButton* m_mouseBitBtn = nullptr;
+    QPushButton* m_cancelBitBtn = nullptr;
+    QPushButton* m_helpBitBtn = nullptr;
+    QMenu* m_popupMenu1 = nullptr;
+    std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
+    Memo1View m_codeWindow;
+    std::unique_ptr<documents::DocumentCommands> m_documents;
+    std::unique_ptr<TranslationView> m_translationView;
+    std::unique_ptr<sending::Translator> m_translator;
+
+    QHash<QString, QAction*> m_items;
+    QHash<const QAction*, QAction*> m_twins;
+
+    ScrollBars m_scrollBars = ScrollBars::None;
+    bool m_wordWrap = true;
+    bool m_mainMenuOff = false;
+    QColor m_lastDialogColor = Qt::black;
+    double m_designScale = 1.0;
+    bool m_centered = false;
+};
+
+} // namespace forms

@@ -1,0 +1,85 @@
+#include "platform/qt/QtFileDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+// "*.TXT" becomes "*.[tT][xX][tT]": the file system is case-sensitive, the filter is not meant to be.
+QString AnyCasePattern(const QString& pattern)
+{
+    if (pattern == QLatin1String("*.*"))
+        return QStringLiteral("*");
+    QString result;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            result += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            result += c;
+    }
+    return result;
+}
+
+} // namespace
+
+QtFileDialogs::QtFileDialogs(QWidget* parent) : m_parent(parent) {}
+
+QStringList QtFileDialogs::NameFilters(const std::string& filter)
+{
+    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << AnyCasePattern(pattern.trimmed());
+        // The dialog shows what comes before the last parenthesis and matches the patterns inside it.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings& settings, bool save) const
+{
+    auto dialog = std::make_unique<QFileDialog>(m_parent, QString::fromUtf8(settings.title));
+    dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setDirectory(QDir::currentPath());
+    const QStringList filters = NameFilters(settings.filter);
+    dialog->setNameFilters(filters);
+    if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size())
+        dialog->selectNameFilter(filters[settings.filterIndex - 1]);
+    if (!settings.defaultExtension.empty())
+        dialog->setDefaultSuffix(QString::fromUtf8(settings.defaultExtension));
+    if (!settings.fileName.empty())
+        dialog->selectFile(QFile::decodeName(settings.fileName.c_str()));
+    QObject::connect(dialog.get(), &QFileDialog::directoryEntered,
+                     [](const QString& directory) { QDir::setCurrent(directory); });
+    return dialog;
+}
+
+std::optional<std::string> QtFileDialogs::RunOpenDialog(const FileDialogSettings& settings)
+{
+    return Run(settings, false);
+}
+
+std::optional<std::string> QtFileDialogs::RunSaveDialog(const FileDialogSettings& settings)
+{
+    return Run(settings, true);
+}
+
+std::optional<std::string> QtFileDialogs::Run(const FileDialogSettings& settings, bool save)
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeDialog(settings, save);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog->selectedFiles().constFirst();
+    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    return QFile::encodeName(chosen).toStdString();
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/FileDialogs.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class QFileDialog;
+class QWidget;
+
+namespace platform {
+
+/// The Open and Save dialogs as Qt file dialogs. Qt's own dialog is used rather than the desktop's, so
+/// that the directory the user moves to can follow as the current directory and the filters match
+/// extensions in any letter case on every desktop.
+class QtFileDialogs final : public FileDialogs
+{
+public:
+    explicit QtFileDialogs(QWidget* parent);
+
+    std::optional<std::string> RunOpenDialog(const FileDialogSettings& settings) override;
+    std::optional<std::string> RunSaveDialog(const FileDialogSettings& settings) override;
+
+    /// Qt name filters for a filter in the "Name|pattern|" form. Each shows as its name; its patterns match
+    /// in any letter case ("*.TXT" finds "notes.txt" too), and "*.*" matches every file, with or without a
+    /// dot in its name.
+    [[nodiscard]] static QStringList NameFilters(const std::string& filter);
+
+    /// A dialog set up from settings, not yet run. While it lives, every directory the user enters in it
+    /// becomes the current directory.
+    [[nodiscard]] std::unique_ptr<QFileDialog> MakeDialog(const FileDialogSettings& settings,
+                                                          bool save) const;
+
+private:
+    std::optional<std::string> Run(const FileDialogSettings& settings, bool save);
+
+    QWidget* m_parent;
+};
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/ToneOutput.h"
+
+#include <cstdint>
+
+namespace sending {
+
+/// Passes the keying through to the real output until it is shut; from then on only the tone-offs pass.
+/// The main window shuts it when it is closed while a character is still sounding, so that the rest of
+/// that character, which plays out before the sending can return, stays silent.
+class ToneGate final : public platform::ToneOutput
+{
+public:
+    explicit ToneGate(platform::ToneOutput& output) : m_output(output) {}
+
+    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override
+    {
+        if (!m_shut)
+            m_output.ToneOn(frequencyHz, atSeconds);
+    }
+    void ToneOff(double atSeconds) override { m_output.ToneOff(atSeconds); }
+
+    /// Silences every tone that follows; the sound stops with the next tone-off.
+    void Shut() { m_shut = true; }
+    [[nodiscard]] bool IsShut() const { return m_shut; }
+
+private:
+    platform::ToneOutput& m_output;
+    bool m_shut = false;
+};
+
+} // namespace sending

@@ -1,0 +1,103 @@
+#include "startup/StartupSequence.h"
+
+#include "forms/FormResources.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+
+namespace startup {
+
+StartupSettings StartupSettings::FromApplication()
+{
+    StartupSettings settings;
+    settings.parameters = QCoreApplication::arguments().mid(1);
+    settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
+    return settings;
+}
+
+// The records take their start values as the context is made: the selection with code set "Standard",
+// the code attributes at their defaults, an empty text store.
+StartupSequence::StartupSequence(const forms::Services& services, StartupSettings settings)
+    : m_settings(std::move(settings)), m_app(services)
+{}
+
+StartupSequence::~StartupSequence() = default;
+
+void StartupSequence::Start()
+{
+    forms::InitFormResources();
+    QApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/forms/vantrel.svg")));
+    m_app.services.help.SetHelpFile("vntlw.hlp");
+    TitleStage();
+    WindowStage();
+    // Start-up is measured to the shown main window.
+    if (m_settings.quitAfterShow)
+        return;
+    // The options stage (reading "vntlw.def") joins here, before the command line, so that the command
+    // line overrides the options file.
+    CommandLineStage();
+    SendingAtStartStage();
+}
+
+int StartupSequence::Run()
+{
+    Start();
+    if (m_settings.quitAfterShow) {
+        // Once the window has been laid out and painted, which is what start-up time is measured to.
+        QApplication::processEvents();
+        return 0;
+    }
+    // An invalid parameter closed the main window, or the user closed it while the named file was sent:
+    // the loop would wait for a window that is gone.
+    if (m_mainForm->isHidden())
+        return 0;
+    QApplication::exec();
+    return 0;
+}
+
+void StartupSequence::TitleStage()
+{
+    if (!m_settings.parameters.isEmpty())
+        return;
+    m_titleForm = std::make_unique<forms::TTitleForm>(m_settings.titleTime);
+    m_titleForm->exec();
+}
+
+void StartupSequence::WindowStage()
+{
+    m_mainForm = std::make_unique<forms::TMainForm>(m_app);
+    m_mainForm->show();
+    if (!m_settings.soundOffMessage.empty() && !m_settings.quitAfterShow) {
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         m_settings.soundOffMessage);
+    }
+    // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
+    // here next, in that order, hidden.
+}
+
+void StartupSequence::CommandLineStage()
+{
+    std::vector<std::string> parameters;
+    parameters.reserve(static_cast<std::size_t>(m_settings.parameters.size()));
+    for (const QString& parameter : m_settings.parameters)
+        parameters.push_back(parameter.toLocal8Bit().toStdString());
+    m_memo1Lines = std::make_unique<Memo1Lines>(*m_mainForm);
+    m_commandLine = std::make_unique<CommandLine>(
+        CommandLineTargets{m_app.codeAttributes, m_app.characterSelection.NoPause,
+                           m_app.services.messageBoxes, *m_memo1Lines, [this] { m_mainForm->close(); }});
+    m_commandLine->ParseCommandLine(parameters);
+}
+
+// The named file is sent exactly as Translate > Text sends it, before the message loop starts; the sending
+// keeps the events flowing, so the main window is usable meanwhile.
+void StartupSequence::SendingAtStartStage()
+{
+    if (!m_commandLine->TranslateAtStart() || m_commandLine->MainWindowClosed())
+        return;
+    if (QAction* text1 = m_mainForm->MenuItem("Text1"))
+        text1->trigger();
+}
+
+} // namespace startup

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "forms/AppContext.h"
+#include "forms/Titleunt.h"
+#include "forms/VNTLMain.h"
+#include "startup/CommandLine.h"
+#include "startup/Memo1Lines.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace startup {
+
+/// What start-up takes from outside.
+struct StartupSettings
+{
+    /// The command line's parameters, without the program's name.
+    QStringList parameters;
+    /// How long the title window stays up without a click.
+    std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
+    /// Ends the program as soon as the main window is shown, before the later stages and the message
+    /// loop: for measuring start-up.
+    bool quitAfterShow = false;
+    /// Why the program is silent (no sound device opened), shown once when the main window is up; empty
+    /// when sound plays.
+    std::string soundOffMessage;
+
+    /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
+    [[nodiscard]] static StartupSettings FromApplication();
+};
+
+/// The program's start-up stages in their fixed order, and then the message loop.
+///
+///   records take their start values -> title "Vantrel", help file "vntlw.hlp"
+///   -> title window (no parameters only) -> main window -> options file -> command line
+///   -> sending at start -> message loop until the main window closes
+class StartupSequence
+{
+public:
+    StartupSequence(const forms::Services& services, StartupSettings settings);
+    ~StartupSequence();
+    StartupSequence(const StartupSequence&) = delete;
+    StartupSequence& operator=(const StartupSequence&) = delete;
+
+    /// Every stage before the message loop (only up to the main window with quitAfterShow).
+    void Start();
+    /// Start, then the message loop until the main window has closed. Returns the exit code, 0.
+    int Run();
+
+    [[nodiscard]] forms::AppContext& App() { return m_app; }
+    /// The main window once the window stage has run.
+    [[nodiscard]] forms::TMainForm* MainForm() const { return m_mainForm.get(); }
+    /// The title window, when it was shown.
+    [[nodiscard]] forms::TTitleForm* TitleForm() const { return m_titleForm.get(); }
+    /// The command line once its stage has run.
+    [[nodiscard]] const CommandLine* Parameters() const { return m_commandLine.get(); }
+
+private:
+    void TitleStage();
+    void WindowStage();
+    void CommandLineStage();
+    void SendingAtStartStage();
+
+    StartupSettings m_settings;
+    forms::AppContext m_app;
+    std::unique_ptr<forms::TTitleForm> m_titleForm;
+    std::unique_ptr<forms::TMainForm> m_mainForm;
+    std::unique_ptr<Memo1Lines> m_memo1Lines;
+    std::unique_ptr<CommandLine> m_commandLine;
+};
+
+} // namespace startup

@@ -1,0 +1,175 @@
+#include "forms/BevelPanel.h"
+#include "forms/Memo1View.h"
+#include "forms/VNTLMain.h"
+#include "support/FakeServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentWiringTest : public testing::Test
+{
+protected:
+    testing_support::FakeServices services;
+    forms::AppContext app{services.Services()};
+    forms::TMainForm form{app};
+
+    void SetUp() override
+    {
+        form.show();
+        QApplication::processEvents();
+    }
+
+    // What the user sees after a command: the title strip, the caption, and whether the code window
+    // is shown and covered.
+    void ExpectLook(const char* strip, bool memoShown, bool covered)
+    {
+        EXPECT_EQ(form.Panel4()->Caption(), strip);
+        EXPECT_EQ(!form.Memo1()->isHidden(), memoShown);
+        EXPECT_EQ(!form.EditWindowBlankPanel()->isHidden(), covered);
+    }
+};
+
+TEST_F(DocumentWiringTest, RandomNewFillsTheCoveredCodeWindow)
+{
+    form.MenuItem("New1")->trigger();
+    ExpectLook("Randomly Generated Text", true, true);
+    EXPECT_EQ(form.windowTitle(), "UNTITLED");
+    EXPECT_EQ(form.Memo1()->document()->blockCount(), 101) << "100 lines, each ended by a line break";
+    EXPECT_EQ(form.Memo1()->document()->firstBlock().text().size(), 59) << "ten groups of five";
+    EXPECT_TRUE(services.messageBoxes.Shown().empty());
+}
+
+TEST_F(DocumentWiringTest, NewForTypingOpensAnEmptyCodeWindow)
+{
+    app.characterSelection.RandomCharacters = false;
+    form.MenuItem("New2")->trigger();
+    ExpectLook("Enter text from keyboard", true, false);
+    EXPECT_TRUE(form.Memo1()->toPlainText().isEmpty());
+}
+
+TEST_F(DocumentWiringTest, NewWithNothingSelectedBeepsAndPointsToTheSelection)
+{
+    app.characterSelection.Letters = false;
+    app.characterSelection.Numbers = false;
+    app.characterSelection.Punctuation = false;
+    form.MenuItem("New1")->trigger();
+    EXPECT_EQ(services.beeper.Beeps(), 1);
+    ASSERT_EQ(services.messageBoxes.Shown().size(), 1U);
+    EXPECT_EQ(services.messageBoxes.Shown()[0].helpContext, 9);
+    ExpectLook("VNTL", false, true);
+}
+
+TEST_F(DocumentWiringTest, OpenLoadsTheFileUnderTheCoverAndEditUncoversIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CQ CQ\r\nDE VNTL \xB6\r\n");
+    file.close();
+    services.fileDialogs.Choose(path.toStdString());
+
+    form.MenuItem("Open1")->trigger();
+    ExpectLook("VNTL", false, true);
+    EXPECT_EQ(form.windowTitle(), path);
+    EXPECT_EQ(app.textLines.Line(1), "CQ CQ");
+    EXPECT_EQ(app.textLines.Line(2), "DE VNTL \xB6");
+    EXPECT_EQ(form.Memo1()->toPlainText(), QString::fromUtf8("CQ CQ\nDE VNTL \u00B6\n"));
+
+    // Opening the main menu's Edit menu uncovers the text for editing and stops any sounding of keys.
+    emit form.findChild<QMenu*>("Edit1Menu")->aboutToShow();
+    ExpectLook("Edit Text for Code", true, false);
+    EXPECT_TRUE(app.sendState.Cancelled);
+}
+
+TEST_F(DocumentWiringTest, PopupEditCommandUncoversButOpeningThePopupEditMenuDoesNot)
+{
+    emit form.findChild<QMenu*>("Edit2Menu")->aboutToShow();
+    ExpectLook("VNTL", false, true);
+    form.MenuItem("Edit3")->trigger();
+    ExpectLook("Edit Text for Code", true, false);
+}
+
+TEST_F(DocumentWiringTest, CancelAfterEditGivesTheIdleLook)
+{
+    form.MenuItem("New1")->trigger();
+    form.MenuItem("Edit3")->trigger();
+    ExpectLook("Edit Text for Code", true, false);
+    form.CancelBitBtn()->click();
+    ExpectLook("VNTL", false, true);
+    EXPECT_FALSE(form.StartBitBtn()->isEnabled());
+    EXPECT_FALSE(form.PauseBitBtn()->isEnabled());
+    EXPECT_TRUE(form.HelpBitBtn()->isEnabled());
+    EXPECT_TRUE(form.CancelBitBtn()->isEnabled());
+    for (bool main : {true, false}) {
+        for (const QAction* item : form.TopLevelItems(main))
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    }
+}
+
+TEST_F(DocumentWiringTest, ExitClosesTheWindow)
+{
+    form.MenuItem("Exit2")->trigger();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(DocumentWiringTest, TypingPastThreeHundredLinesWarns)
+{
+    form.SetWordWrap(false);
+    form.Memo1()->setPlainText(QString("x\n").repeated(300));
+    services.messageBoxes.Clear();
+    form.Memo1()->moveCursor(QTextCursor::End);
+    form.Memo1()->insertPlainText("one too many");
+    ASSERT_EQ(services.messageBoxes.Shown().size(), 1U);
+    EXPECT_EQ(services.messageBoxes.Shown()[0].text,
+              "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
+}
+
+TEST(Memo1ViewTest, LinesAreTheShownPiecesInCodePage1252)
+{
+    QPlainTextEdit memo;
+    memo.resize(200, 100);
+    forms::Memo1View view(memo);
+    EXPECT_EQ(view.LineCount(), 0);
+
+    view.AddLine("first \xB6");
+    view.AddLine("");
+    view.AddLine("third");
+    ASSERT_EQ(view.LineCount(), 3);
+    EXPECT_EQ(view.Line(0), "first \xB6");
+    EXPECT_EQ(view.Line(1), "");
+    EXPECT_EQ(view.Line(2), "third");
+    EXPECT_TRUE(view.CodeWindowModified());
+
+    view.ReplaceLine(1, "second");
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("first \u00B6\nsecond\nthird\n"));
+
+    // A line typed without a line break still gets its own line before the next one.
+    memo.setPlainText("typed");
+    view.AddLine("added");
+    EXPECT_EQ(memo.toPlainText(), "typed\nadded\n");
+
+    // With word wrap a long line counts once per wrapped piece, and the pieces put together are the line.
+    const std::string longLine = "VVVVV EEEEE ABCDE 12345 KLMNO QRSTU XYZAB CDEFG HIJKL MNOPQ";
+    view.Clear();
+    EXPECT_FALSE(view.CodeWindowModified());
+    view.AddLine(longLine);
+    ASSERT_GT(view.LineCount(), 1);
+    std::string joined;
+    for (int i = 0; i < view.LineCount(); ++i)
+        joined += view.Line(i);
+    EXPECT_EQ(joined, longLine);
+    memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+    EXPECT_EQ(view.LineCount(), 1);
+}
+
+} // namespace

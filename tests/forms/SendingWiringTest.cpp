@@ -1,0 +1,188 @@
+#include "forms/BevelPanel.h"
+#include "forms/VNTLMain.h"
+#include "support/FakeServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+/// The main window on the fake services: the virtual clock runs the sending, and the scripted actions of
+/// the fake event pump stand for clicks and key presses made while a character sounds.
+class SendingWiringTest : public testing::Test
+{
+protected:
+    testing_support::FakeServices services;
+    forms::AppContext app{services.Services()};
+    forms::TMainForm form{app};
+
+    void SetUp() override
+    {
+        // Keyboard translation parks the text in the current directory: one of its own for each test.
+        ASSERT_TRUE(m_directory.isValid());
+        m_oldDirectory = QDir::currentPath();
+        QDir::setCurrent(m_directory.path());
+        form.show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { QDir::setCurrent(m_oldDirectory); }
+
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c == '\r' ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                            c);
+            QApplication::sendEvent(form.Memo1(), &press);
+        }
+    }
+    /// Tone lengths in milliseconds, in order.
+    [[nodiscard]] std::vector<long> Tones() const
+    {
+        std::vector<long> tones;
+        double on = 0.0;
+        for (const platform::KeyingEvent& event : services.toneOutput.Events()) {
+            if (event.on)
+                on = event.atSeconds;
+            else if (on >= 0.0)
+                tones.push_back(std::lround((event.atSeconds - on) * 1000.0));
+            on = event.on ? on : -1.0;
+        }
+        return tones;
+    }
+    [[nodiscard]] bool ToneLeftOn() const
+    {
+        return !services.toneOutput.Events().empty() && services.toneOutput.Events().back().on;
+    }
+    [[nodiscard]] bool AllTopMenus(bool enabled) const
+    {
+        for (const bool main : {true, false})
+            for (const QAction* item : form.TopLevelItems(main))
+                if (item->isEnabled() != enabled)
+                    return false;
+        return true;
+    }
+
+private:
+    QTemporaryDir m_directory;
+    QString m_oldDirectory;
+};
+
+TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
+{
+    form.Memo1()->setPlainText("te");
+    QString shownDuringE;
+    bool sendingLook = false;
+    // t: 0 to 316 ms; e from 316 + 2735 ms on.
+    services.eventPump.At(3.1, [&] {
+        shownDuringE = form.Memo1()->toPlainText();
+        sendingLook = form.Panel4()->Caption() == "Translate Text to Code" && form.Memo1()->isVisible() &&
+                      form.EditWindowBlankPanel()->isHidden() && AllTopMenus(false) &&
+                      form.PauseBitBtn()->isEnabled() && !form.StartBitBtn()->isEnabled() &&
+                      !form.HelpBitBtn()->isEnabled();
+    });
+
+    form.MenuItem("Text2")->trigger();
+
+    EXPECT_EQ(Tones(), (std::vector<long>{237, 79}));
+    EXPECT_EQ(shownDuringE, "te");
+    EXPECT_TRUE(sendingLook);
+    EXPECT_EQ(form.Memo1()->toPlainText(), "te\n");
+    EXPECT_EQ(form.Panel4()->Caption(), "VNTL");
+    EXPECT_TRUE(AllTopMenus(true));
+    EXPECT_TRUE(form.MenuItem("Text1")->isChecked());
+    EXPECT_FALSE(form.MenuItem("Keyboard1")->isChecked());
+}
+
+TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
+{
+    form.Memo1()->setPlainText("tt");
+    bool startEnabledWhilePaused = false;
+    services.eventPump.At(0.100, [&] { form.PauseBitBtn()->click(); });
+    services.eventPump.At(1.000, [&] { startEnabledWhilePaused = form.StartBitBtn()->isEnabled(); });
+    services.eventPump.At(2.100, [&] { form.StartBitBtn()->click(); });
+    services.eventPump.At(2.150, [&] { form.CancelBitBtn()->click(); });
+
+    form.MenuItem("Text1")->trigger();
+
+    EXPECT_TRUE(startEnabledWhilePaused);
+    EXPECT_EQ(Tones(), (std::vector<long>{100}))
+        << "the paused dash stays silent and the second t never sounds";
+    EXPECT_EQ(form.Memo1()->toPlainText(), "tt\n") << "refilled with the text from before";
+    EXPECT_TRUE(form.Memo1()->isHidden());
+    EXPECT_FALSE(form.EditWindowBlankPanel()->isHidden());
+    EXPECT_TRUE(form.HelpBitBtn()->isEnabled());
+    EXPECT_FALSE(app.sendState.Cancelled);
+}
+
+TEST_F(SendingWiringTest, KeyboardTranslationSoundsTypedKeysInOrderAndCancelRestoresTheText)
+{
+    form.Memo1()->setPlainText("parked");
+    form.MenuItem("Keyboard1")->trigger();
+    EXPECT_EQ(form.Panel4()->Caption(), "Translate Text to Code from Keyboard");
+    EXPECT_TRUE(form.Memo1()->toPlainText().isEmpty());
+    EXPECT_TRUE(AllTopMenus(false));
+
+    // e and a line break typed while the t sounds.
+    services.eventPump.At(0.050, [&] { Type("e\r"); });
+    Type("t");
+    EXPECT_EQ(Tones(), (std::vector<long>{237, 79}));
+    EXPECT_EQ(form.Memo1()->toPlainText(), "te\n");
+
+    form.CancelBitBtn()->click();
+    EXPECT_EQ(form.Memo1()->toPlainText(), "parked\n");
+    EXPECT_TRUE(AllTopMenus(true));
+    services.toneOutput.Clear();
+    Type("x");
+    EXPECT_TRUE(services.toneOutput.Events().empty()) << "after Cancel typing is silent";
+}
+
+/// Closing the window while a text is being sent (false) or while it is paused (true).
+class ClosingWhileSendingTest : public SendingWiringTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ClosingWhileSendingTest, TheWindowHidesTheSendingEndsAndTheProgramExitsWithZero)
+{
+    const bool paused = GetParam();
+    form.Memo1()->setPlainText("5"); // five dots, 790 ms
+    if (paused)
+        services.eventPump.At(0.100, [&] { form.PauseBitBtn()->click(); });
+    bool hiddenAtOnce = false;
+    services.eventPump.At(0.200, [&] {
+        form.close();
+        hiddenAtOnce = form.isHidden();
+    });
+
+    form.MenuItem("Text1")->trigger();
+
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_FALSE(ToneLeftOn());
+    // The close silences the dot that sounds and the rest of the 5 plays out silently, from the close
+    // or, after a pause, from the end of the pause.
+    EXPECT_EQ(Tones(), (paused ? std::vector<long>{79} : std::vector<long>{79, 42}));
+    EXPECT_EQ(std::lround(services.clock.NowSeconds() * 1000.0), paused ? 200 + 4 * 158 : 5 * 158);
+    // The close goes through once the event loop runs, and the loop ends with exit code 0.
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    hang.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(form.isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(SendingOrPaused, ClosingWhileSendingTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "WhilePaused" : "WhileSending";
+                         });
+
+} // namespace

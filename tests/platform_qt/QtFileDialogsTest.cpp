@@ -1,0 +1,92 @@
+#include "platform/qt/QtFileDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Shows a QString as text in failure messages.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace platform {
+namespace {
+
+constexpr char kDocumentFilter[] = "Text files (*.TXT)|*.TXT|DEF files (*.DEF)|*.DEF|All files (*.*)|*.*|";
+
+TEST(QtFileDialogs, FiltersMatchExtensionsInAnyLetterCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.TXT", "b.txt", "c.Txt", "d.def", "e.txt.bak", "README"})
+        QFile(dir.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+
+    const QStringList filters = QtFileDialogs::NameFilters(kDocumentFilter);
+    ASSERT_EQ(filters.size(), 3);
+    struct Case
+    {
+        int index;
+        QStringList files;
+    };
+    const Case kCases[] = {
+        {0, {"a.TXT", "b.txt", "c.Txt"}},
+        {1, {"d.def"}},
+        {2, {"README", "a.TXT", "b.txt", "c.Txt", "d.def", "e.txt.bak"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(filters[c.index].toStdString());
+        // The patterns inside the last parenthesis are what the dialog matches with.
+        const QString patterns = filters[c.index].section(QLatin1Char('('), -1).chopped(1);
+        const QStringList found =
+            QDir(dir.path()).entryList(patterns.split(QLatin1Char(' ')), QDir::Files, QDir::Name);
+        EXPECT_EQ(found, c.files);
+    }
+}
+
+TEST(QtFileDialogs, DialogStartsAsTheSettingsSay)
+{
+    QtFileDialogs dialogs(nullptr);
+    FileDialogSettings settings;
+    settings.title = "Save notes.txt As";
+    settings.filter = kDocumentFilter;
+    settings.filterIndex = 2;
+    settings.fileName = "vntlw.def";
+    const std::unique_ptr<QFileDialog> save = dialogs.MakeDialog(settings, true);
+    EXPECT_EQ(save->windowTitle(), QStringLiteral("Save notes.txt As"));
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(save->testOption(QFileDialog::DontConfirmOverwrite));
+    // The entries show the names as the user knows them, without the patterns that do the matching.
+    EXPECT_EQ(save->selectedNameFilter(), QStringLiteral("DEF files (*.DEF)"));
+    const auto* types = save->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->count(), 3);
+    EXPECT_EQ(types->itemText(2), QStringLiteral("All files (*.*)"));
+
+    settings.title = "Open File";
+    settings.filterIndex = 1;
+    settings.fileName.clear();
+    const std::unique_ptr<QFileDialog> open = dialogs.MakeDialog(settings, false);
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(open->selectedNameFilter(), QStringLiteral("Text files (*.TXT)"));
+}
+
+TEST(QtFileDialogs, TheDirectoryTheUserEntersBecomesCurrent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString before = QDir::currentPath();
+    QtFileDialogs dialogs(nullptr);
+    const std::unique_ptr<QFileDialog> dialog =
+        dialogs.MakeDialog({"Open File", kDocumentFilter, 1, "", ""}, false);
+    emit dialog->directoryEntered(dir.path()); // as the dialog reports a move
+    EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
+    QDir::setCurrent(before);
+}
+
+} // namespace
+} // namespace platform

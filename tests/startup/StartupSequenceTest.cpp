@@ -1,0 +1,107 @@
+#include "startup/StartupSequence.h"
+#include "support/FakeServices.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWindow)
+{
+    for (const QStringList& parameters : {QStringList{"notes.txt"}, QStringList{"/H"}}) {
+        SCOPED_TRACE(parameters.join(' ').toStdString());
+        testing_support::FakeServices services;
+        startup::StartupSequence program(services.Services(), {parameters, 1h, false, {}});
+        program.Start();
+        EXPECT_EQ(program.TitleForm(), nullptr);
+        ASSERT_NE(program.MainForm(), nullptr);
+        EXPECT_TRUE(program.MainForm()->isVisible());
+        EXPECT_EQ(QApplication::applicationName(), "Vantrel");
+        EXPECT_EQ(services.help.HelpFile(), "vntlw.hlp");
+        program.MainForm()->close();
+    }
+}
+
+TEST(StartupSequenceTest, WithoutParametersTheTitleWindowComesFirst)
+{
+    testing_support::FakeServices services;
+    startup::StartupSequence program(services.Services(), {{}, 50ms, false, {}});
+    bool titleShownAlone = false;
+    QTimer::singleShot(10ms, [&] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        titleShownAlone =
+            modal != nullptr && modal->objectName() == "TitleForm" && program.MainForm() == nullptr;
+    });
+    // Closes the title window should its timer fail, so that a fault shows as a failure, not a hang.
+    QTimer::singleShot(10s, [&] {
+        if (program.TitleForm() != nullptr)
+            program.TitleForm()->close();
+    });
+    program.Start();
+    EXPECT_TRUE(titleShownAlone);
+    ASSERT_NE(program.TitleForm(), nullptr);
+    EXPECT_FALSE(program.TitleForm()->isVisible());
+    ASSERT_NE(program.MainForm(), nullptr);
+    EXPECT_TRUE(program.MainForm()->isVisible());
+    program.MainForm()->close();
+}
+
+// Message boxes that note whether the main window was on screen when each one came.
+class WindowWatchingBoxes final : public platform::MessageBoxes
+{
+public:
+    std::function<bool()> windowShown;
+    std::vector<std::pair<std::string, bool>> shown;
+
+    platform::MessageResult Show(platform::MessageKind, platform::MessageButtons, int,
+                                 const std::string& text) override
+    {
+        shown.emplace_back(text, windowShown());
+        return platform::MessageResult::Ok;
+    }
+};
+
+TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
+{
+    testing_support::FakeServices services;
+    WindowWatchingBoxes boxes;
+    forms::Services desktop = services.Services();
+    forms::Services watched{
+        desktop.clock,       desktop.eventPump, desktop.toneOutput, boxes,
+        desktop.help,        desktop.shell,     desktop.beeper,     desktop.appearanceDialogs,
+        desktop.fileDialogs, desktop.printer};
+    startup::StartupSettings settings{{"notes.txt"}, 1h, false, "No sound device could be opened."};
+    startup::StartupSequence program(watched, settings);
+    boxes.windowShown = [&program] {
+        return program.MainForm() != nullptr && program.MainForm()->isVisible();
+    };
+    program.Start();
+    // First of all the boxes (the missing notes.txt is reported after it), and only once.
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown[0].first, "No sound device could be opened.");
+    EXPECT_TRUE(boxes.shown[0].second);
+    EXPECT_EQ(std::count_if(boxes.shown.begin(), boxes.shown.end(),
+                            [](const auto& box) { return box.first == "No sound device could be opened."; }),
+              1);
+    program.MainForm()->close();
+}
+
+TEST(StartupSequenceTest, ClosingTheMainWindowEndsTheMessageLoopWithCodeZero)
+{
+    testing_support::FakeServices services;
+    startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}});
+    QTimer::singleShot(0, [&] { program.MainForm()->close(); });
+    EXPECT_EQ(program.Run(), 0);
+}
+
+} // namespace

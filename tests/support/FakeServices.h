@@ -1,0 +1,38 @@
+#pragma once
+
+#include "forms/AppContext.h"
+#include "platform/core/Beeper.h"
+#include "platform/core/FakeEventPump.h"
+#include "platform/core/Help.h"
+#include "platform/core/RecordingPrinter.h"
+#include "platform/core/RecordingToneOutput.h"
+#include "platform/core/ScriptedFileDialogs.h"
+#include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/core/Shell.h"
+#include "platform/core/VirtualClock.h"
+#include "platform/qt/AppearanceDialogs.h"
+
+namespace testing_support {
+
+/// Every platform service as a fake: a virtual clock, scripted boxes and dialogs, recorded help and sound.
+struct FakeServices
+{
+    platform::VirtualClock clock;
+    platform::FakeEventPump eventPump{clock};
+    platform::RecordingToneOutput toneOutput;
+    platform::ScriptedMessageBoxes messageBoxes;
+    platform::RecordingHelp help;
+    platform::RecordingShell shell;
+    platform::CountingBeeper beeper;
+    platform::ScriptedAppearanceDialogs appearanceDialogs;
+    platform::ScriptedFileDialogs fileDialogs;
+    platform::RecordingPrinter printer;
+
+    [[nodiscard]] forms::Services Services()
+    {
+        return {clock, eventPump, toneOutput,        messageBoxes, help,
+                shell, beeper,    appearanceDialogs, fileDialogs,  printer};
+    }
+};
+
+} // namespace testing_support
