@@ -4,7 +4,7 @@ namespace startup {
 
 forms::Services DesktopServices::Services()
 {
-    return {m_clock, m_eventPump, m_toneOutput,        m_messageBoxes, m_help,
+    return {m_clock, m_eventPump, *m_sound.output,     m_messageBoxes, m_help,
             m_shell, m_beeper,    m_appearanceDialogs, m_fileDialogs,  m_printer};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/AppContext.h"
-#include "platform/audio/SilentToneOutput.h"
+#include "platform/audio/OpenToneOutput.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "platform/qt/QtBeeper.h"
@@ -26,13 +26,13 @@ public:
 
     [[nodiscard]] forms::Services Services();
     /// Why there is no sound, for the user; empty when the tone output plays.
-    [[nodiscard]] const std::string& SoundOffMessage() const { return m_soundOffMessage; }
+    [[nodiscard]] const std::string& SoundOffMessage() const { return m_sound.soundOffMessage; }
 
 private:
     platform::SteadyClock m_clock;
     platform::QtEventPump m_eventPump{m_clock};
-    platform::SilentToneOutput m_toneOutput;
-    std::string m_soundOffMessage;
+    // The sound device, or the silent output when none plays; opened once, before any window.
+    platform::ToneOutputChoice m_sound = platform::OpenToneOutput();
     platform::QtHelp m_help;
     platform::QtMessageBoxes m_messageBoxes{m_help};
     platform::QtShell m_shell;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@ const QString kNotes = QStringLiteral(VNTL_TEST_DATA "/startup/notes.txt");
 
 struct Program
 {
-    explicit Program(const QStringList& parameters) : program(services.Services(), {parameters, 1h, false, {}}) {}
+    explicit Program(const QStringList& parameters)
+        : program(services.Services(), {parameters, 1h, false, {}})
+    {}
 
     testing_support::FakeServices services;
     startup::StartupSequence program;
@@ -76,6 +79,30 @@ TEST(CommandLineStage, NamedFileIsLoadedIntoTheCodeWindow)
     EXPECT_EQ(documents::NamePart(p.program.MainForm()->Documents().DocumentFileName()), "UNTITLED");
     EXPECT_EQ(p.program.MainForm()->windowTitle().contains("notes"), false);
     EXPECT_TRUE(p.program.MainForm()->isVisible());
+    p.program.MainForm()->close();
+}
+
+// Sending at start runs before the message loop, at the command line's speed and tone, and the main
+// window's buttons work meanwhile.
+TEST(CommandLineStage, NamedFileIsSentAtOnceAndCancelWorksWhileItSends)
+{
+    Program p({kNotes, "/S:13", "/T:700"});
+    const auto& events = p.services.toneOutput.Events();
+    bool sounding = false;
+    p.services.eventPump.At(2.0, [&] {
+        sounding = !events.empty();
+        p.program.MainForm()->CancelBitBtn()->click();
+    });
+    p.program.Start();
+    EXPECT_TRUE(sounding) << "the file was sounding when Cancel was pressed";
+    ASSERT_GE(events.size(), 2u);
+    // "C" opens the text: a dash of three 79 ms dots at 700 Hz.
+    EXPECT_TRUE(events[0].on);
+    EXPECT_EQ(events[0].frequencyHz, 700);
+    EXPECT_NEAR(events[1].atSeconds - events[0].atSeconds, 0.237, 1e-9);
+    EXPECT_LT(p.services.clock.NowSeconds(), 3.0) << "Cancel ended the sending";
+    EXPECT_EQ(p.program.MainForm()->Memo1()->toPlainText(), "CQ CQ DE VNTL\nPARIS PARIS\n")
+        << "Cancel puts the whole text back";
     p.program.MainForm()->close();
 }
 

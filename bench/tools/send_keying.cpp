@@ -1,0 +1,173 @@
+// Sends the test pattern "ABC DEF" over and over through the real sound output, for the timing
+// benchmark, and writes the keying that the timing model asks for, for analyse_keying to compare the
+// recording with.
+//
+//   send_keying --code 50 --char 50 --seconds 60 --expected FILE [--sent FILE] [--dry-run]
+//
+// Prints "cpu use" (the process's CPU seconds over the wall seconds of the sending) and "late events".
+// --sent also writes the keying as it was sent, on the steady clock. With --dry-run only the expected
+// keying is written.
+
+#include "KeyingFile.h"
+
+#include "engine/CodeEngine.h"
+#include "engine/TimingModel.h"
+#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/core/Clock.h"
+#include "platform/core/FakeEventPump.h"
+#include "platform/core/RecordingToneOutput.h"
+#include "platform/core/VirtualClock.h"
+#include "platform/qt/QtEventPump.h"
+
+#include <QCoreApplication>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Options
+{
+    int codeSpeed = 50;
+    int charSpeed = 50;
+    double seconds = 60.0;
+    std::string expected;
+    std::string sent;
+    bool dryRun = false;
+};
+
+bool Parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--code" && hasValue)
+            options.codeSpeed = std::atoi(argv[++i]);
+        else if (arg == "--char" && hasValue)
+            options.charSpeed = std::atoi(argv[++i]);
+        else if (arg == "--seconds" && hasValue)
+            options.seconds = std::atof(argv[++i]);
+        else if (arg == "--expected" && hasValue)
+            options.expected = argv[++i];
+        else if (arg == "--sent" && hasValue)
+            options.sent = argv[++i];
+        else if (arg == "--dry-run")
+            options.dryRun = true;
+        else
+            return false;
+    }
+    return !options.expected.empty() && options.codeSpeed >= 3 && options.codeSpeed <= 50 &&
+           options.charSpeed >= 10 && options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
+}
+
+// The benchmark's text: the pattern, a word gap, the pattern again, and so on.
+void SendPatterns(engine::CodeEngine& code, int repetitions)
+{
+    for (int i = 0; i < repetitions; ++i) {
+        if (i > 0)
+            code.WordGap();
+        code.SendTestPattern();
+    }
+}
+
+/// Sends to two outputs at once.
+class TeeToneOutput final : public platform::ToneOutput
+{
+public:
+    TeeToneOutput(platform::ToneOutput& first, platform::ToneOutput& second)
+        : m_first(first), m_second(second)
+    {}
+    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override
+    {
+        m_first.ToneOn(frequencyHz, atSeconds);
+        m_second.ToneOn(frequencyHz, atSeconds);
+    }
+    void ToneOff(double atSeconds) override
+    {
+        m_first.ToneOff(atSeconds);
+        m_second.ToneOff(atSeconds);
+    }
+
+private:
+    platform::ToneOutput& m_first;
+    platform::ToneOutput& m_second;
+};
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1.0e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!Parse(argc, argv, options)) {
+        std::fprintf(
+            stderr, "usage: %s --code WPM --char WPM --seconds S --expected FILE [--sent FILE] [--dry-run]\n",
+            argv[0]);
+        return 2;
+    }
+    engine::CodeAttributes attributes;
+    attributes.CodeSpeed = static_cast<std::int16_t>(options.codeSpeed);
+    attributes.CharSpeed = static_cast<std::int16_t>(options.charSpeed);
+    engine::Update_Code_Attributes(attributes, attributes.CodeSpeed, attributes.CharSpeed);
+
+    // The timing model: the same sending on a virtual clock.
+    platform::VirtualClock virtualClock;
+    platform::FakeEventPump virtualPump(virtualClock);
+    platform::RecordingToneOutput model;
+    engine::CodeEngine modelCode(virtualClock, virtualPump, model, attributes);
+    modelCode.SendTestPattern();
+    const double patternSeconds =
+        virtualClock.NowSeconds() + engine::ScaledDuration(attributes, attributes.PauseBetweenWords) / 1000.0;
+    const int repetitions = std::max(1, static_cast<int>(std::ceil(options.seconds / patternSeconds)));
+    model.Clear();
+    SendPatterns(modelCode, repetitions);
+    if (!bench::WriteKeying(options.expected, model.Events())) {
+        std::fprintf(stderr, "could not write %s\n", options.expected.c_str());
+        return 1;
+    }
+    if (options.dryRun)
+        return 0;
+
+    QCoreApplication app(argc, argv);
+    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open();
+    if (!opened.output) {
+        std::fprintf(stderr, "no sound output (device \"%s\": %s)\n", opened.device.c_str(),
+                     opened.detail.c_str());
+        return 1;
+    }
+    platform::SteadyClock clock;
+    platform::QtEventPump pump(clock);
+    platform::RecordingToneOutput sent;
+    TeeToneOutput tee(*opened.output, sent);
+    engine::CodeEngine code(clock, pump, tee, attributes);
+
+    const double cpuBefore = CpuSeconds();
+    const double wallBefore = clock.NowSeconds();
+    SendPatterns(code, repetitions);
+    opened.output->Drain(1.0);
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double wall = clock.NowSeconds() - wallBefore;
+
+    if (!options.sent.empty() && !bench::WriteKeying(options.sent, sent.Events())) {
+        std::fprintf(stderr, "could not write %s\n", options.sent.c_str());
+        return 1;
+    }
+    std::printf("sending time: %.1f s\n", wall);
+    std::printf("cpu use: %.2f %%\n", 100.0 * cpu / wall);
+    std::printf("late events: %d\n", opened.output->LateEvents());
+    std::printf("underruns: %d\n", opened.output->Underruns());
+    std::printf("scheduling latency: %.1f ms\n", 1000.0 * opened.output->SchedulingLatencySeconds());
+    return 0;
+}

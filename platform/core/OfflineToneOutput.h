@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/RecordingToneOutput.h"
+#include "platform/core/ToneOutput.h"
+#include "platform/core/WavFile.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// A tone output without a device: it records the keying (on any clock, a virtual one included) and
+/// turns it into samples with the same synthesiser as the sound output, each edge exactly on the sample
+/// of its instant. For audio export and for tests of the sound.
+class OfflineToneOutput final : public ToneOutput
+{
+public:
+    static constexpr int kSampleRateHz = 48000;
+
+    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
+    void ToneOff(double atSeconds) override;
+
+    [[nodiscard]] const std::vector<KeyingEvent>& Events() const { return m_events; }
+    void Clear() { m_events.clear(); }
+
+    /// The samples (full scale 1.0) from originSeconds, whose instant is sample 0, to endSeconds.
+    /// An edge that would begin before sample 0 begins at it.
+    [[nodiscard]] std::vector<float> Render(double originSeconds, double endSeconds) const;
+    /// From leadSeconds before the first event to leadSeconds after the last one (nothing without events).
+    [[nodiscard]] std::vector<float> RenderAll(double leadSeconds) const;
+    /// RenderAll as a 16-bit mono WAV file at kSampleRateHz.
+    [[nodiscard]] WavWriteResult WriteWav(const std::string& path, double leadSeconds) const;
+
+private:
+    std::vector<KeyingEvent> m_events;
+};
+
+} // namespace platform

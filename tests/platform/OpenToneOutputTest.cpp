@@ -1,0 +1,30 @@
+#include "platform/audio/OpenToneOutput.h"
+
+#include "platform/audio/SilentToneOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+TEST(OpenToneOutput, WithoutASoundOutputItIsSilentAndSaysWhyOnce)
+{
+    // ALSA sees only a device that cannot open, so neither a sound server nor a card is found.
+    setenv("ALSA_CONFIG_PATH", VNTL_TEST_DATA "/platform/alsa-no-device.conf", 1);
+    ToneOutputChoice sound = OpenToneOutput();
+    unsetenv("ALSA_CONFIG_PATH");
+
+    ASSERT_NE(sound.output, nullptr);
+    EXPECT_NE(dynamic_cast<SilentToneOutput*>(sound.output.get()), nullptr);
+    EXPECT_EQ(
+        sound.soundOffMessage,
+        "Sound is off: no sound output was found. Sound needs a PulseAudio or PipeWire sound server, or an "
+        "ALSA sound device. Vantrel goes on without sound; the timing of the code is unchanged.");
+    sound.output->ToneOn(600, 1.0); // the sender carries on with it as with a real output
+    sound.output->ToneOff(1.1);
+}
+
+} // namespace
+} // namespace platform
