@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/AppContext.h"
-#include "platform/audio/OpenToneOutput.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "platform/qt/QtBeeper.h"
@@ -11,6 +10,7 @@
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtShell.h"
+#include "startup/DeferredToneOutput.h"
 
 #include <string>
 
@@ -25,14 +25,16 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     [[nodiscard]] forms::Services Services();
-    /// Why there is no sound, for the user; empty when the tone output plays.
-    [[nodiscard]] const std::string& SoundOffMessage() const { return m_sound.soundOffMessage; }
+    /// Why there is no sound, for the user; empty when the tone output plays. Waits for the sound device
+    /// to be opened.
+    [[nodiscard]] std::string SoundOffMessage() { return m_sound.SoundOffMessage(); }
 
 private:
+    // The sound device, or the silent output when none plays; opened once, on a worker thread that starts
+    // first, while the windows are built.
+    DeferredToneOutput m_sound;
     platform::SteadyClock m_clock;
     platform::QtEventPump m_eventPump{m_clock};
-    // The sound device, or the silent output when none plays; opened once, before any window.
-    platform::ToneOutputChoice m_sound = platform::OpenToneOutput();
     platform::QtHelp m_help;
     platform::QtMessageBoxes m_messageBoxes{m_help};
     platform::QtShell m_shell;

@@ -4,8 +4,14 @@
 
 namespace startup {
 
-int Memo1Lines::LineCount() const { return m_mainForm.CodeWindow().LineCount(); }
+int Memo1Lines::LineCount() const
+{
+    return m_mainForm.CodeWindow().LineCount();
+}
 
-void Memo1Lines::AppendLine(const std::string& line) { m_mainForm.CodeWindow().AddLine(line); }
+void Memo1Lines::AppendLine(const std::string& line)
+{
+    m_mainForm.CodeWindow().AddLine(line);
+}
 
 } // namespace startup

@@ -69,9 +69,13 @@ void StartupSequence::WindowStage()
 {
     m_mainForm = std::make_unique<forms::TMainForm>(m_app);
     m_mainForm->show();
-    if (!m_settings.soundOffMessage.empty() && !m_settings.quitAfterShow) {
-        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
-                                         m_settings.soundOffMessage);
+    if (m_settings.soundOffMessage && !m_settings.quitAfterShow) {
+        // Painted first: the answer may still take a moment while the sound device opens.
+        QApplication::processEvents();
+        if (const std::string message = m_settings.soundOffMessage(); !message.empty()) {
+            m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                             message);
+        }
     }
     // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
     // here next, in that order, hidden.

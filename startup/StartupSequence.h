@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,9 @@ struct StartupSettings
     /// Ends the program as soon as the main window is shown, before the later stages and the message
     /// loop: for measuring start-up.
     bool quitAfterShow = false;
-    /// Why the program is silent (no sound device opened), shown once when the main window is up; empty
-    /// when sound plays.
-    std::string soundOffMessage;
+    /// Why the program is silent (no sound device opened), asked for once the main window is up and shown
+    /// then, unless empty. None: nothing to ask.
+    std::function<std::string()> soundOffMessage;
 
     /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
     [[nodiscard]] static StartupSettings FromApplication();

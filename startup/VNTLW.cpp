@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     startup::DesktopServices services;
     startup::StartupSettings settings = startup::StartupSettings::FromApplication();
-    settings.soundOffMessage = services.SoundOffMessage();
+    settings.soundOffMessage = [&services] { return services.SoundOffMessage(); };
     startup::StartupSequence program(services.Services(), settings);
     return program.Run();
 }

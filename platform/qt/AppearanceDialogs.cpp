@@ -2,16 +2,35 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPushButton>
 
 namespace platform {
 
+namespace {
+
+// The windows know four styles, regular, bold, italic and bold italic, kept in the font's weight and
+// italic flags; a style name would override those flags.
+QFont Plain(QFont font)
+{
+    font.setStyleName(QString());
+    return font;
+}
+
+} // namespace
+
 std::optional<FontChoice> QtAppearanceDialogs::ChooseFont(QWidget* parent, const FontChoice& initial,
                                                           const std::function<void(const FontChoice&)>& apply)
 {
+    // The dialog picks the first style of the family when the font names none (an oblique, for some
+    // families), and would hand that back on OK: it is told the style the font really has.
+    QFont start = initial.font;
+    if (start.styleName().isEmpty())
+        start.setStyleName(QFontDatabase::styleString(QFontInfo(start)));
     // Qt's own dialog, not the desktop's: only it can carry the Apply and colour buttons.
-    QFontDialog dialog(initial.font, parent);
+    QFontDialog dialog(start, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QObject::tr("Font"));
     QColor color = initial.color;
@@ -32,7 +51,7 @@ std::optional<FontChoice> QtAppearanceDialogs::ChooseFont(QWidget* parent, const
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FontChoice{dialog.selectedFont(), color};
+    return FontChoice{Plain(dialog.selectedFont()), color};
 }
 
 std::optional<QColor> QtAppearanceDialogs::ChooseColor(QWidget* parent, QColor initial)

@@ -1,4 +1,5 @@
 #include "platform/core/Help.h"
+#include "platform/qt/AppearanceDialogs.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/QtHelp.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -79,6 +80,39 @@ TEST(QtMessageBoxesTest, ConfirmationAnswersWithTheButtonPressed)
         EXPECT_EQ(boxes.Show(MessageKind::Confirmation, MessageButtons::YesNoCancel, 0, "Save text?"),
                   result);
         EXPECT_EQ(caption, "Confirm");
+    }
+}
+
+TEST(QtAppearanceDialogsTest, FontDialogGivesBackTheFontItOpenedOnAndApplies)
+{
+    platform::QtAppearanceDialogs dialogs;
+    // A family whose first style is an oblique: OK straight away must not make the font italic.
+    for (const char* family : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+        SCOPED_TRACE(family);
+        QFont font(family);
+        font.setPointSize(12);
+        std::vector<QFont> applied;
+        QTimer::singleShot(0, [] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            for (const char* caption : {"Apply", "OK"}) {
+                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                    if (button->text().remove('&') == caption)
+                        button->click();
+                }
+            }
+        });
+        const std::optional<platform::FontChoice> chosen =
+            dialogs.ChooseFont(nullptr, {font, Qt::darkBlue},
+                               [&applied](const platform::FontChoice& c) { applied.push_back(c.font); });
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->font.family(), family);
+        EXPECT_EQ(chosen->font.pointSize(), 12);
+        EXPECT_FALSE(chosen->font.italic());
+        EXPECT_FALSE(chosen->font.bold());
+        EXPECT_EQ(chosen->color, QColor(Qt::darkBlue));
+        ASSERT_EQ(applied.size(), 1U);
+        EXPECT_EQ(applied[0].family(), family);
     }
 }
 

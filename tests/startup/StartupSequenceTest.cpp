@@ -80,7 +80,8 @@ TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
         desktop.clock,       desktop.eventPump, desktop.toneOutput, boxes,
         desktop.help,        desktop.shell,     desktop.beeper,     desktop.appearanceDialogs,
         desktop.fileDialogs, desktop.printer};
-    startup::StartupSettings settings{{"notes.txt"}, 1h, false, "No sound device could be opened."};
+    startup::StartupSettings settings{
+        {"notes.txt"}, 1h, false, [] { return std::string("No sound device could be opened."); }};
     startup::StartupSequence program(watched, settings);
     boxes.windowShown = [&program] {
         return program.MainForm() != nullptr && program.MainForm()->isVisible();

@@ -1,0 +1,31 @@
+#include "startup/DeferredToneOutput.h"
+
+namespace startup {
+
+DeferredToneOutput::DeferredToneOutput(Opener open)
+    : m_opening(std::async(std::launch::async, std::move(open)))
+{}
+
+platform::ToneOutputChoice& DeferredToneOutput::Choice()
+{
+    if (!m_choice)
+        m_choice = m_opening.get();
+    return *m_choice;
+}
+
+void DeferredToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
+{
+    Choice().output->ToneOn(frequencyHz, atSeconds);
+}
+
+void DeferredToneOutput::ToneOff(double atSeconds)
+{
+    Choice().output->ToneOff(atSeconds);
+}
+
+const std::string& DeferredToneOutput::SoundOffMessage()
+{
+    return Choice().soundOffMessage;
+}
+
+} // namespace startup
