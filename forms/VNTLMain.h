@@ -59,21 +59,33 @@ public:
     /// Puts the check marks of the character selection on the Code Generation entries of both menus.
     void CheckOnStatusOfMenus();
 
+    /// Code Window > Fonts: the font dialog; a change to or from "Terminal" converts the paragraph marks
+    /// and uncovers the code window.
     void Fonts1Click();
     /// The font dialog's Apply: the code window takes the font at once; no paragraph marks change.
     void FontDialog1Apply(const platform::FontChoice& choice);
+    /// Code Window > Colors: the code window's background, the dialog opening on the colour last chosen.
     void Color1Click();
+    /// Scroll bars on (vertical with word wrap, both without) or off; both menus' marks follow.
     void Scrollbars1Click();
+    /// Word wrap on or off; with scroll bars on, the bars follow it.
     void WordWrap1Click();
     /// Rewrites the paragraph marks for the code window's font: code 20 in "Terminal", 182 elsewhere.
     void ConvertParagraphMarks();
+    /// Hides the menu bar and the window's border (the popup menu still reaches every command), or
+    /// brings them back.
     void MainMenuoff1Click();
+    /// Tone off, then a message that explains the popup menu.
     void MouseBitBtnClick();
     /// The popup menu is opening: tone off, then the Edit commands' enabled states.
     void PopupMenu1Popup();
+    /// Starts the user's terminal with their shell; the program does not wait for it.
     void OSShell1Click();
+    /// Help topic 1, the contents, with the help file set to "vntlw.hlp".
     void Contents1Click();
+    /// Help topic 7, the main window.
     void HelpBitBtnClick();
+    /// The About box, modal, destroyed when it closes.
     void About1Click();
     /// Options > Code Attributes...: creates the dialog on first use, then shows and fills it.
     void Codeattributes1Click();

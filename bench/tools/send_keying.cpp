@@ -16,6 +16,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FakeEventPump.h"
 #include "platform/core/RecordingToneOutput.h"
+#include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/QtEventPump.h"
 
@@ -75,29 +76,6 @@ void SendPatterns(engine::CodeEngine& code, int repetitions)
     }
 }
 
-/// Sends to two outputs at once.
-class TeeToneOutput final : public platform::ToneOutput
-{
-public:
-    TeeToneOutput(platform::ToneOutput& first, platform::ToneOutput& second)
-        : m_first(first), m_second(second)
-    {}
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override
-    {
-        m_first.ToneOn(frequencyHz, atSeconds);
-        m_second.ToneOn(frequencyHz, atSeconds);
-    }
-    void ToneOff(double atSeconds) override
-    {
-        m_first.ToneOff(atSeconds);
-        m_second.ToneOff(atSeconds);
-    }
-
-private:
-    platform::ToneOutput& m_first;
-    platform::ToneOutput& m_second;
-};
-
 double CpuSeconds()
 {
     rusage usage{};
@@ -150,7 +128,7 @@ int main(int argc, char** argv)
     platform::SteadyClock clock;
     platform::QtEventPump pump(clock);
     platform::RecordingToneOutput sent;
-    TeeToneOutput tee(*opened.output, sent);
+    platform::TeeToneOutput tee(*opened.output, sent);
     engine::CodeEngine code(clock, pump, tee, attributes);
 
     const double cpuBefore = CpuSeconds();

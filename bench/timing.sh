@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Timing of the real sound: the test pattern "ABC DEF" repeated for 60 s at 50/50 wpm (20 ms dots),
+# played through the real sound output into a sound server's null sink and recorded from its monitor.
+# Prints the errors of the mark and space lengths against the timing model, the tone's frequency error,
+# the edges' 10-90 % rise time and the sending process's CPU use, one figure a line.
+#   bench/timing.sh [build folder]      BENCH_SECONDS=n sets the length (default 60), WPM=n the speed (50)
+# Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+tools="$root/$build/bench"
+[ -x "$tools/send_keying" ] && [ -x "$tools/analyse_keying" ] || { echo "no tools in $tools: build first" >&2; exit 1; }
+work=$(mktemp -d)
+started=0
+recorder=""
+cleanup() {
+  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
+  [ "$started" -eq 1 ] && "$root/scripts/sound-server.sh" stop "$work/sound"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -z "${PULSE_SERVER:-}" ]; then
+  eval "$("$root/scripts/sound-server.sh" start "$work/sound")"
+  started=1
+fi
+seconds=${BENCH_SECONDS:-60}
+wpm=${WPM:-50}
+
+parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 --raw >"$work/heard.raw" &
+recorder=$!
+# Recording first: wait until samples arrive.
+for _ in $(seq 1 100); do
+  [ -s "$work/heard.raw" ] && break
+  sleep 0.05
+done
+"$tools/send_keying" --code "$wpm" --char "$wpm" --seconds "$seconds" --expected "$work/model.keying" \
+  >"$work/send.txt"
+sleep 0.3 # the device's own latency
+kill "$recorder"
+wait "$recorder" 2>/dev/null || true
+recorder=""
+
+echo "sending: test pattern at $wpm/$wpm wpm, $(grep '^sending time' "$work/send.txt" | cut -d' ' -f3-)"
+"$tools/analyse_keying" "$work/heard.raw" "$work/model.keying"
+grep -E '^(cpu use|late events|underruns|scheduling latency):' "$work/send.txt"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/ToneOutput.h"
+
+namespace platform {
+
+/// Passes the keying to two outputs: to record what is played (for export, tests and measurements).
+class TeeToneOutput final : public ToneOutput
+{
+public:
+    TeeToneOutput(ToneOutput& first, ToneOutput& second) : m_first(first), m_second(second) {}
+
+    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override
+    {
+        m_first.ToneOn(frequencyHz, atSeconds);
+        m_second.ToneOn(frequencyHz, atSeconds);
+    }
+    void ToneOff(double atSeconds) override
+    {
+        m_first.ToneOff(atSeconds);
+        m_second.ToneOff(atSeconds);
+    }
+
+private:
+    ToneOutput& m_first;
+    ToneOutput& m_second;
+};
+
+} // namespace platform

@@ -1,0 +1,176 @@
+// The test pattern played through the sound server and recorded from its monitor: what a listener hears.
+// Needs the private sound server that `make test` starts (a null sink named "nullsink").
+
+#include "engine/CodeEngine.h"
+#include "engine/TimingModel.h"
+#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/core/Clock.h"
+#include "platform/core/FakeEventPump.h"
+#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/core/OfflineToneOutput.h"
+#include "platform/core/RecordingToneOutput.h"
+#include "platform/core/TeeToneOutput.h"
+#include "platform/core/ToneScheduler.h"
+#include "platform/core/VirtualClock.h"
+#include "platform/qt/QtEventPump.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+/// Records the null sink's monitor with parec into a file, from before the sound starts.
+class MonitorRecording
+{
+public:
+    explicit MonitorRecording(const QString& path) : m_path(path)
+    {
+        m_parec.setStandardOutputFile(path);
+        m_parec.start("parec", {"-d", "nullsink.monitor", "--format=s16le", "--rate=48000", "--channels=1",
+                                "--latency-msec=10", "--raw"});
+    }
+    ~MonitorRecording()
+    {
+        if (m_parec.state() != QProcess::NotRunning) {
+            m_parec.kill();
+            m_parec.waitForFinished(2000);
+        }
+    }
+
+    /// True once samples arrive, so that nothing played from now on is missed.
+    bool WaitUntilRecording()
+    {
+        if (!m_parec.waitForStarted(3000))
+            return false;
+        for (int i = 0; i < 300 && m_parec.state() == QProcess::Running; ++i) {
+            if (QFile(m_path).size() > 4800)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    QString Problem()
+    {
+        return QString::fromLocal8Bit(m_parec.readAllStandardError()) + m_parec.errorString();
+    }
+
+    std::vector<std::int16_t> Stop()
+    {
+        m_parec.terminate();
+        m_parec.waitForFinished(3000);
+        QFile file(m_path);
+        std::vector<std::int16_t> samples;
+        if (!file.open(QIODevice::ReadOnly))
+            return samples;
+        const QByteArray bytes = file.readAll();
+        samples.resize(static_cast<std::size_t>(bytes.size()) / 2);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto low = static_cast<unsigned char>(bytes[static_cast<qsizetype>(2 * i)]);
+            const auto high = static_cast<unsigned char>(bytes[static_cast<qsizetype>(2 * i + 1)]);
+            samples[i] = static_cast<std::int16_t>(low | (high << 8));
+        }
+        return samples;
+    }
+
+private:
+    QString m_path;
+    QProcess m_parec;
+};
+
+// Waits in the event loop, as the program would between two sendings.
+void Linger(double seconds)
+{
+    platform::SteadyClock clock;
+    platform::QtEventPump pump(clock);
+    const double until = clock.NowSeconds() + seconds;
+    while (clock.NowSeconds() < until)
+        pump.WaitForEventsUntil(until);
+}
+
+TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
+{
+    engine::CodeAttributes attributes;
+    attributes.CodeSpeed = 20;
+    attributes.CharSpeed = 20;
+    engine::Update_Code_Attributes(attributes, 20, 20);
+
+    // What the timing model asks for: the same sending on a virtual clock.
+    platform::VirtualClock virtualClock;
+    platform::FakeEventPump virtualPump(virtualClock);
+    platform::RecordingToneOutput model;
+    engine::CodeEngine(virtualClock, virtualPump, model, attributes).SendTestPattern();
+    const std::vector<platform::KeyedMark> wanted = platform::MarksOfKeying(model.Events());
+    ASSERT_EQ(wanted.size(), 18u);
+
+    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open();
+    ASSERT_TRUE(opened.output) << "No sound output could be opened (device \"" << opened.device
+                               << "\": " << opened.detail
+                               << "). These tests need a sound server with a null sink "
+                               << "\"nullsink\": run them with `make test`, which starts one.";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MonitorRecording recording(dir.filePath("monitor.raw"));
+    ASSERT_TRUE(recording.WaitUntilRecording())
+        << "Recording the sound server's monitor failed: " << recording.Problem().toStdString();
+
+    platform::SteadyClock clock;
+    platform::QtEventPump pump(clock);
+    platform::OfflineToneOutput sent;
+    platform::TeeToneOutput tee(*opened.output, sent);
+    engine::CodeEngine(clock, pump, tee, attributes).SendTestPattern();
+    ASSERT_TRUE(opened.output->Drain(1.0));
+    Linger(0.3); // the device's own latency
+    const std::vector<std::int16_t> heard = recording.Stop();
+    const int lateEvents = opened.output->LateEvents();
+    const int underruns = opened.output->Underruns();
+    opened.output.reset();
+
+    const std::vector<platform::Mark> marks = platform::FindMarks(heard, kRate);
+    const platform::KeyingComparison result = platform::CompareMarks(marks, wanted);
+    SCOPED_TRACE(testing::Message() << lateEvents << " late events, " << underruns << " underruns");
+    ASSERT_TRUE(result.mismatch.empty()) << result.mismatch;
+
+    int dots = 0, dashes = 0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "mark " << i);
+        const double length = marks[i].endSeconds - marks[i].startSeconds;
+        dots += std::abs(length - 0.051) < 0.001;
+        dashes += std::abs(length - 0.153) < 0.001;
+        EXPECT_LT(std::abs(result.markErrorsSeconds[i]), 0.001);
+        if (i > 0) {
+            EXPECT_LT(std::abs(result.spaceErrorsSeconds[i - 1]), 0.001);
+        }
+        EXPECT_NEAR(marks[i].frequencyHz, 600.0, 0.5);
+    }
+    EXPECT_EQ(dots, 12);
+    EXPECT_EQ(dashes, 6);
+
+    // The offline renderer, given the same keying, makes the same marks to within a sample. The spaces
+    // may differ by one step more: the output takes up its device clock's drift against the system
+    // clock in the silences.
+    const std::vector<platform::Mark> rendered = platform::FindMarks(sent.RenderAll(0.05), kRate);
+    ASSERT_EQ(rendered.size(), marks.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "mark " << i);
+        EXPECT_NEAR(rendered[i].endSeconds - rendered[i].startSeconds,
+                    marks[i].endSeconds - marks[i].startSeconds, 1.0 / kRate);
+        if (i > 0) {
+            EXPECT_NEAR(rendered[i].startSeconds - rendered[i - 1].endSeconds,
+                        marks[i].startSeconds - marks[i - 1].endSeconds,
+                        1.0 / kRate + platform::ToneScheduler::kMaxStepSeconds);
+        }
+    }
+}
+
+} // namespace
