@@ -3,6 +3,7 @@
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/QtHelp.h"
 #include "platform/qt/QtMessageBoxes.h"
+#include "platform/qt/QtShell.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -114,6 +115,25 @@ TEST(QtAppearanceDialogsTest, FontDialogGivesBackTheFontItOpenedOnAndApplies)
         ASSERT_EQ(applied.size(), 1U);
         EXPECT_EQ(applied[0].family(), family);
     }
+}
+
+TEST(QtShellTest, RunsTheUsersShellInTheUsersTerminal)
+{
+    const QByteArray oldTerminal = qgetenv("TERMINAL");
+    const QByteArray oldShell = qgetenv("SHELL");
+    qputenv("TERMINAL", "true"); // any program on the path stands for the user's terminal emulator
+    qputenv("SHELL", "/bin/bash");
+    const platform::QtShell::Command command = platform::QtShell::TerminalCommand();
+    EXPECT_TRUE(command.program.endsWith("/true")) << command.program.toStdString();
+    EXPECT_EQ(command.arguments, (QStringList{"-e", "/bin/bash"}));
+    qunsetenv("SHELL");
+    EXPECT_EQ(platform::QtShell::TerminalCommand().arguments.last(), "/bin/sh");
+    qputenv("TERMINAL", oldTerminal);
+    qputenv("SHELL", oldShell);
+    if (oldTerminal.isEmpty())
+        qunsetenv("TERMINAL");
+    if (oldShell.isEmpty())
+        qunsetenv("SHELL");
 }
 
 // Every context number that a menu item, a button or a message box of the program opens.
