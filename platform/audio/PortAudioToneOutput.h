@@ -58,7 +58,8 @@ public:
     bool Drain(double timeoutSeconds);
     /// From the instant of an event to the moment its sample is handed to the device.
     [[nodiscard]] double SchedulingLatencySeconds() const { return m_latencySeconds; }
-    /// How often an event came too late for its sample (it then played at once).
+    /// How often the clock-to-sample mapping started again: an event came too late for its sample (it
+    /// then played at once), or the stream had stalled.
     [[nodiscard]] int LateEvents() const { return m_restarts.load(std::memory_order_relaxed); }
     /// How often the device reported that it ran out of samples (each is a gap in the sound).
     [[nodiscard]] int Underruns() const { return m_underruns.load(std::memory_order_relaxed); }

@@ -49,7 +49,7 @@ public:
     [[nodiscard]] bool Idle() const { return m_oscillator.Idle(); }
     /// True once the stream has run past its settling time.
     [[nodiscard]] bool Settled() const { return m_settled; }
-    /// How often an event came too late and the mapping started again.
+    /// How often the mapping started again: an event came too late, or the stream had stalled.
     [[nodiscard]] int Restarts() const { return m_restarts; }
     /// The sample at which an instant sounds under the present mapping (fractional).
     [[nodiscard]] double SampleFor(double atSeconds) const;
