@@ -2,8 +2,10 @@
 # Timing of the real sound: the test pattern "ABC DEF" repeated for 60 s at 50/50 wpm (20 ms dots),
 # played through the real sound output into a sound server's null sink and recorded from its monitor.
 # Prints the errors of the mark and space lengths against the timing model, the tone's frequency error,
-# the edges' 10-90 % rise time and the sending process's CPU use, one figure a line.
-#   bench/timing.sh [build folder]      BENCH_SECONDS=n sets the length (default 60), WPM=n the speed (50)
+# the edges' 10-90 % rise time, the sending process's CPU use and the delay from keying to sound, one
+# figure a line. The output plays in its relaxed latency mode, as Translate > Text sends.
+#   bench/timing.sh [build folder]      BENCH_SECONDS=n sets the length (default 60), WPM=n the speed (50),
+#                                       MODE=interactive the latency mode of typed keys
 # Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
 set -euo pipefail
 build=${1:-build}
@@ -25,6 +27,7 @@ if [ -z "${PULSE_SERVER:-}" ]; then
 fi
 seconds=${BENCH_SECONDS:-60}
 wpm=${WPM:-50}
+mode=${MODE:-relaxed}
 
 parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 --raw >"$work/heard.raw" &
 recorder=$!
@@ -33,13 +36,13 @@ for _ in $(seq 1 100); do
   [ -s "$work/heard.raw" ] && break
   sleep 0.05
 done
-"$tools/send_keying" --code "$wpm" --char "$wpm" --seconds "$seconds" --expected "$work/model.keying" \
-  >"$work/send.txt"
-sleep 0.3 # the device's own latency
+"$tools/send_keying" --code "$wpm" --char "$wpm" --seconds "$seconds" --mode "$mode" \
+  --expected "$work/model.keying" >"$work/send.txt"
+sleep 0.3 # the recording's own latency
 kill "$recorder"
 wait "$recorder" 2>/dev/null || true
 recorder=""
 
-echo "sending: test pattern at $wpm/$wpm wpm, $(grep '^sending time' "$work/send.txt" | cut -d' ' -f3-)"
+echo "sending: test pattern at $wpm/$wpm wpm, $mode latency, $(grep '^sending time' "$work/send.txt" | cut -d' ' -f3-)"
 "$tools/analyse_keying" "$work/heard.raw" "$work/model.keying"
-grep -E '^(cpu use|late events|underruns|scheduling latency):' "$work/send.txt"
+grep -E '^(cpu use|late events|underruns|scheduling latency|key to tone):' "$work/send.txt"

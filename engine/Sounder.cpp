@@ -16,4 +16,10 @@ void Sounder::ToneOff()
     m_sounding = false;
 }
 
+void Sounder::Silence()
+{
+    ToneOff();
+    m_output.Silence();
+}
+
 } // namespace engine

@@ -20,6 +20,8 @@ public:
             m_output.ToneOn(frequencyHz, atSeconds);
     }
     void ToneOff(double atSeconds) override { m_output.ToneOff(atSeconds); }
+    void SetLatencyMode(platform::LatencyMode mode) override { m_output.SetLatencyMode(mode); }
+    void Silence() override { m_output.Silence(); }
 
     /// Silences every tone that follows; the sound stops with the next tone-off.
     void Shut() { m_shut = true; }

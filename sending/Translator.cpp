@@ -91,6 +91,8 @@ void Translator::Text1Click()
         m_codeWindow.Enable();
     const int n = std::min(m_codeWindow.LineCount(), kMaxLines);
     m_documents.StoreCodeWindowText(n);
+    // Nobody waits for the sound of a text, so it may play well behind the sending, for little work.
+    m_code.Sounder().SetLatencyMode(platform::LatencyMode::Relaxed);
     SendText(n);
     m_mainWindow.SetPanel4Caption("VNTL");
     m_view.EnableButton(Button::Start, false);
@@ -158,7 +160,7 @@ void Translator::PauseBitBtnClick()
     m_view.EnableButton(Button::Pause, false);
     m_view.EnableButton(Button::Start, true);
     m_view.EnableKeyboardCopyButton(Button::Help, true);
-    m_code.Sounder().ToneOff();
+    m_code.Sounder().Silence();
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
         m_view.EnableKeyboardCopyButton(Button::Pause, false);
@@ -214,6 +216,11 @@ void Translator::CancelBitBtnClick()
     if (m_keyboardActive) {
         m_keyboardActive = false;
         (void)m_documents.RestoreTextAfterKeyboard();
+        // A key still sounding ends first, in the mode it started in.
+        if (Busy())
+            m_relaxDeferred = true;
+        else
+            m_code.Sounder().SetLatencyMode(platform::LatencyMode::Relaxed);
     }
     m_state.Paused = false;
     m_state.Cancelled = true;
@@ -242,6 +249,8 @@ void Translator::Keyboard1Click()
     m_codeWindow.SetVisible(true);
     m_codeWindow.SetFocus();
     m_codeWindow.CaretToStart();
+    // A typed key has to sound at once.
+    m_code.Sounder().SetLatencyMode(platform::LatencyMode::Interactive);
 }
 
 KeyHandling Translator::Memo1KeyPress(char key)
@@ -273,6 +282,10 @@ void Translator::DrainTypedKeys()
         m_view.TypeIntoCodeWindow(key);
     }
     m_draining = false;
+    if (m_relaxDeferred) {
+        m_relaxDeferred = false;
+        m_code.Sounder().SetLatencyMode(platform::LatencyMode::Relaxed);
+    }
     if (m_menusDeferred) {
         m_menusDeferred = false;
         SetTopMenus(true);
@@ -286,7 +299,7 @@ bool Translator::RequestQuit()
     if (!Busy())
         return false;
     m_state.Cancelled = true;
-    m_code.Sounder().ToneOff();
+    m_code.Sounder().Silence();
     return true;
 }
 

@@ -52,24 +52,28 @@ public:
                documents::CodeWindowView& codeWindow, documents::MainWindowView& mainWindow, SendState& state,
                SendView& view);
 
-    /// Translate > Text: sends the code window's first 300 lines. Returns when the text has been sent or
-    /// the sending was cancelled; an empty code window changes nothing.
+    /// Translate > Text: sends the code window's first 300 lines, with the sound output in its relaxed
+    /// latency mode. Returns when the text has been sent or the sending was cancelled; an empty code
+    /// window changes nothing.
     void Text1Click();
     /// The sending loop over TextLines 1..n, with the echo into the code window; called by Text1Click.
     void SendText(int n);
-    /// Pause: silences the tone and waits in PauseWait until Start or Cancel.
+    /// Pause: silences the tone at once, with whatever sound the output still holds, and waits in
+    /// PauseWait until Start or Cancel.
     void PauseBitBtnClick();
     /// Start: resumes a paused sending (it never starts one).
     void StartBitBtnClick();
     /// Cancel: stops a sending or keyboard translation and gives the window its idle look. Always
-    /// available. After keyboard translation it puts back the text parked in VNTLW.TMP.
+    /// available. After keyboard translation it puts back the text parked in VNTLW.TMP and sets the sound
+    /// output back to its relaxed latency mode (after the key that still sounds, if any).
     void CancelBitBtnClick();
     /// The pause loop shared by both windows' Pause buttons: blocks in the event loop until Paused is
     /// cleared (or the program is closing).
     void PauseWait();
 
     /// Translate > Keyboard: parks the code window's text in VNTLW.TMP, empties the window and sounds
-    /// what is typed into it. When the file cannot be written it says so and does not start.
+    /// what is typed into it, with the sound output in its interactive latency mode. When the file cannot
+    /// be written it says so and does not start.
     void Keyboard1Click();
     /// A key typed into the code window (one code page 1252 byte). During keyboard translation the key is
     /// queued and sounded after the keys typed before it, and typed into the window when it has sounded,
@@ -77,8 +81,9 @@ public:
     [[nodiscard]] KeyHandling Memo1KeyPress(char key);
 
     /// The main window is closing: ends a pause at once, cancels a running translation and silences the
-    /// tone. Returns true while a translation handler has yet to return (the current character finishes
-    /// first); the window should close once it has, see CloseRequested.
+    /// tone with whatever sound the output still holds. Returns true while a translation handler has yet to
+    /// return (the current character finishes first); the window should close once it has, see
+    /// CloseRequested.
     [[nodiscard]] bool RequestQuit();
     /// A close was asked for while a translation ran.
     [[nodiscard]] bool CloseRequested() const { return m_quit; }
@@ -112,6 +117,7 @@ private:
     bool m_draining = false;
     int m_busy = 0;
     bool m_menusDeferred = false;
+    bool m_relaxDeferred = false; ///< keyboard translation ended while a key sounded
     bool m_quit = false;
 };
 

@@ -23,6 +23,16 @@ void DeferredToneOutput::ToneOff(double atSeconds)
     Choice().output->ToneOff(atSeconds);
 }
 
+void DeferredToneOutput::SetLatencyMode(platform::LatencyMode mode)
+{
+    Choice().output->SetLatencyMode(mode);
+}
+
+void DeferredToneOutput::Silence()
+{
+    Choice().output->Silence();
+}
+
 const std::string& DeferredToneOutput::SoundOffMessage()
 {
     return Choice().soundOffMessage;

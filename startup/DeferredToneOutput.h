@@ -30,6 +30,8 @@ public:
 
     void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
     void ToneOff(double atSeconds) override;
+    void SetLatencyMode(platform::LatencyMode mode) override;
+    void Silence() override;
     /// Why there is no sound, for the user; empty when the output plays. Waits for the opening.
     [[nodiscard]] const std::string& SoundOffMessage();
 

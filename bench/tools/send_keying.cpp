@@ -2,9 +2,12 @@
 // benchmark, and writes the keying that the timing model asks for, for analyse_keying to compare the
 // recording with.
 //
-//   send_keying --code 50 --char 50 --seconds 60 --expected FILE [--sent FILE] [--dry-run]
+//   send_keying --code 50 --char 50 --seconds 60 --expected FILE [--sent FILE] [--mode M] [--dry-run]
 //
-// Prints "cpu use" (the process's CPU seconds over the wall seconds of the sending) and "late events".
+// Prints "cpu use" (the process's CPU seconds over the wall seconds of the sending), "late events", and
+// "key to tone" (from a keying instant to its sound, as the device reports it). --mode chooses the
+// output's latency mode: relaxed (the default, as Translate > Text sends) or interactive (as typed keys
+// sound).
 // --sent also writes the keying as it was sent, on the steady clock. With --dry-run only the expected
 // keying is written.
 
@@ -39,6 +42,7 @@ struct Options
     double seconds = 60.0;
     std::string expected;
     std::string sent;
+    platform::LatencyMode mode = platform::LatencyMode::Relaxed;
     bool dryRun = false;
 };
 
@@ -57,7 +61,15 @@ bool Parse(int argc, char** argv, Options& options)
             options.expected = argv[++i];
         else if (arg == "--sent" && hasValue)
             options.sent = argv[++i];
-        else if (arg == "--dry-run")
+        else if (arg == "--mode" && hasValue) {
+            const std::string mode = argv[++i];
+            if (mode == "relaxed")
+                options.mode = platform::LatencyMode::Relaxed;
+            else if (mode == "interactive")
+                options.mode = platform::LatencyMode::Interactive;
+            else
+                return false;
+        } else if (arg == "--dry-run")
             options.dryRun = true;
         else
             return false;
@@ -90,9 +102,10 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!Parse(argc, argv, options)) {
-        std::fprintf(
-            stderr, "usage: %s --code WPM --char WPM --seconds S --expected FILE [--sent FILE] [--dry-run]\n",
-            argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --code WPM --char WPM --seconds S --expected FILE [--sent FILE] "
+                     "[--mode relaxed|interactive] [--dry-run]\n",
+                     argv[0]);
         return 2;
     }
     engine::CodeAttributes attributes;
@@ -119,7 +132,7 @@ int main(int argc, char** argv)
         return 0;
 
     QCoreApplication app(argc, argv);
-    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open();
+    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open(options.mode);
     if (!opened.output) {
         std::fprintf(stderr, "no sound output (device \"%s\": %s)\n", opened.device.c_str(),
                      opened.detail.c_str());
@@ -134,7 +147,7 @@ int main(int argc, char** argv)
     const double cpuBefore = CpuSeconds();
     const double wallBefore = clock.NowSeconds();
     SendPatterns(code, repetitions);
-    opened.output->Drain(1.0);
+    opened.output->Drain(3.0);
     const double cpu = CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
 
@@ -147,5 +160,6 @@ int main(int argc, char** argv)
     std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
     std::printf("scheduling latency: %.1f ms\n", 1000.0 * opened.output->SchedulingLatencySeconds());
+    std::printf("key to tone: %.1f ms\n", 1000.0 * opened.output->KeyToToneSeconds());
     return 0;
 }

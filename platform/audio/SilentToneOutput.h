@@ -11,6 +11,8 @@ class SilentToneOutput final : public ToneOutput
 public:
     void ToneOn(std::uint16_t, double) override {}
     void ToneOff(double) override {}
+    void SetLatencyMode(LatencyMode) override {}
+    void Silence() override {}
 };
 
 } // namespace platform

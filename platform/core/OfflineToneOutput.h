@@ -19,6 +19,9 @@ public:
 
     void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
     void ToneOff(double atSeconds) override;
+    /// Rendering is offline: every mode gives the same samples, and nothing is held back to drop.
+    void SetLatencyMode(LatencyMode) override {}
+    void Silence() override {}
 
     [[nodiscard]] const std::vector<KeyingEvent>& Events() const { return m_events; }
     void Clear() { m_events.clear(); }

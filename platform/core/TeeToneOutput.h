@@ -20,6 +20,16 @@ public:
         m_first.ToneOff(atSeconds);
         m_second.ToneOff(atSeconds);
     }
+    void SetLatencyMode(LatencyMode mode) override
+    {
+        m_first.SetLatencyMode(mode);
+        m_second.SetLatencyMode(mode);
+    }
+    void Silence() override
+    {
+        m_first.Silence();
+        m_second.Silence();
+    }
 
 private:
     ToneOutput& m_first;

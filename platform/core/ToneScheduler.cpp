@@ -11,8 +11,8 @@ constexpr double kBucketSeconds = 0.5;
 
 } // namespace
 
-ToneScheduler::ToneScheduler(double sampleRateHz, double latencySeconds)
-    : m_oscillator(sampleRateHz), m_rate(sampleRateHz), m_latency(latencySeconds)
+ToneScheduler::ToneScheduler(double sampleRateHz, double latencySeconds, LatencyMode mode)
+    : m_oscillator(sampleRateHz), m_rate(sampleRateHz), m_latency(latencySeconds), m_mode(mode)
 {}
 
 void ToneScheduler::BeginBuffer(double nowSeconds) noexcept
@@ -67,7 +67,8 @@ void ToneScheduler::FollowEstimate(double silenceSeconds)
         return;
     }
     double step = kMaxStepFraction * std::max(silenceSeconds, 0.0);
-    if (size < kLargeSeconds)
+    const bool onlyLatency = m_mode == LatencyMode::Relaxed && difference > 0.0;
+    if (size < kLargeSeconds || onlyLatency)
         step = std::min(step, kMaxStepSeconds);
     m_offset += std::clamp(difference, -step, step);
 }

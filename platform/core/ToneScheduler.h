@@ -2,6 +2,7 @@
 
 #include "platform/core/Oscillator.h"
 #include "platform/core/RecordingToneOutput.h"
+#include "platform/core/ToneOutput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,11 @@ namespace platform {
 /// the system clock never shortens or lengthens a mark. An event that comes too late for its sample plays
 /// at once and the mapping starts again from it; the extra latency that leaves is worked off in the
 /// silences that follow.
+///
+/// In Relaxed mode the latency need not stay constant, only safe: when the estimate moves later (the
+/// stream now asks for its buffers later, as when the sound server changes its own latency), the mapping
+/// follows at the drift rate alone, so that the silences keep their lengths while the extra latency is
+/// worked off; when it moves earlier, it is followed as fast as in Interactive mode.
 class ToneScheduler
 {
 public:
@@ -36,7 +42,7 @@ public:
     /// further off than this (after a long stall of the stream, say), it starts again at once.
     static constexpr double kRestartSeconds = 0.050;
 
-    ToneScheduler(double sampleRateHz, double latencySeconds);
+    ToneScheduler(double sampleRateHz, double latencySeconds, LatencyMode mode = LatencyMode::Interactive);
 
     /// Stream thread, first in every buffer: nowSeconds is the clock read at the start of the buffer.
     void BeginBuffer(double nowSeconds) noexcept;
@@ -53,6 +59,8 @@ public:
     [[nodiscard]] int Restarts() const { return m_restarts; }
     /// The sample at which an instant sounds under the present mapping (fractional).
     [[nodiscard]] double SampleFor(double atSeconds) const;
+    /// The clock reading at sample 0 that the mapping uses, or would use if an event came now.
+    [[nodiscard]] double MappingOffset() const { return m_mapped ? m_offset : Estimate(); }
     [[nodiscard]] const Oscillator& Synthesiser() const { return m_oscillator; }
 
 private:
@@ -62,6 +70,7 @@ private:
     Oscillator m_oscillator;
     double m_rate;
     double m_latency;
+    LatencyMode m_mode;
 
     bool m_mapped = false;
     double m_offset = 0.0; ///< clock seconds at sample 0, as the mapping has it
