@@ -23,6 +23,9 @@ constexpr double kSample = 1.0 / kRate;
 class SimulatedStream
 {
 public:
+    explicit SimulatedStream(LatencyMode mode = LatencyMode::Interactive) : scheduler(kRate, kLatency, mode)
+    {}
+
     double driftPpm = 0.0;
     std::function<double(std::size_t)> bufferLateness = [](std::size_t) { return 0.0; };
     double eventLateness = 0.001;
@@ -54,7 +57,7 @@ public:
         }
     }
 
-    ToneScheduler scheduler{kRate, kLatency};
+    ToneScheduler scheduler;
     std::vector<float> recording;
 
 private:
@@ -223,6 +226,40 @@ TEST(ToneScheduler, AfterAStallTheMappingStartsAgainInASilence)
     const KeyingComparison result = Compare(stream, events);
     ASSERT_TRUE(result.mismatch.empty()) << result.mismatch;
     EXPECT_LT(result.marks.largestSeconds, 0.1 * kSample);
+}
+
+TEST(ToneScheduler, BuffersAskedForLaterCostRelaxedModeLatencyAndInteractiveModeSomeSilence)
+{
+    // At 2 s the stream starts asking for every buffer 20 ms later, as when the sound server changes
+    // its own latency. Both modes stay safe; Interactive wins its latency back within a few seconds,
+    // shortening each silence by a hundredth, Relaxed keeps the silences as they are but for a drift
+    // step each.
+    for (const LatencyMode mode : {LatencyMode::Interactive, LatencyMode::Relaxed}) {
+        const bool relaxed = mode == LatencyMode::Relaxed;
+        SCOPED_TRACE(relaxed ? "relaxed" : "interactive");
+        SimulatedStream stream(mode);
+        stream.bufferLateness = [](std::size_t k) { return k * kFrames >= 2 * 48000 ? 0.020 : 0.0; };
+        const double start = SimulatedStream::kBase + 0.3;
+        const std::vector<KeyingEvent> events = Keying(start, Paris(6)); // about 14 s
+        for (const KeyingEvent& event : events)
+            stream.Send(event);
+        stream.RunUntil(events.back().atSeconds + 0.5);
+
+        EXPECT_EQ(stream.scheduler.Restarts(), 0);
+        const KeyingComparison result = Compare(stream, events);
+        ASSERT_TRUE(result.mismatch.empty()) << result.mismatch;
+        EXPECT_LT(result.marks.largestSeconds, 0.1 * kSample);
+        double takenUp = 0.0;
+        for (double error : result.spaceErrorsSeconds)
+            takenUp -= error;
+        if (relaxed) {
+            EXPECT_LT(result.spaces.largestSeconds, ToneScheduler::kMaxStepSeconds + 0.1 * kSample);
+            EXPECT_LT(takenUp, 0.020 - ToneScheduler::kDeadbandSeconds) << "not all of it won back yet";
+        } else {
+            EXPECT_GT(result.spaces.largestSeconds, 2.0 * ToneScheduler::kMaxStepSeconds);
+            EXPECT_NEAR(takenUp, 0.020, ToneScheduler::kDeadbandSeconds + 0.1 * kSample);
+        }
+    }
 }
 
 } // namespace

@@ -149,12 +149,39 @@ TEST_F(SendingTest, CancelWhileATypedKeySoundsDropsTheRestAndKeepsTheParkedText)
     bool menusHeldBack = false;
     pump.At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
 
+    std::vector<platform::LatencyMode> modesWhileTheTSounds;
+    pump.At(0.200, [&] { modesWhileTheTSounds = tone.Modes(); });
+
     (void)translator.Memo1KeyPress('t');
 
     EXPECT_EQ(HeardSoFar(), Keying().Sign("-").Stretches()) << "the queued e is dropped";
     EXPECT_EQ(view.Lines(), (Lines{"parked"}));
     EXPECT_TRUE(menusHeldBack);
     EXPECT_TRUE(view.AllMenus(true));
+    // The output goes back to its relaxed mode once the t has sounded, not in the middle of it.
+    EXPECT_EQ(modesWhileTheTSounds, (std::vector{platform::LatencyMode::Interactive}));
+    EXPECT_EQ(tone.Modes(),
+              (std::vector{platform::LatencyMode::Interactive, platform::LatencyMode::Relaxed}));
+}
+
+TEST_F(SendingTest, TypedKeysSoundInTheInteractiveLatencyModeAndTextInTheRelaxedOne)
+{
+    using platform::LatencyMode;
+    translator.Keyboard1Click();
+    std::vector<LatencyMode> whileTheKeySounds;
+    pump.At(0.030, [&] { whileTheKeySounds = tone.Modes(); });
+    (void)translator.Memo1KeyPress('e');
+    translator.CancelBitBtnClick();
+    const std::vector<LatencyMode> afterCancel = tone.Modes();
+    view.SetLines({"e"});
+    std::vector<LatencyMode> whileTheTextSounds;
+    pump.At(clock.NowSeconds() + 0.030, [&] { whileTheTextSounds = tone.Modes(); });
+    translator.Text1Click();
+
+    EXPECT_EQ(whileTheKeySounds, (std::vector{LatencyMode::Interactive}));
+    EXPECT_EQ(afterCancel, (std::vector{LatencyMode::Interactive, LatencyMode::Relaxed}));
+    EXPECT_EQ(whileTheTextSounds.back(), LatencyMode::Relaxed);
+    EXPECT_EQ(tone.Silences(), 0) << "only Pause and closing drop sound";
 }
 
 TEST_F(SendingTest, AParkingFileThatCannotBeWrittenStopsKeyboardTranslationFromStarting)

@@ -176,7 +176,8 @@ TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
     pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
     pump.At(1.000, [&] {
         pausedLook = state.Paused && view.ButtonEnabled(Button::Start) &&
-                     !view.ButtonEnabled(Button::Pause) && view.AllMenus(false) && !ToneLeftOn();
+                     !view.ButtonEnabled(Button::Pause) && view.AllMenus(false) && !ToneLeftOn() &&
+                     tone.Silences() == 1; // the output drops what it still holds, to be heard at once
     });
     pump.At(2.100, [&] { translator.StartBitBtnClick(); });
 
@@ -227,6 +228,7 @@ TEST_P(ClosingTest, ClosingTheWindowEndsSendingWithTheToneOff)
     EXPECT_EQ(ToMs(clock.NowSeconds()), paused ? 1000 + kAfter : kDash + kAfter);
     EXPECT_FALSE(ToneLeftOn());
     EXPECT_EQ(HeardSoFar().front(), (Stretch{true, 100}));
+    EXPECT_EQ(tone.Silences(), paused ? 2 : 1) << "the Pause and the close each drop what the output holds";
 }
 
 INSTANTIATE_TEST_SUITE_P(SendingOrPaused, ClosingTest, testing::Bool(),

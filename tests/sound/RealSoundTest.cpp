@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -129,8 +130,8 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
     platform::OfflineToneOutput sent;
     platform::TeeToneOutput tee(*opened.output, sent);
     engine::CodeEngine(clock, pump, tee, attributes).SendTestPattern();
-    ASSERT_TRUE(opened.output->Drain(1.0));
-    Linger(0.3); // the device's own latency
+    ASSERT_TRUE(opened.output->Drain(2.0));
+    Linger(0.3); // the recording's own latency
     const std::vector<std::int16_t> heard = recording.Stop();
     const int lateEvents = opened.output->LateEvents();
     const int underruns = opened.output->Underruns();
@@ -171,6 +172,94 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
                         1.0 / kRate + platform::ToneScheduler::kMaxStepSeconds);
         }
     }
+}
+
+/// The real output in its default mode, with a recording of the monitor running.
+class RealSoundOutput : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        opened = platform::PortAudioToneOutput::Open();
+        ASSERT_TRUE(opened.output) << "no sound output: " << opened.detail;
+        ASSERT_TRUE(dir.isValid());
+        recording.emplace(dir.filePath("monitor.raw"));
+        ASSERT_TRUE(recording->WaitUntilRecording()) << recording->Problem().toStdString();
+    }
+
+    /// Stops the recording and finds its marks.
+    std::vector<platform::Mark> Heard()
+    {
+        Linger(0.3); // the recording's own latency
+        return platform::FindMarks(recording->Stop(), kRate);
+    }
+
+    platform::PortAudioToneOutput::Opened opened;
+    platform::SteadyClock clock;
+    QTemporaryDir dir;
+    std::optional<MonitorRecording> recording;
+};
+
+TEST_F(RealSoundOutput, SilenceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
+{
+    platform::PortAudioToneOutput& output = *opened.output;
+    ASSERT_EQ(output.Mode(), platform::LatencyMode::Relaxed);
+    const double on = clock.NowSeconds();
+    output.ToneOn(600, on);
+    Linger(1.0); // long enough for the tone to be heard for a while
+    const double keyToTone = output.KeyToToneSeconds();
+    const double silenced = clock.NowSeconds();
+    output.ToneOff(silenced);
+    output.Silence();
+    Linger(1.0);
+    // After it, the output plays on as before.
+    const double again = clock.NowSeconds();
+    output.ToneOn(600, again);
+    output.ToneOff(again + 0.1);
+    ASSERT_TRUE(output.Drain(2.0));
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), 2u);
+    // Not cut, the mark would last as long as it was keyed, until keyToTone after the silencing. Heard
+    // at once, it ends when Silence is called: keyToTone sooner.
+    const double shortening = (silenced - on) - (marks[0].endSeconds - marks[0].startSeconds);
+    SCOPED_TRACE(testing::Message() << "key to tone " << keyToTone << " s, mark cut short by " << shortening
+                                    << " s");
+    EXPECT_GT(keyToTone, 0.3) << "relaxed mode plays well behind the sending";
+    EXPECT_GT(shortening, 0.3) << "the sound that the device held was played";
+    EXPECT_LT(keyToTone - shortening, 0.060) << "the tone stopped later than 60 ms after Silence";
+    EXPECT_NEAR(marks[1].endSeconds - marks[1].startSeconds, 0.1, 0.001);
+}
+
+TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
+{
+    platform::PortAudioToneOutput& output = *opened.output;
+    std::vector<double> lengths;
+    for (const platform::LatencyMode mode :
+         {platform::LatencyMode::Interactive, platform::LatencyMode::Relaxed,
+          platform::LatencyMode::Interactive}) {
+        const double start = clock.NowSeconds();
+        const double length = 0.05 + 0.02 * static_cast<double>(lengths.size());
+        output.ToneOn(600, start);
+        Linger(length);
+        output.ToneOff(start + length);
+        lengths.push_back(length);
+        output.SetLatencyMode(mode); // at once after the mark, which must still sound to its end
+        EXPECT_EQ(output.Mode(), mode);
+    }
+    const double start = clock.NowSeconds();
+    output.ToneOn(600, start);
+    output.ToneOff(start + 0.2);
+    lengths.push_back(0.2);
+    ASSERT_TRUE(output.Drain(2.0));
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), lengths.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "mark " << i);
+        EXPECT_NEAR(marks[i].endSeconds - marks[i].startSeconds, lengths[i], 0.001);
+    }
+    EXPECT_EQ(output.Underruns(), 0);
 }
 
 } // namespace

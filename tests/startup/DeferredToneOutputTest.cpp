@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,8 @@ TEST(DeferredToneOutputTest, OpensOnAnotherThreadAndThenPlaysThroughWhatItOpened
     });
     output.ToneOn(600, 1.5);
     output.ToneOff(1.6);
+    output.SetLatencyMode(platform::LatencyMode::Interactive);
+    output.Silence();
     EXPECT_NE(openedOn, std::this_thread::get_id());
     ASSERT_NE(recording, nullptr);
     ASSERT_EQ(recording->Events().size(), 2U);
@@ -28,6 +31,8 @@ TEST(DeferredToneOutputTest, OpensOnAnotherThreadAndThenPlaysThroughWhatItOpened
     EXPECT_EQ(recording->Events()[0].frequencyHz, 600);
     EXPECT_DOUBLE_EQ(recording->Events()[0].atSeconds, 1.5);
     EXPECT_FALSE(recording->Events()[1].on);
+    EXPECT_EQ(recording->Modes(), (std::vector{platform::LatencyMode::Interactive}));
+    EXPECT_EQ(recording->Silences(), 1);
     EXPECT_EQ(output.SoundOffMessage(), "Sound is off: no sound output was found.");
 }
 
