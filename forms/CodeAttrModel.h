@@ -78,8 +78,6 @@ public:
     [[nodiscard]] const engine::CodeAttributes& Working() const { return m_working; }
     [[nodiscard]] const engine::CodeAttributes& Snapshot() const { return m_snapshot; }
     [[nodiscard]] bool SnapshotDue() const { return m_snapshotDue; }
-    /// True while Test's pattern plays.
-    [[nodiscard]] bool Testing() const { return m_testDepth > 0; }
 
     [[nodiscard]] static Range RangeOf(AttrField field);
 
