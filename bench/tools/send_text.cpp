@@ -134,7 +134,8 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     return model.Events();
 }
 
-/// Practice groups, line by line, until sending them takes at least the given time.
+/// Practice groups, line by line and in the last line group by group, until sending them takes at least
+/// the given time (or a whole page, when that is shorter).
 QString PracticeText(const Options& options, std::vector<platform::KeyingEvent>& model)
 {
     generation::CharacterSelection selection;
@@ -143,11 +144,21 @@ QString PracticeText(const Options& options, std::vector<platform::KeyingEvent>&
         return {};
     QString text;
     for (int n = 1; n <= 100; ++n) {
-        text += QString::fromStdString(lines.Line(n)) + '\n';
+        const QString line = QString::fromStdString(lines.Line(n));
         double seconds = 0.0;
-        model = ModelKeying(text, options, seconds);
-        if (seconds >= options.seconds)
-            break;
+        model = ModelKeying(text + line + '\n', options, seconds);
+        if (seconds < options.seconds) {
+            text += line + '\n';
+            continue;
+        }
+        // This line reaches the time: as few of its groups as do.
+        const QStringList groups = line.split(' ');
+        for (qsizetype g = 1; g <= groups.size(); ++g) {
+            const QString candidate = text + groups.mid(0, g).join(' ') + '\n';
+            model = ModelKeying(candidate, options, seconds);
+            if (seconds >= options.seconds)
+                return candidate;
+        }
     }
     return text;
 }

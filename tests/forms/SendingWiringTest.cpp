@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,28 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
     EXPECT_TRUE(AllTopMenus(true));
     EXPECT_TRUE(form.MenuItem("Text1")->isChecked());
     EXPECT_FALSE(form.MenuItem("Keyboard1")->isChecked());
+}
+
+TEST_F(SendingWiringTest, TheCharacterBeingSoundedStaysInView)
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += "e\n";
+    form.Memo1()->setPlainText(text);
+    // Each line takes 79 + 79 + 2735 + 4103 ms; line 30 is sounding at 203 s.
+    bool inView = false;
+    int echoedLines = 0;
+    services.eventPump.At(203.0, [&] {
+        echoedLines = form.Memo1()->document()->blockCount();
+        QTextCursor end(form.Memo1()->document());
+        end.movePosition(QTextCursor::End);
+        inView = form.Memo1()->viewport()->rect().contains(form.Memo1()->cursorRect(end));
+    });
+
+    form.MenuItem("Text1")->trigger();
+
+    EXPECT_EQ(echoedLines, 30);
+    EXPECT_TRUE(inView) << "the caret at the echoed character is inside the visible part";
 }
 
 TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
