@@ -12,7 +12,8 @@ CodeEngine::CodeEngine(const platform::Clock& clock, platform::EventPump& pump, 
 void CodeEngine::Abandon()
 {
     m_waiter.Abandon();
-    m_sounder.ToneOff();
+    if (m_sounder.Sounding())
+        m_sounder.ToneOff();
 }
 
 void CodeEngine::Element(std::int16_t toneMs)
