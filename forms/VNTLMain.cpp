@@ -735,6 +735,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         hide();
         return;
     }
+    // A test pattern of the Code Attributes dialog may still be playing inside a handler: end it now, or
+    // the closed program would linger until the pattern had run out.
+    m_app.codeEngine.Abandon();
     QMainWindow::closeEvent(event);
 }
 

@@ -1,3 +1,4 @@
+#include "forms/Attrunit.h"
 #include "forms/BevelPanel.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
@@ -207,5 +208,25 @@ INSTANTIATE_TEST_SUITE_P(SendingOrPaused, ClosingWhileSendingTest, testing::Bool
                          [](const testing::TestParamInfo<bool>& param) {
                              return param.param ? "WhilePaused" : "WhileSending";
                          });
+
+} // namespace
+
+namespace {
+
+TEST_F(SendingWiringTest, ClosingDuringTheCodeAttributesTestEndsThePatternAtOnce)
+{
+    form.MenuItem("Codeattributes1")->trigger();
+    ASSERT_NE(form.CodeAttrForm(), nullptr);
+    auto* test = form.CodeAttrForm()->findChild<QPushButton*>("TestBitBtn");
+    ASSERT_NE(test, nullptr);
+    services.eventPump.At(0.050, [&] { form.close(); }); // inside the first dot of the 18.8 s pattern
+
+    test->click();
+
+    EXPECT_DOUBLE_EQ(services.clock.NowSeconds(), 0.050);
+    EXPECT_FALSE(ToneLeftOn());
+    EXPECT_EQ(Tones(), std::vector<long>{50});
+    EXPECT_TRUE(form.isHidden());
+}
 
 } // namespace
