@@ -7,7 +7,8 @@
 //   send_text --keys 30 --key-times FILE
 //
 // Prints "sending time", "cpu use" (the process's CPU seconds over the wall seconds of the sending,
-// audio thread included), the same for the sending thread alone, "late events" and "underruns". Runs under
+// audio thread included), the same for the sending thread alone, how far the keying the sender issued
+// is from the model, "late events" and "underruns". Runs under
 // any Qt platform (offscreen will do).
 
 #include "KeyingFile.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/FakeEventPump.h"
 #include "platform/core/Help.h"
+#include "platform/core/MarkSpaceAnalyser.h"
 #include "platform/core/RecordingPrinter.h"
 #include "platform/core/RecordingToneOutput.h"
 #include "platform/core/ScriptedFileDialogs.h"
@@ -38,6 +40,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -163,8 +167,31 @@ QString PracticeText(const Options& options, std::vector<platform::KeyingEvent>&
     return text;
 }
 
+/// The largest difference between the lengths of the marks, and of the spaces, of two keyings.
+void PrintDeviation(const std::vector<platform::KeyingEvent>& sent,
+                    const std::vector<platform::KeyingEvent>& model)
+{
+    const std::vector<platform::KeyedMark> a = platform::MarksOfKeying(sent);
+    const std::vector<platform::KeyedMark> b = platform::MarksOfKeying(model);
+    if (a.size() != b.size()) {
+        std::printf("sender keying mismatch: %zu marks sent, %zu in the model\n", a.size(), b.size());
+        return;
+    }
+    double marks = 0.0;
+    double spaces = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        marks = std::max(
+            marks, std::abs((a[i].endSeconds - a[i].startSeconds) - (b[i].endSeconds - b[i].startSeconds)));
+        if (i + 1 < a.size())
+            spaces = std::max(spaces, std::abs((a[i + 1].startSeconds - a[i].endSeconds) -
+                                               (b[i + 1].startSeconds - b[i].endSeconds)));
+    }
+    std::printf("sender mark length largest deviation: %.4f ms\n", 1000.0 * marks);
+    std::printf("sender space length largest deviation: %.4f ms\n", 1000.0 * spaces);
+}
+
 int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
-             const Options& options)
+             const platform::RecordingToneOutput& sent, const Options& options)
 {
     std::vector<platform::KeyingEvent> model;
     const QString text = PracticeText(options, model);
@@ -184,6 +211,9 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     std::printf("sending time: %.1f s\n", wall);
     std::printf("cpu use: %.2f %%\n", 100.0 * cpu / wall);
     std::printf("cpu use of the sending thread: %.2f %%\n", 100.0 * thread / wall);
+    // The keying as the sender asked for it, against the model: what the output then makes of it is
+    // what the recording shows.
+    PrintDeviation(sent.Events(), model);
     return 0;
 }
 
@@ -232,7 +262,9 @@ int main(int argc, char** argv)
     }
     platform::SteadyClock clock;
     platform::QtEventPump pump(clock);
-    WindowServices window(clock, pump, *opened.output);
+    platform::RecordingToneOutput sent;
+    platform::TeeToneOutput tee(*opened.output, sent);
+    WindowServices window(clock, pump, tee);
     forms::AppContext context(window.services);
     SetSpeeds(context.codeAttributes, options);
     forms::TMainForm form(context);
@@ -240,7 +272,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     const int status = options.keys > 0 ? TypeKeys(form, *opened.output, clock, pump, options)
-                                        : SendText(form, *opened.output, clock, options);
+                                        : SendText(form, *opened.output, clock, sent, options);
     std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
     return status;
