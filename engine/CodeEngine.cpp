@@ -9,8 +9,17 @@ CodeEngine::CodeEngine(const platform::Clock& clock, platform::EventPump& pump, 
     : m_waiter(clock, pump), m_sounder(output, m_waiter), m_applied(applied)
 {}
 
+void CodeEngine::Abandon()
+{
+    m_waiter.Abandon();
+    if (m_sounder.Sounding())
+        m_sounder.ToneOff();
+}
+
 void CodeEngine::Element(std::int16_t toneMs)
 {
+    if (m_waiter.Abandoned())
+        return;
     m_sounder.ToneOn(static_cast<std::uint16_t>(m_applied.FreqOfTone));
     m_waiter.TimedWait(ScaledDuration(m_applied, toneMs));
     m_sounder.ToneOff();

@@ -27,6 +27,10 @@ public:
     /// "ABC DEF" straight from the elements, with no table, code set or cancel flag.
     void SendTestPattern();
 
+    /// Silences the tone and ends every wait at once, so that an element, gap or test pattern under way
+    /// runs out without sound or delay; for closing the program.
+    void Abandon();
+
     void TimedWait(std::int32_t ms) { m_waiter.TimedWait(ms); }
     [[nodiscard]] engine::Sounder& Sounder() { return m_sounder; }
     [[nodiscard]] TimedWaiter& Waiter() { return m_waiter; }

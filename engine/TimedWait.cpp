@@ -19,7 +19,7 @@ void TimedWaiter::TimedWait(std::int32_t ms)
     if (m_depth++ == 0)
         m_stopWatch.Start();
     m_pump.ProcessPendingEvents();
-    while (m_clock.NowSeconds() < deadline)
+    while (!m_abandoned && m_clock.NowSeconds() < deadline)
         m_pump.WaitForEventsUntil(deadline);
     if (--m_depth == 0)
         m_stopWatch.Stop();

@@ -26,6 +26,11 @@ public:
     /// by a handler inside this one keeps its own deadline, and this one still ends on time.
     void TimedWait(std::int32_t ms);
 
+    /// Ends the wait under way and every later one at once (each still processes events once): the
+    /// program is closing and nothing may keep it alive.
+    void Abandon() { m_abandoned = true; }
+    [[nodiscard]] bool Abandoned() const { return m_abandoned; }
+
     /// The instant that an action taken now belongs to: the timeline instant when it is recent, else now.
     [[nodiscard]] double KeyingInstant() const;
 
@@ -39,6 +44,7 @@ private:
     TStopWatch m_stopWatch;
     double m_timeline = -1.0e300;
     int m_depth = 0;
+    bool m_abandoned = false;
 };
 
 } // namespace engine

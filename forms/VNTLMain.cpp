@@ -31,8 +31,10 @@
 #include <QTimer>
 
 namespace forms {
-
 namespace {
+
+// Ten groups of five and the nine spaces between them.
+constexpr int kPracticeLineLength = 59;
 
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
@@ -146,7 +148,11 @@ void TMainForm::BuildWindow()
     m_memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     m_memo1->installEventFilter(this);
-    panel3Layout->Place(m_memo1, {8, 8, 531, 278}, AnchorAll);
+    // The code window was drawn for a whole practice line of 59 characters in its font. A desktop's fixed
+    // font is often wider than the old Courier, and a wrapped line would be sent as two, with a word gap
+    // at the break: the window grows until a practice line, the document margins and the caret fit.
+    panel3Layout->Place(m_memo1, {8, 8, 531, 278}, AnchorAll,
+                        {QString(kPracticeLineLength + 2, QLatin1Char('0'))});
 
     m_editWindowBlankPanel = new BevelPanel(m_panel3, QStringLiteral("EditWindowBlankPanel"), kBlankGrey,
                                             {.outer = Bevel::Lowered});
@@ -735,6 +741,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         hide();
         return;
     }
+    // A test pattern of the Code Attributes dialog may still be playing inside a handler: end it now, or
+    // the closed program would linger until the pattern had run out.
+    m_app.codeEngine.Abandon();
     QMainWindow::closeEvent(event);
 }
 

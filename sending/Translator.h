@@ -26,16 +26,16 @@ enum class KeyHandling
 /// Text translation (Translate > Text with Start, Pause and Cancel) and keyboard translation
 /// (Translate > Keyboard). The handlers carry the names of the main window's events they serve.
 ///
-///                Translate > Text              end of text
-///   Idle -------------------------> Sending ---------------> Finished
-///    ^  ^                            |   ^                      |
-///    |  |                      Pause |   | Start                |
-///    |  |                            v   |                      |
-///    |  +---------- Cancel ------- Paused                       |
-///    |  +---------- Cancel ------- Sending                      |
-///    |  +---------- Cancel -------------------------------------+
-///    |
-///    +--- Cancel --- Keyboard  <--- Translate > Keyboard (from Idle or Finished)
+///            Translate > Text               end of text
+///   Idle ------------------------> Sending ---------------> Finished
+///     ^ <--------- Cancel --------  |   ^                       |
+///     |                       Pause |   | Start                 |
+///     |                             v   |                       |
+///     | <--------- Cancel -------- Paused                       |
+///     | <--------- Cancel ------------------------------------- +
+///     | <--------- Cancel -------- Keyboard <--- Translate > Keyboard
+///
+/// Translate > Text and Translate > Keyboard start from Idle and from Finished alike.
 ///
 /// Everything runs on the user-interface thread. Sending keeps the event loop running inside its waits,
 /// so Pause, Start, Cancel, key presses and a close request are handled nested inside Text1Click or

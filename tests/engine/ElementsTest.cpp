@@ -125,3 +125,19 @@ TEST_F(EngineFixture, SounderIgnoresInaudibleFrequenciesAndPlacesEventsOnTheTime
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineFixture, AbandonEndsTheWaitUnderWayAndEveryLaterElement)
+{
+    pump.At(1.0, [&] { code.Abandon(); }); // during the character gap after A
+    code.SendTestPattern();
+    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0);
+    EXPECT_EQ(Keying(), "+79 -79 +237 -605");
+    ASSERT_FALSE(tone.Events().empty());
+    EXPECT_FALSE(tone.Events().back().on);
+    code.WordGap();
+    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0);
+}
+
+} // namespace

@@ -48,6 +48,14 @@ TEST_F(DocumentWiringTest, RandomNewFillsTheCoveredCodeWindow)
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
 }
 
+TEST_F(DocumentWiringTest, APracticeLineFitsTheCodeWindowUnwrapped)
+{
+    // A wrapped practice line would be stored and sent as two lines, with a word gap at the break.
+    form.MenuItem("New1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form.CodeWindowLineCount(), 100) << "word wrap on, and not one practice line wrapped";
+}
+
 TEST_F(DocumentWiringTest, NewForTypingOpensAnEmptyCodeWindow)
 {
     app.characterSelection.RandomCharacters = false;

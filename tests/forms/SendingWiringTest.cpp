@@ -1,3 +1,4 @@
+#include "forms/Attrunit.h"
 #include "forms/BevelPanel.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,28 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
     EXPECT_FALSE(form.MenuItem("Keyboard1")->isChecked());
 }
 
+TEST_F(SendingWiringTest, TheCharacterBeingSoundedStaysInView)
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += "e\n";
+    form.Memo1()->setPlainText(text);
+    // Each line takes 79 + 79 + 2735 + 4103 ms; line 30 is sounding at 203 s.
+    bool inView = false;
+    int echoedLines = 0;
+    services.eventPump.At(203.0, [&] {
+        echoedLines = form.Memo1()->document()->blockCount();
+        QTextCursor end(form.Memo1()->document());
+        end.movePosition(QTextCursor::End);
+        inView = form.Memo1()->viewport()->rect().contains(form.Memo1()->cursorRect(end));
+    });
+
+    form.MenuItem("Text1")->trigger();
+
+    EXPECT_EQ(echoedLines, 30);
+    EXPECT_TRUE(inView) << "the caret at the echoed character is inside the visible part";
+}
+
 TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
 {
     form.Memo1()->setPlainText("tt");
@@ -184,5 +208,25 @@ INSTANTIATE_TEST_SUITE_P(SendingOrPaused, ClosingWhileSendingTest, testing::Bool
                          [](const testing::TestParamInfo<bool>& param) {
                              return param.param ? "WhilePaused" : "WhileSending";
                          });
+
+} // namespace
+
+namespace {
+
+TEST_F(SendingWiringTest, ClosingDuringTheCodeAttributesTestEndsThePatternAtOnce)
+{
+    form.MenuItem("Codeattributes1")->trigger();
+    ASSERT_NE(form.CodeAttrForm(), nullptr);
+    auto* test = form.CodeAttrForm()->findChild<QPushButton*>("TestBitBtn");
+    ASSERT_NE(test, nullptr);
+    services.eventPump.At(0.050, [&] { form.close(); }); // inside the first dot of the 18.8 s pattern
+
+    test->click();
+
+    EXPECT_DOUBLE_EQ(services.clock.NowSeconds(), 0.050);
+    EXPECT_FALSE(ToneLeftOn());
+    EXPECT_EQ(Tones(), std::vector<long>{50});
+    EXPECT_TRUE(form.isHidden());
+}
 
 } // namespace

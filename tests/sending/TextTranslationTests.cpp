@@ -256,3 +256,28 @@ TEST_F(SendingTest, WithKeyboardCopyOnSendingStartsInTheCopyWindowAfterOneAndAHa
 
 } // namespace
 } // namespace sending
+
+namespace sending {
+namespace {
+
+TEST(UnrecognizedCharacters, HoldsTheListedCodesAndNoOthers)
+{
+    struct Case
+    {
+        int code;
+        bool member;
+    };
+    constexpr Case kCases[] = {{0, false},   {1, true},   {13, true},  {14, false},  {31, false}, {32, false},
+                               {33, true},   {34, false}, {35, true},  {36, false},  {37, true},  {38, true},
+                               {42, true},   {60, true},  {62, true},  {63, false},  {64, true},  {65, false},
+                               {90, false},  {91, true},  {94, true},  {95, false},  {96, true},  {97, false},
+                               {123, false}, {124, true}, {181, true}, {182, false}, {183, true}, {196, true},
+                               {255, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(UnrecognizedCharacters.test(static_cast<std::size_t>(c.code)), c.member);
+    }
+}
+
+} // namespace
+} // namespace sending

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Sending through the program's main window: random practice groups sent with Translate > Text for 120 s
+# at 50/50 wpm and at 13/25 wpm (Farnsworth), played through the real sound output into a sound
+# server's null sink and recorded from its monitor; then keys typed under Translate > Keyboard. Prints,
+# one figure a line, the errors of the mark and space lengths against the timing model, the program's
+# CPU use while sending (audio thread included) and the time from a key press to its tone's onset.
+#   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
+#                                        KEYS=n the number of typed keys (default 30)
+# Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+tools="$root/$build/bench"
+for tool in send_text record_monitor analyse_keying analyse_key_latency; do
+  [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
+done
+work=$(mktemp -d)
+started=0
+recorder=""
+cleanup() {
+  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
+  [ "$started" -eq 1 ] && "$root/scripts/sound-server.sh" stop "$work/sound"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -z "${PULSE_SERVER:-}" ]; then
+  eval "$("$root/scripts/sound-server.sh" start "$work/sound")"
+  started=1
+fi
+export QT_QPA_PLATFORM=offscreen
+seconds=${BENCH_SECONDS:-120}
+keys=${KEYS:-30}
+
+# Records the monitor into $work/$1.raw (with its time base in $work/$1.time) until stop_recording.
+start_recording() {
+  mkfifo "$work/$1.fifo"
+  "$tools/record_monitor" "$work/$1.raw" "$work/$1.time" <"$work/$1.fifo" &
+  monitor=$!
+  parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 --raw >"$work/$1.fifo" &
+  recorder=$!
+  for _ in $(seq 1 100); do
+    [ -s "$work/$1.raw" ] && break
+    sleep 0.05
+  done
+}
+stop_recording() {
+  sleep 0.3 # the device's own latency
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+  recorder=""
+  wait "$monitor" # ends with the pipe
+}
+
+status=0
+for speeds in 50/50 13/25; do
+  code=${speeds%/*}
+  char=${speeds#*/}
+  name="text ${speeds} wpm"
+  start_recording "text$code"
+  "$tools/send_text" --code "$code" --char "$char" --seconds "$seconds" --expected "$work/text$code.keying" \
+    >"$work/text$code.txt"
+  stop_recording
+  echo "sending: random groups at $speeds wpm with Translate > Text, $(grep '^sending time' "$work/text$code.txt" | cut -d' ' -f3-)"
+  "$tools/analyse_keying" "$work/text$code.raw" "$work/text$code.keying" |
+    grep -E '^(marks|spaces|mark length|space length)' | sed "s|^|$name |" || status=1
+  grep -E '^(cpu use|cpu use of the sending thread|sender .*|late events|underruns):' "$work/text$code.txt" | sed "s|^|$name |"
+done
+
+start_recording keys
+"$tools/send_text" --keys "$keys" --key-times "$work/keys.times" >"$work/keys.txt"
+stop_recording
+echo "typing: $keys keys with Translate > Keyboard, one every 0.6 s"
+"$tools/analyse_key_latency" "$work/keys.raw" "$work/keys.time" "$work/keys.times" | sed 's|^|keyboard |' ||
+  status=1
+exit $status

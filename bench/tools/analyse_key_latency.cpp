@@ -1,0 +1,61 @@
+// The time from each key press to the onset of its tone in the recording, for keyboard translation.
+//
+//   analyse_key_latency RECORDING TIMEBASE KEYTIMES
+//
+// RECORDING and TIMEBASE are what record_monitor wrote; KEYTIMES holds one steady-clock time a line, the
+// moments send_text pressed its keys. The onset is the 50 % point of the tone's rise. Prints the mean
+// and the largest latency, one figure a line; exits with 1 when a key has no tone of its own.
+
+#include "platform/core/MarkSpaceAnalyser.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s RECORDING TIMEBASE KEYTIMES\n", argv[0]);
+        return 2;
+    }
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                               (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    double origin = 0.0;
+    if (!(std::ifstream(argv[2]) >> origin)) {
+        std::fprintf(stderr, "no time base in %s\n", argv[2]);
+        return 1;
+    }
+    std::vector<double> presses;
+    std::ifstream times(argv[3]);
+    for (double t = 0.0; times >> t;)
+        presses.push_back(t);
+
+    const std::vector<platform::Mark> marks = platform::FindMarks(samples, 48000.0);
+    if (marks.size() != presses.size()) {
+        std::printf("analysis failed: %zu key presses but %zu tones\n", presses.size(), marks.size());
+        return 1;
+    }
+    double sum = 0.0;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const double latency = origin + marks[i].startSeconds - presses[i];
+        const double next = i + 1 < presses.size() ? presses[i + 1] : 1e300;
+        if (latency < 0.0 || origin + marks[i].startSeconds >= next) {
+            std::printf("analysis failed: tone %zu does not follow its key press\n", i);
+            return 1;
+        }
+        sum += latency;
+        largest = std::max(largest, latency);
+    }
+    std::printf("key presses: %zu\n", presses.size());
+    std::printf("key press to tone onset mean: %.1f ms\n", 1000.0 * sum / static_cast<double>(marks.size()));
+    std::printf("key press to tone onset largest: %.1f ms\n", 1000.0 * largest);
+    return 0;
+}
