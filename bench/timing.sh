@@ -45,4 +45,5 @@ recorder=""
 
 echo "sending: test pattern at $wpm/$wpm wpm, $mode latency, $(grep '^sending time' "$work/send.txt" | cut -d' ' -f3-)"
 "$tools/analyse_keying" "$work/heard.raw" "$work/model.keying"
-grep -E '^(cpu use|late events|underruns|scheduling latency|key to tone):' "$work/send.txt"
+grep -E '^(cpu use|cpu use of the sending thread|late events|underruns|scheduling latency|key to tone):' \
+  "$work/send.txt"

@@ -4,7 +4,8 @@
 //
 //   send_keying --code 50 --char 50 --seconds 60 --expected FILE [--sent FILE] [--mode M] [--dry-run]
 //
-// Prints "cpu use" (the process's CPU seconds over the wall seconds of the sending), "late events", and
+// Prints "cpu use" (the process's CPU seconds over the wall seconds of the sending; "cpu use of the
+// sending thread" is the part of it that the event loop and the sender take), "late events", and
 // "key to tone" (from a keying instant to its sound, as the device reports it). --mode chooses the
 // output's latency mode: relaxed (the default, as Translate > Text sends) or interactive (as typed keys
 // sound).
@@ -88,10 +89,10 @@ void SendPatterns(engine::CodeEngine& code, int repetitions)
     }
 }
 
-double CpuSeconds()
+double CpuSeconds(int who = RUSAGE_SELF)
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1.0e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -145,8 +146,10 @@ int main(int argc, char** argv)
     engine::CodeEngine code(clock, pump, tee, attributes);
 
     const double cpuBefore = CpuSeconds();
+    const double threadBefore = CpuSeconds(RUSAGE_THREAD);
     const double wallBefore = clock.NowSeconds();
     SendPatterns(code, repetitions);
+    const double thread = CpuSeconds(RUSAGE_THREAD) - threadBefore;
     opened.output->Drain(3.0);
     const double cpu = CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
@@ -157,6 +160,7 @@ int main(int argc, char** argv)
     }
     std::printf("sending time: %.1f s\n", wall);
     std::printf("cpu use: %.2f %%\n", 100.0 * cpu / wall);
+    std::printf("cpu use of the sending thread: %.2f %%\n", 100.0 * thread / wall);
     std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
     std::printf("scheduling latency: %.1f ms\n", 1000.0 * opened.output->SchedulingLatencySeconds());

@@ -59,10 +59,12 @@ PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
         // then, and each time a gap is heard and all later sound comes later.
         return {120, 0.010, 0.003};
     case LatencyMode::Relaxed:
-        // Periods of 150 ms, a device buffer of 450 ms: text sounds about half a second after it is
-        // sent, and the chain wakes up 7 times a second instead of 200. The slack lets the server
-        // change its own latency by a few tens of milliseconds without an event coming too late.
-        return {7200, 0.150, 0.030};
+        // Periods of 200 ms, a device buffer of 600 ms: text sounds about 0.65 s after it is sent, and
+        // the chain wakes up 5 times a second instead of 200. In the timing benchmark the sending
+        // process then takes 0.44 % of a core, half of it for its own event loop; with 150 ms periods
+        // 0.48 %, with 100 ms 0.53 %. The slack lets the server change its own latency by a few tens
+        // of milliseconds without an event coming too late.
+        return {9600, 0.200, 0.030};
     }
     return {120, 0.010, 0.003};
 }

@@ -32,9 +32,10 @@ public:
     {
         /// Samples per callback, at kSampleRateHz; the scheduling latency covers one of them.
         unsigned long framesPerCallback;
-        /// PortAudio makes the device period a whole number of callbacks, about a quarter of this plus
-        /// a callback, and the device buffer this plus a period; the sound server's ALSA plugin wants
-        /// at least three periods.
+        /// PortAudio's ALSA host makes the device period a whole number of callbacks near a quarter of
+        /// (this + a callback), and the device buffer this plus a period; the sound server's ALSA
+        /// plugin wants at least three periods. So a latency of one callback gives periods of one
+        /// callback and a buffer of three.
         double suggestedLatencySeconds;
         /// What the scheduling latency allows, beyond one callback and half an edge, for the sender's
         /// event loop handing an event over late and for the stream asking for a buffer early.

@@ -11,7 +11,7 @@ namespace platform {
 enum class LatencyMode
 {
     Interactive, ///< keys typed live: they sound a few tens of milliseconds after the key press
-    Relaxed,     ///< text: it sounds about half a second after it is sent, for a fraction of the work
+    Relaxed,     ///< text: it sounds some two thirds of a second after it is sent, for a fraction of the work
 };
 // Outputs start in Relaxed: they cost least while nothing sounds.
 
