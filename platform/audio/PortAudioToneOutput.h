@@ -80,8 +80,8 @@ public:
     /// already set. Should the new stream not open, the old shape is tried again; failing that too, the
     /// output stays silent from then on.
     void SetLatencyMode(LatencyMode mode) override;
-    /// Drops the stream with all it holds (a tone cut off mid-edge clicks) and starts a new one in the
-    /// same mode, without waiting for it to settle: the next event plays at once if it comes too soon.
+    /// Drops the stream with all it holds (a tone cut off while it sounds may click) and starts a new one in
+    /// the same mode, without waiting for it to settle: the next event plays at once if it comes too soon.
     void Silence() override;
     [[nodiscard]] LatencyMode Mode() const { return m_mode; }
 
