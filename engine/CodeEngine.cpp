@@ -12,8 +12,9 @@ CodeEngine::CodeEngine(const platform::Clock& clock, platform::EventPump& pump, 
 void CodeEngine::Abandon()
 {
     m_waiter.Abandon();
+    // The sound the device still holds is dropped too: the program is closing.
     if (m_sounder.Sounding())
-        m_sounder.ToneOff();
+        m_sounder.Silence();
 }
 
 void CodeEngine::Element(std::int16_t toneMs)

@@ -136,8 +136,22 @@ TEST_F(EngineFixture, AbandonEndsTheWaitUnderWayAndEveryLaterElement)
     EXPECT_EQ(Keying(), "+79 -79 +237 -605");
     ASSERT_FALSE(tone.Events().empty());
     EXPECT_FALSE(tone.Events().back().on);
+    EXPECT_EQ(tone.Silences(), 0) << "nothing sounded at the moment of abandoning: nothing to drop";
     code.WordGap();
     EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineFixture, AbandonDuringAToneDropsTheSoundStillHeldByTheDevice)
+{
+    pump.At(0.050, [&] { code.Abandon(); }); // inside the first dot
+    code.SendTestPattern();
+    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 0.050);
+    EXPECT_EQ(Keying(), "+50");
+    EXPECT_EQ(tone.Silences(), 1);
 }
 
 } // namespace
