@@ -3,6 +3,7 @@
 
 #include "engine/CodeTables.h"
 #include "platform/core/MarkSpaceAnalyser.h"
+#include "sound/MonitorSamples.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,22 +21,6 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr double kDotSeconds = 0.079; // 13 wpm: round(1025 / 13) ms
-
-std::vector<std::int16_t> ReadSamples(const QString& path)
-{
-    QFile file(path);
-    std::vector<std::int16_t> samples;
-    if (!file.open(QIODevice::ReadOnly))
-        return samples;
-    const QByteArray bytes = file.readAll();
-    samples.resize(static_cast<std::size_t>(bytes.size()) / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto low = static_cast<unsigned char>(bytes[static_cast<qsizetype>(2 * i)]);
-        const auto high = static_cast<unsigned char>(bytes[static_cast<qsizetype>(2 * i + 1)]);
-        samples[i] = static_cast<std::int16_t>(low | (high << 8));
-    }
-    return samples;
-}
 
 // Reads Morse back from marks timed in units of one dot: a space of under two dots separates elements,
 // under five dots characters, anything longer words.
@@ -107,7 +92,7 @@ TEST(CommandLineSound, FileNamedOnTheCommandLineIsHeardAtItsSpeedAndTone)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (std::chrono::steady_clock::now() < deadline && program.state() == QProcess::Running) {
         QThread::msleep(250);
-        const std::vector<std::int16_t> samples = ReadSamples(recordingPath);
+        const std::vector<std::int16_t> samples = sound_tests::ReadMonitorSamples(recordingPath);
         marks = platform::FindMarks(samples, kRate);
         const double recorded = static_cast<double>(samples.size()) / kRate;
         if (marks.size() >= expectedMarks && recorded > marks.back().endSeconds + 1.0)

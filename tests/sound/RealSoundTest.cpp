@@ -13,6 +13,7 @@
 #include "platform/core/ToneScheduler.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/QtEventPump.h"
+#include "sound/MonitorSamples.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,18 +71,7 @@ public:
     {
         m_parec.terminate();
         m_parec.waitForFinished(3000);
-        QFile file(m_path);
-        std::vector<std::int16_t> samples;
-        if (!file.open(QIODevice::ReadOnly))
-            return samples;
-        const QByteArray bytes = file.readAll();
-        samples.resize(static_cast<std::size_t>(bytes.size()) / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto low = static_cast<unsigned char>(bytes[static_cast<qsizetype>(2 * i)]);
-            const auto high = static_cast<unsigned char>(bytes[static_cast<qsizetype>(2 * i + 1)]);
-            samples[i] = static_cast<std::int16_t>(low | (high << 8));
-        }
-        return samples;
+        return sound_tests::ReadMonitorSamples(m_path);
     }
 
 private:
