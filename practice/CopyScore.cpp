@@ -1,0 +1,351 @@
+#include "practice/CopyScore.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace practice {
+namespace {
+
+using engine::CodeTable;
+
+/// One scored character: its scored form and the byte as it stands in the text.
+struct Token
+{
+    unsigned char Form = 0;
+    char Original = 0;
+};
+
+struct Group
+{
+    std::vector<Token> Tokens;
+    bool EndsLine = false; ///< the last group of its line (sent text only)
+};
+
+std::vector<Group> SplitIntoGroups(const std::vector<std::string>& lines, CodeTable table)
+{
+    std::vector<Group> groups;
+    for (const std::string& line : lines) {
+        const std::size_t first = groups.size();
+        Group current;
+        const auto close = [&] {
+            if (!current.Tokens.empty())
+                groups.push_back(std::move(current));
+            current = {};
+        };
+        for (const char c : line) {
+            if (c == ' ' || c == '\t') {
+                close();
+                continue;
+            }
+            if (const unsigned char form = ScoredForm(c, table); form != 0)
+                current.Tokens.push_back({form, c});
+        }
+        close();
+        if (groups.size() > first)
+            groups.back().EndsLine = true;
+    }
+    return groups;
+}
+
+int EditDistance(const std::vector<Token>& a, const std::vector<Token>& b)
+{
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] =
+                std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1].Form == b[j - 1].Form ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+/// One step of an alignment: a pair, an item of the first sequence alone, or one of the second alone.
+enum class Step : std::uint8_t
+{
+    Pair,
+    FirstOnly,
+    SecondOnly,
+};
+
+/// The cheapest alignment of n items with m items, as steps from the start. cost(i, j) is the cost of
+/// pairing item i with item j; firstCost(i) and secondCost(j) those of leaving one alone. On equal cost a
+/// pair is preferred, then an item of the first sequence left alone.
+template <typename PairCost, typename FirstCost, typename SecondCost>
+std::vector<Step> Align(std::size_t n, std::size_t m, PairCost cost, FirstCost firstCost,
+                        SecondCost secondCost)
+{
+    const std::size_t width = m + 1;
+    std::vector<long long> total((n + 1) * width);
+    std::vector<Step> from((n + 1) * width, Step::Pair);
+    for (std::size_t i = 1; i <= n; ++i) {
+        total[i * width] = total[(i - 1) * width] + firstCost(i - 1);
+        from[i * width] = Step::FirstOnly;
+    }
+    for (std::size_t j = 1; j <= m; ++j) {
+        total[j] = total[j - 1] + secondCost(j - 1);
+        from[j] = Step::SecondOnly;
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        for (std::size_t j = 1; j <= m; ++j) {
+            const long long pair = total[(i - 1) * width + j - 1] + cost(i - 1, j - 1);
+            const long long first = total[(i - 1) * width + j] + firstCost(i - 1);
+            const long long second = total[i * width + j - 1] + secondCost(j - 1);
+            Step step = Step::Pair;
+            long long best = pair;
+            if (first < best) {
+                best = first;
+                step = Step::FirstOnly;
+            }
+            if (second < best) {
+                best = second;
+                step = Step::SecondOnly;
+            }
+            total[i * width + j] = best;
+            from[i * width + j] = step;
+        }
+    }
+    std::vector<Step> steps;
+    for (std::size_t i = n, j = m; i > 0 || j > 0;) {
+        const Step step = from[i * width + j];
+        steps.push_back(step);
+        if (step != Step::SecondOnly)
+            --i;
+        if (step != Step::FirstOnly)
+            --j;
+    }
+    std::reverse(steps.begin(), steps.end());
+    return steps;
+}
+
+/// A sent character with what follows it in the sent text.
+struct SentToken
+{
+    Token Char;
+    bool EndsGroup = false;
+    bool EndsLine = false;
+};
+
+/// Adds the cells and counts of a stretch of the sent text and of the copy aligned with each other.
+class ScoreBuilder
+{
+public:
+    explicit ScoreBuilder(CopyScore& score) : m_score(score) {}
+
+    /// Aligns the characters of a stretch of sent groups with a stretch of copied groups.
+    void AddStretch(const std::vector<SentToken>& sent, const std::vector<Token>& copied)
+    {
+        const std::vector<Step> steps = Align(
+            sent.size(), copied.size(),
+            [&](std::size_t i, std::size_t j) { return sent[i].Char.Form == copied[j].Form ? 0 : 1; },
+            [](std::size_t) { return 1; }, [](std::size_t) { return 1; });
+        std::size_t i = 0;
+        std::size_t j = 0;
+        for (const Step step : steps) {
+            switch (step) {
+            case Step::Pair:
+                AddSent(sent[i++], &copied[j++]);
+                break;
+            case Step::FirstOnly:
+                AddSent(sent[i++], nullptr);
+                break;
+            case Step::SecondOnly:
+                AddExtra(copied[j++]);
+                break;
+            }
+        }
+    }
+
+private:
+    void AddSent(const SentToken& s, const Token* copied)
+    {
+        CharacterCounts& counts = m_score.PerCharacter[s.Char.Form];
+        ++counts.Sent;
+        ScoreCell cell{CellKind::Missed, s.Char.Original, 0};
+        if (copied == nullptr) {
+            ++counts.Missed;
+            ++m_score.Missed;
+        } else if (copied->Form == s.Char.Form) {
+            cell = {CellKind::Correct, s.Char.Original, copied->Original};
+            ++counts.Correct;
+            ++m_score.Correct;
+        } else {
+            cell = {CellKind::Wrong, s.Char.Original, copied->Original};
+            ++counts.Wrong;
+            ++m_score.Wrong;
+            ++m_score.Confusions[{s.Char.Form, copied->Form}];
+        }
+        m_score.Cells.push_back(cell);
+        if (s.EndsGroup)
+            m_score.Cells.push_back({s.EndsLine ? CellKind::LineEnd : CellKind::GroupEnd, 0, 0});
+    }
+
+    void AddExtra(const Token& copied)
+    {
+        ++m_score.Extra;
+        m_score.Cells.push_back({CellKind::Extra, 0, copied.Original});
+    }
+
+    CopyScore& m_score;
+};
+
+/// Above this many cells a stretch's characters are aligned group by group: a copy that matches nothing
+/// would otherwise make one table of the whole page by the whole copy.
+constexpr std::size_t kLargestStretch = 1u << 22;
+
+void AppendSent(std::vector<SentToken>& into, const Group& group)
+{
+    for (std::size_t k = 0; k < group.Tokens.size(); ++k) {
+        const bool last = k + 1 == group.Tokens.size();
+        into.push_back({group.Tokens[k], last, last && group.EndsLine});
+    }
+}
+
+void AppendCopied(std::vector<Token>& into, const Group& group)
+{
+    into.insert(into.end(), group.Tokens.begin(), group.Tokens.end());
+}
+
+} // namespace
+
+double CopyScore::AccuracyPercent() const
+{
+    const int total = SentCharacters() + Extra;
+    return total == 0 ? 0.0 : 100.0 * Correct / total;
+}
+
+unsigned char ScoredForm(char c, CodeTable table)
+{
+    auto code = static_cast<unsigned char>(c);
+    const engine::CodeEntry entry = engine::LookUpCode(table, code);
+    if (entry.Action != engine::CodeAction::Elements && entry.Action != engine::CodeAction::Variant)
+        return 0;
+    if (code == 20)
+        return 182;
+    if (table == CodeTable::Standard) {
+        if (code >= 'a' && code <= 'z')
+            return static_cast<unsigned char>(code - 'a' + 'A');
+        // The accented lower-case letters of the code page sit 32 above their capitals.
+        if (code >= 224 && code != 247 && code != 255)
+            return static_cast<unsigned char>(code - 32);
+    }
+    return code;
+}
+
+CopyScore ScoreCopy(const std::vector<std::string>& sent, const std::vector<std::string>& copy,
+                    CodeTable table)
+{
+    const std::vector<Group> sentGroups = SplitIntoGroups(sent, table);
+    const std::vector<Group> copyGroups = SplitIntoGroups(copy, table);
+    const std::vector<Step> steps = Align(
+        sentGroups.size(), copyGroups.size(),
+        [&](std::size_t i, std::size_t j) {
+            return EditDistance(sentGroups[i].Tokens, copyGroups[j].Tokens);
+        },
+        [&](std::size_t i) { return static_cast<int>(sentGroups[i].Tokens.size()); },
+        [&](std::size_t j) { return static_cast<int>(copyGroups[j].Tokens.size()); });
+
+    CopyScore score;
+    ScoreBuilder builder(score);
+    // The groups between two that were copied exactly form a stretch, aligned character by character.
+    std::vector<std::size_t> stretchSent;
+    std::vector<std::size_t> stretchCopy;
+    std::vector<Step> stretchSteps;
+    const auto flush = [&] {
+        std::size_t sentLength = 0;
+        std::size_t copyLength = 0;
+        for (const std::size_t i : stretchSent)
+            sentLength += sentGroups[i].Tokens.size();
+        for (const std::size_t j : stretchCopy)
+            copyLength += copyGroups[j].Tokens.size();
+        if ((sentLength + 1) * (copyLength + 1) <= kLargestStretch) {
+            std::vector<SentToken> s;
+            std::vector<Token> c;
+            for (const std::size_t i : stretchSent)
+                AppendSent(s, sentGroups[i]);
+            for (const std::size_t j : stretchCopy)
+                AppendCopied(c, copyGroups[j]);
+            builder.AddStretch(s, c);
+        } else {
+            std::size_t a = 0;
+            std::size_t b = 0;
+            for (const Step step : stretchSteps) {
+                std::vector<SentToken> s;
+                std::vector<Token> c;
+                if (step != Step::SecondOnly)
+                    AppendSent(s, sentGroups[stretchSent[a++]]);
+                if (step != Step::FirstOnly)
+                    AppendCopied(c, copyGroups[stretchCopy[b++]]);
+                builder.AddStretch(s, c);
+            }
+        }
+        stretchSent.clear();
+        stretchCopy.clear();
+        stretchSteps.clear();
+    };
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (const Step step : steps) {
+        if (step == Step::Pair && EditDistance(sentGroups[i].Tokens, copyGroups[j].Tokens) == 0) {
+            flush();
+            stretchSent.push_back(i++);
+            stretchCopy.push_back(j++);
+            stretchSteps.push_back(step);
+            flush();
+            continue;
+        }
+        if (step != Step::SecondOnly)
+            stretchSent.push_back(i++);
+        if (step != Step::FirstOnly)
+            stretchCopy.push_back(j++);
+        stretchSteps.push_back(step);
+    }
+    flush();
+    return score;
+}
+
+std::string PatternOf(unsigned char c, CodeTable table)
+{
+    const engine::CodeEntry entry = engine::LookUpCode(table, c);
+    if (entry.Action == engine::CodeAction::Elements)
+        return std::string(entry.Elements);
+    if (entry.Action == engine::CodeAction::Variant)
+        return std::string(engine::BarredVariantElements(static_cast<char>(c), 1));
+    return {};
+}
+
+std::vector<TroubleCharacter> MostMissed(const CopyScore& score, CodeTable table, std::size_t limit)
+{
+    std::vector<TroubleCharacter> trouble;
+    for (const auto& [character, counts] : score.PerCharacter) {
+        if (counts.Missed + counts.Wrong == 0)
+            continue;
+        TroubleCharacter t{character,    counts.Sent, counts.Missed,
+                           counts.Wrong, 0,           PatternOf(character, table)};
+        int most = 0;
+        for (const auto& [pair, times] : score.Confusions) {
+            if (pair.first == character && times > most) {
+                most = times;
+                t.ConfusedWith = pair.second;
+            }
+        }
+        trouble.push_back(std::move(t));
+    }
+    // Most errors first; among equals the larger share of its sendings, then the character code.
+    std::stable_sort(
+        trouble.begin(), trouble.end(), [](const TroubleCharacter& a, const TroubleCharacter& b) {
+            if (a.Errors() != b.Errors())
+                return a.Errors() > b.Errors();
+            return static_cast<long long>(a.Errors()) * b.Sent > static_cast<long long>(b.Errors()) * a.Sent;
+        });
+    if (trouble.size() > limit)
+        trouble.resize(limit);
+    return trouble;
+}
+
+} // namespace practice
