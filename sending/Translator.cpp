@@ -65,6 +65,7 @@ void Translator::Text1Click()
     const BusyScope busy(m_busy);
     if (m_view.KeyboardCopyOn())
         m_view.ShowKeyboardCopy();
+    const bool copied = m_view.KeyboardCopyShowing();
     m_state.Cancelled = false;
     m_mainWindow.SetPanel4Caption("Translate Text to Code");
     m_mainWindow.ShowBlankPanel(false);
@@ -101,11 +102,17 @@ void Translator::Text1Click()
     m_view.EnableKeyboardCopyButton(Button::Pause, false);
     SetTopMenus(true);
     m_menusDeferred = false;
+    // Scored once the menus are back: what the score offers (the next lesson) must not start inside the
+    // sending. A program that is closing scores nothing.
+    if (copied && !m_quit)
+        m_view.KeyboardCopySendingEnded(m_sent, m_sentToEnd);
 }
 
 void Translator::SendText(int n)
 {
     assert(n >= 1 && n <= kMaxLines && "SendText sends 1 to 300 lines");
+    m_sent.assign(1, std::string());
+    m_sentToEnd = false;
     m_codeWindow.Clear();
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
@@ -124,6 +131,9 @@ void Translator::SendText(int n)
                 m_state.InProsign = false;
                 m_code.CharacterGap();
             }
+            // A character reached after a Cancel is shown but never sounded: it was not sent.
+            if (!m_state.Cancelled)
+                m_sent.back() += c;
             if (const auto table = engine::CodeTableForCodeSet(m_selection.CodeSet))
                 Sound(c, *table);
             if (ActOnCancel(n))
@@ -135,12 +145,15 @@ void Translator::SendText(int n)
         }
         // The line-end word gap is sent whatever NoPause says.
         m_view.AppendLineBreakToCodeWindow();
+        if (i < n)
+            m_sent.emplace_back();
         m_code.WordGap();
         // A Cancel during the line-end gap stops here rather than at the next sounded character, so that
         // trailing empty lines are not waited out in silence.
         if (ActOnCancel(n))
             return;
     }
+    m_sentToEnd = true;
 }
 
 bool Translator::ActOnCancel(int n)

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace sending {
 
@@ -91,6 +92,8 @@ public:
     [[nodiscard]] bool Busy() const { return m_busy > 0; }
 
     [[nodiscard]] TranslationMode Mode() const { return m_mode; }
+    /// The lines the last text sending sent, the last one as far as it got before a Cancel.
+    [[nodiscard]] const std::vector<std::string>& SentText() const { return m_sent; }
     /// Keyboard translation has started and has not been cancelled yet.
     [[nodiscard]] bool KeyboardActive() const { return m_keyboardActive; }
 
@@ -119,6 +122,8 @@ private:
     bool m_menusDeferred = false;
     bool m_relaxDeferred = false; ///< keyboard translation ended while a key sounded
     bool m_quit = false;
+    std::vector<std::string> m_sent;
+    bool m_sentToEnd = false;
 };
 
 } // namespace sending
