@@ -142,4 +142,10 @@ std::optional<std::string> TranslationView::TypedCharacters(const QKeyEvent& eve
     return documents::Utf8ToCp1252(text.toStdString());
 }
 
+void TranslationView::KeyboardCopySendingEnded(const std::vector<std::string>& sent, bool finished)
+{
+    if (onKeyboardCopyEnded)
+        onKeyboardCopyEnded(sent, finished);
+}
+
 } // namespace forms

@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -40,6 +42,11 @@ public:
     void ShowKeyboardCopy() override {}
     void FocusKeyboardCopy(bool) override {}
     void EnableKeyboardCopyButton(sending::Button, bool) override {}
+    void KeyboardCopySendingEnded(const std::vector<std::string>& sent, bool finished) override;
+
+    /// Called when a text sending with the Keyboard Copy window has ended, with what was sent and whether
+    /// the text was sent to its end.
+    std::function<void(const std::vector<std::string>& sent, bool finished)> onKeyboardCopyEnded;
 
     /// The code page 1252 characters that a key press types, for keyboard translation: a printable
     /// character, Enter ("\r"), Backspace ("\b") or Tab ("\t"). None for a key that types nothing or is a

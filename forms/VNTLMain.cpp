@@ -9,7 +9,10 @@
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
 #include "forms/IconView.h"
+#include "forms/KochForm.h"
 #include "forms/MenuTable.h"
+#include "forms/ProgressForm.h"
+#include "forms/ResultsForm.h"
 #include "generation/Generator.h"
 
 #include <QAction>
@@ -274,12 +277,15 @@ void TMainForm::Connect(std::string_view mainName, void (TMainForm::*handler)())
 void TMainForm::ConnectCommands()
 {
     generation::CharacterSelection& selection = m_app.characterSelection;
+    const practice::Course& course = m_app.course;
     documents::PracticeTextSource practiceText{
         [&selection] { return selection.RandomCharacters; },
         [&selection] { return selection.NothingSelected(); },
-        [&selection](documents::TextLines& into, const std::string& fontName) {
-            const generation::GenerationResult made =
-                generation::GeneratePracticeText(selection, fontName, into);
+        [&selection, &course](documents::TextLines& into, const std::string& fontName) {
+            // A Koch lesson's page brings its new character more often; every other page is drawn as ever.
+            const generation::GenerationResult made = generation::GeneratePracticeText(
+                selection, fontName, into, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
+                practice::KochEmphasis(selection, course.Lesson()));
             return documents::GenerationResult{made.Generated, made.Message};
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
@@ -313,6 +319,8 @@ void TMainForm::ConnectCommands()
     Connect("Contents1", &TMainForm::Contents1Click);
     Connect("About1", &TMainForm::About1Click);
     Connect("Codeattributes1", &TMainForm::Codeattributes1Click);
+    Connect("KochLesson1", &TMainForm::KochLesson1Click);
+    Connect("Progress1", &TMainForm::Progress1Click);
 
     connect(m_mouseBitBtn, &QPushButton::clicked, this, &TMainForm::MouseBitBtnClick);
     connect(m_helpBitBtn, &QPushButton::clicked, this, &TMainForm::HelpBitBtnClick);
@@ -386,6 +394,7 @@ void TMainForm::CheckOnStatusOfMenus()
     SetMarks("StandardGroupSelection1", marks.GroupSelection);
     SetMarks("StandardCustomSelection1", marks.CustomSelection);
     SetMarks("BarredCharactersUppercase1", marks.BarredCharacters);
+    SetMarks("KochLesson1", m_app.course.PractisedLesson(m_app.characterSelection).has_value());
 }
 
 int TMainForm::CodeWindowLineCount() const
@@ -684,6 +693,8 @@ void TMainForm::Memo1Change()
 void TMainForm::ConnectTranslation()
 {
     m_translationView = std::make_unique<TranslationView>(*this);
+    // Until the Keyboard Copy window exists, no sending shows it and nothing is scored.
+    m_translationView->onKeyboardCopyEnded = [](const std::vector<std::string>&, bool) {};
     m_translator = std::make_unique<sending::Translator>(
         m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
         m_codeWindow, *this, m_app.sendState, *m_translationView);
@@ -915,6 +926,85 @@ void TMainForm::showEvent(QShowEvent* event)
         m_centered = true;
         CenterOnScreen();
     }
+}
+
+void TMainForm::KochLesson1Click()
+{
+    if (!m_kochForm) {
+        TKochForm::Actions actions{[this](int lesson) { ChooseKochLesson(lesson); },
+                                   [this] { Progress1Click(); }, [this](int context) { ShowTopic(context); }};
+        m_kochForm = std::make_unique<TKochForm>(std::move(actions), this);
+    }
+    m_kochForm->Open(m_app.course.Lesson());
+}
+
+void TMainForm::ChooseKochLesson(int lesson)
+{
+    const std::string problem = m_app.course.ChooseLesson(m_app.characterSelection, lesson);
+    CheckOnStatusOfMenus();
+    if (!problem.empty())
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         problem);
+}
+
+void TMainForm::Progress1Click()
+{
+    if (!m_progressForm)
+        m_progressForm = std::make_unique<TProgressForm>([this](int context) { ShowTopic(context); }, this);
+    m_progressForm->ShowHistory(m_app.course.Files().HistoryFile);
+    m_progressForm->show();
+    m_progressForm->raise();
+    m_progressForm->activateWindow();
+}
+
+void TMainForm::ScoreKeyboardCopy(const std::vector<std::string>& sent, bool finished,
+                                  const std::vector<std::string>& copy)
+{
+    const practice::ScoreOutcome outcome =
+        m_app.course.Score(sent, copy, m_app.characterSelection, m_app.codeAttributes.CodeSpeed,
+                           m_app.codeAttributes.CharSpeed, finished, practice::Now());
+    if (!outcome.Scored)
+        return;
+    ShowLastResults();
+    if (!outcome.Problem.empty())
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         outcome.Problem);
+}
+
+void TMainForm::ShowLastResults()
+{
+    const std::optional<practice::ScoredCopy>& last = m_app.course.LastScore();
+    if (!last) {
+        m_app.services.messageBoxes.Show(
+            platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+            "No copy has been scored yet. Switch on Options > Keyboard Copy and send a "
+            "text: your copy is scored when the sending ends.");
+        return;
+    }
+    if (!m_resultsForm) {
+        TResultsForm::Actions actions{[this](int lesson) { ChooseKochLesson(lesson); },
+                                      [this] { Progress1Click(); }, [this] { SaveScoreWithCopy(); },
+                                      [this](int context) { ShowTopic(context); }};
+        m_resultsForm = std::make_unique<TResultsForm>(std::move(actions), this);
+    }
+    m_resultsForm->ShowScore(*last, m_app.course.OfferedLesson());
+    m_resultsForm->show();
+    m_resultsForm->raise();
+}
+
+void TMainForm::SaveScoreWithCopy()
+{
+    const std::optional<practice::ScoredCopy>& last = m_app.course.LastScore();
+    if (!last)
+        return;
+    const std::optional<std::string> path = m_app.services.fileDialogs.RunSaveDialog(
+        {"Save Copy with Score As", "Text files (*.TXT)|*.TXT|All files (*.*)|*.*|", 1, "", "txt"});
+    if (!path)
+        return;
+    const documents::WriteResult written = documents::WriteTextFile(*path, practice::CopyWithScore(*last));
+    if (!written.ok)
+        m_app.services.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
+                                         written.error);
 }
 
 } // namespace forms

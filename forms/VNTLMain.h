@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QAction;
 class QCloseEvent;
@@ -27,6 +28,9 @@ namespace forms {
 
 class BevelPanel;
 class TCodeAttrForm;
+class TKochForm;
+class TProgressForm;
+class TResultsForm;
 class DesignLayout;
 class IconView;
 
@@ -89,6 +93,23 @@ public:
     void About1Click();
     /// Options > Code Attributes...: creates the dialog on first use, then shows and fills it.
     void Codeattributes1Click();
+    /// Options > Code Generation > Koch Lesson...: the lessons of the Koch course, the current one chosen.
+    void KochLesson1Click();
+    /// Makes a Koch lesson the custom selection and the current lesson, kept for the next start.
+    void ChooseKochLesson(int lesson);
+    /// Options > Code Generation > Progress...: accuracy over the days and per character.
+    void Progress1Click();
+    /// Scores the Keyboard Copy window's copy against what a text sending sent, adds it to the history and
+    /// shows the results. The copy is not changed.
+    void ScoreKeyboardCopy(const std::vector<std::string>& sent, bool finished,
+                           const std::vector<std::string>& copy);
+    /// Shows the last score again; says so when there is none yet.
+    void ShowLastResults();
+    /// The results window's Save: the copy, unchanged, followed by its score, into a text file.
+    void SaveScoreWithCopy();
+    [[nodiscard]] TKochForm* KochForm() const { return m_kochForm.get(); }
+    [[nodiscard]] TResultsForm* ResultsForm() const { return m_resultsForm.get(); }
+    [[nodiscard]] TProgressForm* ProgressForm() const { return m_progressForm.get(); }
     /// The Code Attributes dialog once it has been opened, else nullptr.
     [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
     /// Enables Undo, Paste, Cut, Copy, Delete and Select All of both menus from the code window and the
@@ -231,6 +252,9 @@ private:
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
     std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
+    std::unique_ptr<TKochForm> m_kochForm;
+    std::unique_ptr<TResultsForm> m_resultsForm;
+    std::unique_ptr<TProgressForm> m_progressForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<TranslationView> m_translationView;

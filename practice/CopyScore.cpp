@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace practice {
 namespace {
@@ -13,6 +14,7 @@ struct Token
 {
     unsigned char Form = 0;
     char Original = 0;
+    bool EndsGroup = false; ///< the last character of its group
 };
 
 struct Group
@@ -43,6 +45,8 @@ std::vector<Group> SplitIntoGroups(const std::vector<std::string>& lines, CodeTa
         close();
         if (groups.size() > first)
             groups.back().EndsLine = true;
+        for (std::size_t g = first; g < groups.size(); ++g)
+            groups[g].Tokens.back().EndsGroup = true;
     }
     return groups;
 }
@@ -74,28 +78,32 @@ enum class Step : std::uint8_t
 };
 
 /// The cheapest alignment of n items with m items, as steps from the start. cost(i, j) is the cost of
-/// pairing item i with item j; firstCost(i) and secondCost(j) those of leaving one alone. On equal cost a
-/// pair is preferred, then an item of the first sequence left alone.
+/// pairing item i with item j; firstCost(i) and secondCost(j) those of leaving one alone. Among equally
+/// cheap alignments the one that pairs items as early as possible is taken (a wrong character where it
+/// was sent rather than an extra one before it), then the one that leaves items of the first sequence
+/// alone before those of the second.
 template <typename PairCost, typename FirstCost, typename SecondCost>
 std::vector<Step> Align(std::size_t n, std::size_t m, PairCost cost, FirstCost firstCost,
                         SecondCost secondCost)
 {
+    // The table runs over both sequences from their ends, so that walking it back from its far corner
+    // goes through them from their starts and its preferences apply there first.
     const std::size_t width = m + 1;
     std::vector<long long> total((n + 1) * width);
     std::vector<Step> from((n + 1) * width, Step::Pair);
     for (std::size_t i = 1; i <= n; ++i) {
-        total[i * width] = total[(i - 1) * width] + firstCost(i - 1);
+        total[i * width] = total[(i - 1) * width] + firstCost(n - i);
         from[i * width] = Step::FirstOnly;
     }
     for (std::size_t j = 1; j <= m; ++j) {
-        total[j] = total[j - 1] + secondCost(j - 1);
+        total[j] = total[j - 1] + secondCost(m - j);
         from[j] = Step::SecondOnly;
     }
     for (std::size_t i = 1; i <= n; ++i) {
         for (std::size_t j = 1; j <= m; ++j) {
-            const long long pair = total[(i - 1) * width + j - 1] + cost(i - 1, j - 1);
-            const long long first = total[(i - 1) * width + j] + firstCost(i - 1);
-            const long long second = total[i * width + j - 1] + secondCost(j - 1);
+            const long long pair = total[(i - 1) * width + j - 1] + cost(n - i, m - j);
+            const long long first = total[(i - 1) * width + j] + firstCost(n - i);
+            const long long second = total[i * width + j - 1] + secondCost(m - j);
             Step step = Step::Pair;
             long long best = pair;
             if (first < best) {
@@ -111,6 +119,7 @@ std::vector<Step> Align(std::size_t n, std::size_t m, PairCost cost, FirstCost f
         }
     }
     std::vector<Step> steps;
+    steps.reserve(n + m);
     for (std::size_t i = n, j = m; i > 0 || j > 0;) {
         const Step step = from[i * width + j];
         steps.push_back(step);
@@ -119,7 +128,6 @@ std::vector<Step> Align(std::size_t n, std::size_t m, PairCost cost, FirstCost f
         if (step != Step::FirstOnly)
             --j;
     }
-    std::reverse(steps.begin(), steps.end());
     return steps;
 }
 
@@ -161,9 +169,22 @@ public:
         }
     }
 
+    /// The end of a sent group waits for what comes next: extra characters typed in the same copied
+    /// group as the one before them stay in front of it.
+    void FlushSeparator()
+    {
+        if (m_pendingSeparator) {
+            m_score.Cells.push_back({*m_pendingSeparator, 0, 0});
+            m_pendingSeparator.reset();
+        }
+    }
+
 private:
     void AddSent(const SentToken& s, const Token* copied)
     {
+        FlushSeparator();
+        if (copied != nullptr)
+            m_lastCopiedEndedGroup = copied->EndsGroup;
         CharacterCounts& counts = m_score.PerCharacter[s.Char.Form];
         ++counts.Sent;
         ScoreCell cell{CellKind::Missed, s.Char.Original, 0};
@@ -182,16 +203,21 @@ private:
         }
         m_score.Cells.push_back(cell);
         if (s.EndsGroup)
-            m_score.Cells.push_back({s.EndsLine ? CellKind::LineEnd : CellKind::GroupEnd, 0, 0});
+            m_pendingSeparator = s.EndsLine ? CellKind::LineEnd : CellKind::GroupEnd;
     }
 
     void AddExtra(const Token& copied)
     {
+        if (m_lastCopiedEndedGroup)
+            FlushSeparator();
+        m_lastCopiedEndedGroup = copied.EndsGroup;
         ++m_score.Extra;
         m_score.Cells.push_back({CellKind::Extra, 0, copied.Original});
     }
 
     CopyScore& m_score;
+    std::optional<CellKind> m_pendingSeparator;
+    bool m_lastCopiedEndedGroup = true;
 };
 
 /// Above this many cells a stretch's characters are aligned group by group: a copy that matches nothing
@@ -306,6 +332,7 @@ CopyScore ScoreCopy(const std::vector<std::string>& sent, const std::vector<std:
         stretchSteps.push_back(step);
     }
     flush();
+    builder.FlushSeparator();
     return score;
 }
 

@@ -4,8 +4,20 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace practice {
+namespace {
+
+/// The user's folders for the course may not exist before its first file is written. A failure shows
+/// in the write that follows.
+void MakeFolderOf(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+}
+
+} // namespace
 
 LocalMoment Now()
 {
@@ -32,6 +44,7 @@ std::string Course::ChooseLesson(generation::CharacterSelection& selection, int 
     m_lesson = lesson;
     if (m_files.LessonFile.empty())
         return {};
+    MakeFolderOf(m_files.LessonFile);
     if (std::string error = WriteLessonFile(m_files.LessonFile, lesson); !error.empty())
         return "Koch lesson " + std::to_string(lesson) +
                " is in use, but it could not be kept for the next start.\r\n" + error;
@@ -56,15 +69,15 @@ std::string Course::PracticeName(const generation::CharacterSelection& selection
     return "Group selection";
 }
 
-std::string Course::Score(const std::vector<std::string>& sent, const std::vector<std::string>& copy,
-                          const generation::CharacterSelection& selection, int codeSpeed, int charSpeed,
-                          bool finished, const LocalMoment& when)
+ScoreOutcome Course::Score(const std::vector<std::string>& sent, const std::vector<std::string>& copy,
+                           const generation::CharacterSelection& selection, int codeSpeed, int charSpeed,
+                           bool finished, const LocalMoment& when)
 {
     const engine::CodeTable table =
         engine::CodeTableForCodeSet(selection.CodeSet).value_or(engine::CodeTable::Standard);
     CopyScore score = ScoreCopy(sent, copy, table);
     if (score.Empty())
-        return {};
+        return {false, {}};
     ScoredCopy scored{std::move(score),
                       table,
                       sent,
@@ -77,10 +90,11 @@ std::string Course::Score(const std::vector<std::string>& sent, const std::vecto
                       when};
     m_last = std::move(scored);
     if (m_files.HistoryFile.empty())
-        return {};
+        return {true, {}};
+    MakeFolderOf(m_files.HistoryFile);
     const HistoryRecord record =
         RecordOf(m_last->Score, when.Date, when.Hour, when.Minute, m_last->Practice, codeSpeed, charSpeed);
-    return AppendHistory(m_files.HistoryFile, record);
+    return {true, AppendHistory(m_files.HistoryFile, record)};
 }
 
 std::optional<int> Course::OfferedLesson() const

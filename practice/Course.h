@@ -44,6 +44,13 @@ struct ScoredCopy
     LocalMoment When;
 };
 
+/// What scoring a copy gave.
+struct ScoreOutcome
+{
+    bool Scored = false; ///< false: nothing that could be scored was sent, and nothing changed
+    std::string Problem; ///< for the user: the history could not be written (the score is kept all the same)
+};
+
 /// The learner's course: the current Koch lesson, the last scored copy and the practice history.
 class Course
 {
@@ -60,13 +67,12 @@ public:
     /// The current lesson while the selection is still its own.
     [[nodiscard]] std::optional<int> PractisedLesson(const generation::CharacterSelection& selection) const;
 
-    /// Scores a copy against the text sent and adds it to the history; nothing when nothing that could be
-    /// scored was sent. The message is for the user when the history could not be written (the score is
-    /// kept all the same), else empty.
-    [[nodiscard]] std::string Score(const std::vector<std::string>& sent,
-                                    const std::vector<std::string>& copy,
-                                    const generation::CharacterSelection& selection, int codeSpeed,
-                                    int charSpeed, bool finished, const LocalMoment& when);
+    /// Scores a copy against the text sent, makes it the last score and adds it to the history; nothing
+    /// when nothing that could be scored was sent.
+    [[nodiscard]] ScoreOutcome Score(const std::vector<std::string>& sent,
+                                     const std::vector<std::string>& copy,
+                                     const generation::CharacterSelection& selection, int codeSpeed,
+                                     int charSpeed, bool finished, const LocalMoment& when);
     /// The last scored copy of this run.
     [[nodiscard]] const std::optional<ScoredCopy>& LastScore() const { return m_last; }
     /// The last score offers the next Koch lesson.

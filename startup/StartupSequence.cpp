@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QStandardPaths>
 
 namespace startup {
 
@@ -13,6 +14,14 @@ StartupSettings StartupSettings::FromApplication()
     StartupSettings settings;
     settings.parameters = QCoreApplication::arguments().mid(1);
     settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
+    // The program's own folders in the desktop's per-user configuration and data locations. The lesson
+    // has a file of its own beside the options file, whose layout stays as it is.
+    const auto folder = [](QStandardPaths::StandardLocation location) {
+        return QStandardPaths::writableLocation(location) + QStringLiteral("/Vantrel/");
+    };
+    settings.practiceFiles = {
+        (folder(QStandardPaths::GenericConfigLocation) + QStringLiteral("koch-lesson.txt")).toStdString(),
+        (folder(QStandardPaths::GenericDataLocation) + QStringLiteral("practice-history.txt")).toStdString()};
     return settings;
 }
 
@@ -30,6 +39,7 @@ void StartupSequence::Start()
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/forms/vantrel.svg")));
     m_app.services.help.SetHelpFile("vntlw.hlp");
+    m_lessonProblem = m_app.course.Open(m_settings.practiceFiles);
     TitleStage();
     WindowStage();
     // Start-up is measured to the shown main window.
@@ -77,6 +87,9 @@ void StartupSequence::WindowStage()
                                              message);
         }
     }
+    if (!m_lessonProblem.empty() && !m_settings.quitAfterShow)
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         m_lessonProblem);
     // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
     // here next, in that order, hidden.
 }

@@ -6,6 +6,8 @@
 #include "startup/CommandLine.h"
 #include "startup/Memo1Lines.h"
 
+#include "practice/Course.h"
+
 #include <QStringList>
 
 #include <chrono>
@@ -28,8 +30,11 @@ struct StartupSettings
     /// Why the program is silent (no sound device opened), asked for once the main window is up and shown
     /// then, unless empty. None: nothing to ask.
     std::function<std::string()> soundOffMessage;
+    /// Where the Koch lesson and the practice history are kept; empty paths keep nothing (tests).
+    practice::PracticeFiles practiceFiles{};
 
-    /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
+    /// The running application's parameters, VNTL_QUIT_AFTER_SHOW=1 from the environment, and the
+    /// course's files in the user's configuration and data folders.
     [[nodiscard]] static StartupSettings FromApplication();
 };
 
@@ -71,6 +76,8 @@ private:
     std::unique_ptr<forms::TMainForm> m_mainForm;
     std::unique_ptr<Memo1Lines> m_memo1Lines;
     std::unique_ptr<CommandLine> m_commandLine;
+    /// Why the kept Koch lesson could not be read, shown once the main window is up.
+    std::string m_lessonProblem;
 };
 
 } // namespace startup

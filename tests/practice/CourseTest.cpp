@@ -24,19 +24,19 @@ TEST(Course, KeepsTheLessonAndScoresIntoTheHistory)
     EXPECT_EQ(course.Lesson(), 2);
     EXPECT_EQ(course.PractisedLesson(selection), 2);
 
-    // 9 of 10: below 90 %, no offer; cancelled at 100 %: no offer; finished at 90 %: lesson 3.
-    EXPECT_EQ(course.Score({"KMRKM RMKRM"}, {"KMRKM RMKR"}, selection, 20, 25, true, kMorning), "");
+    // 9 of 10, finished: 90 %, lesson 3 is offered; cancelled at 100 %: no offer; 9 of 11: 81.8 %, none.
+    EXPECT_TRUE(course.Score({"KMRKM RMKRM"}, {"KMRKM RMKR"}, selection, 20, 25, true, kMorning).Scored);
     EXPECT_NEAR(course.LastScore()->Score.AccuracyPercent(), 90.0, 1e-9);
     EXPECT_EQ(course.OfferedLesson(), 3);
-    EXPECT_EQ(course.Score({"KMRKM RMKRM"}, {"KMRKM RMKRM"}, selection, 20, 25, false, kMorning), "");
+    EXPECT_TRUE(course.Score({"KMRKM RMKRM"}, {"KMRKM RMKRM"}, selection, 20, 25, false, kMorning).Scored);
     EXPECT_FALSE(course.OfferedLesson());
-    EXPECT_EQ(course.Score({"KMRKM RMKRM K"}, {"KMRKM RMKR"}, selection, 20, 25, true, kMorning), "");
+    EXPECT_TRUE(course.Score({"KMRKM RMKRM K"}, {"KMRKM RMKR"}, selection, 20, 25, true, kMorning).Scored);
     EXPECT_LT(course.LastScore()->Score.AccuracyPercent(), 90.0);
     EXPECT_EQ(practice::AccuracyText(course.LastScore()->Score.AccuracyPercent()), "81.8 %");
     EXPECT_FALSE(course.OfferedLesson());
 
     // Nothing scorable sent: no score, nothing recorded.
-    EXPECT_EQ(course.Score({"   "}, {"KM"}, selection, 20, 25, true, kMorning), "");
+    EXPECT_FALSE(course.Score({"   "}, {"KM"}, selection, 20, 25, true, kMorning).Scored);
     const practice::HistoryReadResult history = practice::ReadHistory(files.HistoryFile);
     ASSERT_EQ(history.Records.size(), 3u);
     EXPECT_EQ(history.Records[0].Practice, "Koch lesson 2");
@@ -52,7 +52,7 @@ TEST(Course, TheCopyIsSavedUnchangedAheadOfItsScore)
 {
     practice::Course course;
     generation::CharacterSelection selection;
-    ASSERT_EQ(course.Score({"KMRSU RRRRR"}, {"kmrsu", "rrsrs"}, selection, 18, 20, true, kMorning), "");
+    ASSERT_TRUE(course.Score({"KMRSU RRRRR"}, {"kmrsu", "rrsrs"}, selection, 18, 20, true, kMorning).Scored);
     const std::vector<std::string> lines = practice::CopyWithScore(*course.LastScore());
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], "kmrsu");
