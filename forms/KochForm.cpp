@@ -105,9 +105,7 @@ TKochForm::TKochForm(Actions actions, QWidget* parent)
 void TKochForm::Open(std::optional<int> currentLesson)
 {
     ChooseLesson(currentLesson.value_or(practice::kFirstKochLesson));
-    show();
-    raise();
-    activateWindow();
+    ShowPracticeWindow(*this);
     m_lessonList->setFocus();
 }
 

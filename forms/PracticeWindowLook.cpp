@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
 
 namespace forms {
 
@@ -21,6 +22,23 @@ void SetPracticeWindowLook(QDialog& window, const char* objectName, const QStrin
     palette.setColor(QPalette::Button, silver);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
+}
+
+void ShowPracticeWindow(QDialog& window)
+{
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size = window.size().boundedTo(available.size() * 0.9);
+        window.resize(size);
+        if (!window.isVisible()) {
+            QRect frame(QPoint(), size);
+            frame.moveCenter(available.center());
+            window.move(frame.topLeft());
+        }
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 QPushButton* MakePracticeButton(QWidget* parent, const char* objectName, const QString& caption,

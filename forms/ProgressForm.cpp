@@ -8,6 +8,9 @@
 #include "practice/History.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -76,7 +79,10 @@ TProgressForm::TProgressForm(std::function<void(int)> help, QWidget* parent)
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, helpButton, &QPushButton::click);
-    resize(sizeHint());
+    // The wrapped labels ask for little width: the plots say how wide the window should be.
+    const QMargins margins = layout->contentsMargins();
+    resize(std::max(sizeHint().width(), m_dayPlot->sizeHint().width() + margins.left() + margins.right()),
+           sizeHint().height());
 }
 
 void TProgressForm::ShowHistory(const std::string& historyFile)

@@ -25,15 +25,33 @@ QDate DateOf(const practice::CalendarDay& day)
     return QDate(day.Year, day.Month, day.Day);
 }
 
-/// Red at 0 %, amber at 70 %, green from 90 %.
+/// Red up to 60 %, through amber at 75 %, green from 90 %.
 QColor AccuracyColour(double percent)
 {
-    const double t = std::clamp((percent - 50.0) / 40.0, 0.0, 1.0);
+    const double t = std::clamp((percent - 60.0) / 30.0, 0.0, 1.0);
     return QColor::fromHsvF(static_cast<float>(t * 0.33), 0.85f, 0.85f);
 }
 
-/// The plot area inside the axes' labels, and the per-cent axis with its grid drawn into it.
-QRectF DrawPercentAxis(QPainter& p, const QRect& bounds, int bottomLabelRows)
+/// Where the per-cent axis starts: 10 below the lowest value in tens, but never above 50, so that a
+/// learner's progress between 70 and 95 % shows while the axis keeps its sense.
+int AxisFloor(double lowest)
+{
+    return std::clamp(static_cast<int>(std::floor(lowest / 10.0)) * 10 - 10, 0, 50);
+}
+
+/// The plot area inside the axes' labels, and the per-cent axis from low to 100 % with its grid drawn
+/// into it. yOf gives a value's height in the area.
+struct PercentAxis
+{
+    QRectF Area;
+    int Low = 0;
+    [[nodiscard]] double YOf(double percent) const
+    {
+        return Area.bottom() - Area.height() * (std::max(percent, double(Low)) - Low) / (100.0 - Low);
+    }
+};
+
+PercentAxis DrawPercentAxis(QPainter& p, const QRect& bounds, int bottomLabelRows, int low)
 {
     const QFontMetrics fm(p.font());
     const int left = fm.horizontalAdvance(QStringLiteral("100 %")) + fm.averageCharWidth();
@@ -41,8 +59,10 @@ QRectF DrawPercentAxis(QPainter& p, const QRect& bounds, int bottomLabelRows)
                       bounds.width() - left - fm.averageCharWidth() * 2,
                       bounds.height() - fm.height() / 2.0 - fm.height() * bottomLabelRows - fm.descent());
     p.fillRect(area, kPlotBackground);
-    for (int percent = 0; percent <= 100; percent += 20) {
-        const double y = area.bottom() - area.height() * percent / 100.0;
+    const PercentAxis axis{area, low};
+    const int step = low >= 50 ? 10 : 20;
+    for (int percent = low; percent <= 100; percent += step) {
+        const double y = axis.YOf(percent);
         p.setPen(QPen(kGrid, 1));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setPen(kAxis);
@@ -50,12 +70,12 @@ QRectF DrawPercentAxis(QPainter& p, const QRect& bounds, int bottomLabelRows)
             QRectF(bounds.left(), y - fm.height() / 2.0, left - fm.averageCharWidth() / 2.0, fm.height()),
             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 %").arg(percent));
     }
-    const double pass = area.bottom() - area.height() * practice::kAdvancePercent / 100.0;
+    const double pass = axis.YOf(practice::kAdvancePercent);
     p.setPen(QPen(kPass, 1, Qt::DashLine));
     p.drawLine(QPointF(area.left(), pass), QPointF(area.right(), pass));
     p.setPen(QPen(kAxis, 1));
     p.drawRect(area);
-    return area;
+    return axis;
 }
 
 void DrawEmpty(QPainter& p, const QRect& bounds, const QString& text)
@@ -80,7 +100,7 @@ void DayAccuracyPlot::SetDays(std::vector<practice::DayAccuracy> days)
 QSize DayAccuracyPlot::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {fm.averageCharWidth() * 70, fm.height() * 14};
+    return {fm.averageCharWidth() * 100, fm.height() * 15};
 }
 
 QSize DayAccuracyPlot::minimumSizeHint() const
@@ -99,7 +119,11 @@ void DayAccuracyPlot::paintEvent(QPaintEvent*)
                      "here."));
         return;
     }
-    const QRectF area = DrawPercentAxis(p, rect(), 1);
+    double lowest = 100.0;
+    for (const practice::DayAccuracy& day : m_days)
+        lowest = std::min(lowest, day.AccuracyPercent);
+    const PercentAxis axis = DrawPercentAxis(p, rect(), 1, AxisFloor(lowest));
+    const QRectF area = axis.Area;
     const QFontMetrics fm(p.font());
     const QDate first = DateOf(m_days.front().Date);
     const qint64 span = std::max<qint64>(1, first.daysTo(DateOf(m_days.back().Date)));
@@ -109,7 +133,7 @@ void DayAccuracyPlot::paintEvent(QPaintEvent*)
             return area.center().x();
         return area.left() + inset + (area.width() - 2 * inset) * first.daysTo(DateOf(day)) / span;
     };
-    const auto yOf = [&](double percent) { return area.bottom() - area.height() * percent / 100.0; };
+    const auto yOf = [&](double percent) { return axis.YOf(percent); };
 
     // Date labels where they fit, the first and the last always.
     p.setPen(kAxis);
@@ -171,9 +195,9 @@ QSize CharacterAccuracyPlot::sizeHint() const
 {
     const QFontMetrics fm(font());
     const int bars = std::max<int>(static_cast<int>(m_order.size()), 20);
-    return {std::max(fm.averageCharWidth() * 70,
+    return {std::max(fm.averageCharWidth() * 100,
                      fm.horizontalAdvance(QStringLiteral("100 %")) + bars * fm.averageCharWidth() * 3),
-            fm.height() * 14};
+            fm.height() * 15};
 }
 
 QSize CharacterAccuracyPlot::minimumSizeHint() const
@@ -190,15 +214,22 @@ void CharacterAccuracyPlot::paintEvent(QPaintEvent*)
         DrawEmpty(p, rect(), tr("The accuracy of each character shows here once a copy has been scored."));
         return;
     }
-    const QRectF area = DrawPercentAxis(p, rect(), 1);
+    const auto percentOf = [](const practice::CharacterCounts& c) {
+        return c.Sent == 0 ? 0.0 : 100.0 * c.Correct / c.Sent;
+    };
+    double lowest = 100.0;
+    for (const auto& [code, c] : m_counts)
+        lowest = std::min(lowest, percentOf(c));
+    const PercentAxis axis = DrawPercentAxis(p, rect(), 1, AxisFloor(lowest));
+    const QRectF area = axis.Area;
     const QFontMetrics fm(p.font());
     const double slot = area.width() / static_cast<double>(m_order.size());
     const double bar = std::max(2.0, slot * 0.7);
     for (std::size_t i = 0; i < m_order.size(); ++i) {
         const practice::CharacterCounts& c = m_counts.at(m_order[i]);
-        const double percent = c.Sent == 0 ? 0.0 : 100.0 * c.Correct / c.Sent;
+        const double percent = percentOf(c);
         const double x = area.left() + slot * (static_cast<double>(i) + 0.5);
-        const double top = area.bottom() - area.height() * percent / 100.0;
+        const double top = axis.YOf(percent);
         p.setPen(Qt::NoPen);
         p.setBrush(AccuracyColour(percent));
         p.drawRect(QRectF(x - bar / 2.0, top, bar, area.bottom() - top));

@@ -11,6 +11,7 @@
 #include "forms/IconView.h"
 #include "forms/KochForm.h"
 #include "forms/MenuTable.h"
+#include "forms/PracticeWindowLook.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
 #include "generation/Generator.h"
@@ -952,9 +953,7 @@ void TMainForm::Progress1Click()
     if (!m_progressForm)
         m_progressForm = std::make_unique<TProgressForm>([this](int context) { ShowTopic(context); }, this);
     m_progressForm->ShowHistory(m_app.course.Files().HistoryFile);
-    m_progressForm->show();
-    m_progressForm->raise();
-    m_progressForm->activateWindow();
+    ShowPracticeWindow(*m_progressForm);
 }
 
 void TMainForm::ScoreKeyboardCopy(const std::vector<std::string>& sent, bool finished,
@@ -988,8 +987,7 @@ void TMainForm::ShowLastResults()
         m_resultsForm = std::make_unique<TResultsForm>(std::move(actions), this);
     }
     m_resultsForm->ShowScore(*last, m_app.course.OfferedLesson());
-    m_resultsForm->show();
-    m_resultsForm->raise();
+    ShowPracticeWindow(*m_resultsForm);
 }
 
 void TMainForm::SaveScoreWithCopy()
