@@ -13,6 +13,7 @@ StartupSettings StartupSettings::FromApplication()
     StartupSettings settings;
     settings.parameters = QCoreApplication::arguments().mid(1);
     settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
+    settings.configurationFolder = OptionsCommands::DefaultConfigurationFolder();
     return settings;
 }
 
@@ -35,8 +36,8 @@ void StartupSequence::Start()
     // Start-up is measured to the shown main window.
     if (m_settings.quitAfterShow)
         return;
-    // The options stage (reading "vntlw.def") joins here, before the command line, so that the command
-    // line overrides the options file.
+    // Before the command line, so that the command line overrides the options file.
+    OptionsStage();
     CommandLineStage();
     SendingAtStartStage();
 }
@@ -77,8 +78,17 @@ void StartupSequence::WindowStage()
                                              message);
         }
     }
-    // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
-    // here next, in that order, hidden.
+    // The Keyboard Copy window was made, hidden, with the main window; the Barred Characters and Custom
+    // Selection dialogs join it here.
+    m_options = std::make_unique<OptionsCommands>(m_app, *m_mainForm, m_mainForm->Documents(),
+                                                  m_settings.configurationFolder);
+    m_mainForm->SetOptionsCommands([this] { m_options->LoadOptions1Click(); },
+                                   [this] { m_options->SaveOptions1Click(); });
+}
+
+void StartupSequence::OptionsStage()
+{
+    m_options->ReadDefaultOptions();
 }
 
 void StartupSequence::CommandLineStage()

@@ -5,6 +5,7 @@
 #include "forms/VNTLMain.h"
 #include "startup/CommandLine.h"
 #include "startup/Memo1Lines.h"
+#include "startup/OptionsCommands.h"
 
 #include <QStringList>
 
@@ -28,8 +29,12 @@ struct StartupSettings
     /// Why the program is silent (no sound device opened), asked for once the main window is up and shown
     /// then, unless empty. None: nothing to ask.
     std::function<std::string()> soundOffMessage;
+    /// Where the default options file is looked for when the current directory has none; empty: nowhere
+    /// else.
+    std::string configurationFolder;
 
-    /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
+    /// The running application's parameters, VNTL_QUIT_AFTER_SHOW=1 from the environment, and the
+    /// desktop's configuration folder.
     [[nodiscard]] static StartupSettings FromApplication();
 };
 
@@ -56,12 +61,15 @@ public:
     [[nodiscard]] forms::TMainForm* MainForm() const { return m_mainForm.get(); }
     /// The title window, when it was shown.
     [[nodiscard]] forms::TTitleForm* TitleForm() const { return m_titleForm.get(); }
+    /// Load Options and Save Options, once the window stage has run.
+    [[nodiscard]] OptionsCommands* Options() const { return m_options.get(); }
     /// The command line once its stage has run.
     [[nodiscard]] const CommandLine* Parameters() const { return m_commandLine.get(); }
 
 private:
     void TitleStage();
     void WindowStage();
+    void OptionsStage();
     void CommandLineStage();
     void SendingAtStartStage();
 
@@ -69,6 +77,7 @@ private:
     forms::AppContext m_app;
     std::unique_ptr<forms::TTitleForm> m_titleForm;
     std::unique_ptr<forms::TMainForm> m_mainForm;
+    std::unique_ptr<OptionsCommands> m_options;
     std::unique_ptr<Memo1Lines> m_memo1Lines;
     std::unique_ptr<CommandLine> m_commandLine;
 };
