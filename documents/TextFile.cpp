@@ -170,6 +170,30 @@ private:
     unsigned char m_high = 0xBF;
 };
 
+struct ReadOutcome
+{
+    std::string error; ///< empty, or the message of a read error
+    bool reachedEnd = false;
+};
+
+// Reads fd to its end, handing each chunk to feed until it returns false.
+template <typename Feed> ReadOutcome ReadChunks(int fd, const std::string& path, Feed&& feed)
+{
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return {ReadError(path, errno), false};
+        }
+        if (got == 0)
+            return {{}, true};
+        if (!feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return {{}, false};
+    }
+}
+
 // Cuts a line to maxLength characters, converting it from UTF-8 first when asked.
 std::string FinalLine(std::string raw, bool utf8, bool first, std::size_t maxLength)
 {
@@ -244,22 +268,11 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
 
     const bool detect = encoding == ReadEncoding::Detect;
     LineSplitter splitter(maxLines, detect ? maxLength * kMaxUtf8Bytes : maxLength);
-    std::array<char, 65536> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            result.error = ReadError(path, errno);
-            break;
-        }
-        if (got == 0) {
-            splitter.Finish();
-            break;
-        }
-        if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            break;
-    }
+    const ReadOutcome read =
+        ReadChunks(file.Get(), path, [&splitter](std::string_view bytes) { return splitter.Feed(bytes); });
+    result.error = read.error;
+    if (read.reachedEnd)
+        splitter.Finish();
 
     const bool utf8 = detect && splitter.LooksLikeUtf8();
     result.encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1252;
@@ -273,6 +286,38 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
 
 WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                           TextEncoding encoding)
+{
+    std::string data;
+    for (const std::string& line : lines) {
+        data += encoding == TextEncoding::Utf8 ? Cp1252ToUtf8(line) : line;
+        data += "\r\n";
+    }
+    return WriteFileAtomically(path, data);
+}
+
+WriteResult WriteUnicodeTextFile(const std::string& path, const std::vector<std::string>& utf8Lines,
+                                 TextEncoding* used)
+{
+    std::vector<std::string> cp1252;
+    cp1252.reserve(utf8Lines.size());
+    bool fits = true;
+    for (const std::string& line : utf8Lines) {
+        cp1252.push_back(Utf8ToCp1252(line));
+        fits = fits && Cp1252ToUtf8(cp1252.back()) == line;
+    }
+    if (used != nullptr)
+        *used = fits ? TextEncoding::Cp1252 : TextEncoding::Utf8;
+    if (fits)
+        return WriteTextFile(path, cp1252);
+    std::string data;
+    for (const std::string& line : utf8Lines) {
+        data += line;
+        data += "\r\n";
+    }
+    return WriteFileAtomically(path, data);
+}
+
+WriteResult WriteFileAtomically(const std::string& path, std::string_view data)
 {
     WriteResult result;
     const std::string target = ResolvedTarget(path);
@@ -289,12 +334,6 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
     if (exists && ::access(target.c_str(), W_OK) != 0) {
         result.error = CreateError(path, errno);
         return result;
-    }
-
-    std::string data;
-    for (const std::string& line : lines) {
-        data += encoding == TextEncoding::Utf8 ? Cp1252ToUtf8(line) : line;
-        data += "\r\n";
     }
 
     std::string temporary = target + ".XXXXXX";
@@ -323,6 +362,42 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
         return result;
     }
     result.ok = true;
+    return result;
+}
+
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes)
+{
+    FileBytes result;
+    // Non-blocking, so that a named pipe without a writer cannot hold the window; a regular file reads
+    // the same either way.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.Get() < 0) {
+        result.error = AccessError(path, errno);
+        return result;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(file.Get(), &info) != 0) {
+        result.error = AccessError(path, errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = "Could not access file \"" + PathForMessage(path) + "\".\r\nIt is not a regular file.";
+        return result;
+    }
+    result.opened = true;
+    bool tooLarge = false;
+    const ReadOutcome read = ReadChunks(file.Get(), path, [&](std::string_view bytes) {
+        tooLarge = result.bytes.size() + bytes.size() > maxBytes;
+        if (!tooLarge)
+            result.bytes.append(bytes);
+        return !tooLarge;
+    });
+    result.error = read.error;
+    if (tooLarge)
+        result.error = "Could not read file \"" + PathForMessage(path) + "\".\r\nIt is larger than " +
+                       std::to_string(maxBytes) + " bytes.";
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace documents {
@@ -40,6 +41,20 @@ struct ReadResult
 [[nodiscard]] ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
                                       ReadEncoding encoding = ReadEncoding::Detect);
 
+/// What reading a whole file gave.
+struct FileBytes
+{
+    bool opened = false; ///< false: the file could not be opened, or is not a regular file (error says why)
+    std::string bytes;
+    /// Empty when all went well; else a message for the user naming the file and the reason (code page
+    /// 1252). When opened is true the file could not be read to its end, or is larger than asked for.
+    std::string error;
+};
+
+/// Reads a whole regular file of at most maxBytes bytes. Opening never blocks: a named pipe, a device or
+/// a directory is refused without being read.
+[[nodiscard]] FileBytes ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
 /// What writing a text file gave.
 struct WriteResult
 {
@@ -53,6 +68,16 @@ struct WriteResult
 /// code page 1252 lines are written as UTF-8.
 [[nodiscard]] WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                                         TextEncoding encoding = TextEncoding::Cp1252);
+
+/// Writes lines of UTF-8 text, each followed by CR LF, as WriteTextFile does: in code page 1252 when
+/// every character has a place in it, else as UTF-8, so that no character is lost. used, when given,
+/// says which encoding was written.
+[[nodiscard]] WriteResult WriteUnicodeTextFile(const std::string& path,
+                                               const std::vector<std::string>& utf8Lines,
+                                               TextEncoding* used = nullptr);
+
+/// Writes data to a new file that replaces path only when the whole write succeeded (see WriteTextFile).
+[[nodiscard]] WriteResult WriteFileAtomically(const std::string& path, std::string_view data);
 
 /// A path as it appears in a message: the file system's UTF-8 converted to code page 1252 (a path that is
 /// not valid UTF-8 is shown byte for byte).

@@ -18,14 +18,18 @@ class QWidget;
 
 namespace forms {
 
+class TKBForm;
+
 /// The sender's view of the main window, found by the controls' object names under window: the code
 /// window "Memo1", the buttons "StartBitBtn", "PauseBitBtn" and "HelpBitBtn", the top-level menu items
-/// "File1" ... "Help1" and "File2" ... "Help2", and "Text1" and "Keyboard1". There is no Keyboard Copy
-/// window yet: it never shows and its option is off.
+/// "File1" ... "Help1" and "File2" ... "Help2", and "Text1" and "Keyboard1"; and of the Keyboard Copy
+/// window copy, whose option keyboardCopyOn reads. Without a copy window it never shows and its option
+/// is off.
 class TranslationView final : public sending::SendView
 {
 public:
-    explicit TranslationView(QWidget& window);
+    explicit TranslationView(QWidget& window, TKBForm* copy = nullptr,
+                             std::function<bool()> keyboardCopyOn = {});
 
     void AppendToCodeWindow(std::string_view text) override;
     void AppendLineBreakToCodeWindow() override;
@@ -37,11 +41,11 @@ public:
     void SetStartButtonHint(std::string_view hint) override;
     void CheckTranslationItems(bool text, bool keyboard) override;
 
-    [[nodiscard]] bool KeyboardCopyOn() const override { return false; }
-    [[nodiscard]] bool KeyboardCopyShowing() const override { return false; }
-    void ShowKeyboardCopy() override {}
-    void FocusKeyboardCopy(bool) override {}
-    void EnableKeyboardCopyButton(sending::Button, bool) override {}
+    [[nodiscard]] bool KeyboardCopyOn() const override;
+    [[nodiscard]] bool KeyboardCopyShowing() const override;
+    void ShowKeyboardCopy() override;
+    void FocusKeyboardCopy(bool caretToStart) override;
+    void EnableKeyboardCopyButton(sending::Button button, bool enabled) override;
     void KeyboardCopySendingEnded(const std::vector<std::string>& sent, bool finished) override;
 
     /// Called when a text sending with the Keyboard Copy window has ended, with what was sent and whether
@@ -63,6 +67,8 @@ private:
     std::array<std::array<QAction*, 5>, 2> m_topMenus{};
     QAction* m_text1;
     QAction* m_keyboard1;
+    TKBForm* m_copy;
+    std::function<bool()> m_keyboardCopyOn;
 };
 
 } // namespace forms

@@ -9,11 +9,13 @@
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
 #include "forms/IconView.h"
+#include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
 #include "forms/MenuTable.h"
 #include "forms/PracticeWindowLook.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
+#include "forms/TextLook.h"
 #include "generation/Generator.h"
 
 #include <QAction>
@@ -43,6 +45,7 @@ constexpr int kPracticeLineLength = 59;
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
 constexpr int kContentsTopic = 1;
+constexpr int kResultsTopic = 61;
 constexpr int kTextLinesCapacity = documents::TextLines::kLines;
 
 const QColor kSilver(192, 192, 192);
@@ -489,18 +492,10 @@ void TMainForm::Color1Click()
     SetCodeWindowColor(*chosen);
 }
 
-void TMainForm::ApplyScrollBars()
-{
-    m_memo1->setVerticalScrollBarPolicy(m_scrollBars == ScrollBars::None ? Qt::ScrollBarAlwaysOff
-                                                                         : Qt::ScrollBarAlwaysOn);
-    m_memo1->setHorizontalScrollBarPolicy(m_scrollBars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn
-                                                                           : Qt::ScrollBarAlwaysOff);
-}
-
 void TMainForm::SetCodeWindowScrollBars(ScrollBars bars)
 {
     m_scrollBars = bars;
-    ApplyScrollBars();
+    SetScrollBarPolicies(*m_memo1, m_scrollBars);
     SetMarks("Scrollbars1", bars != ScrollBars::None);
 }
 
@@ -693,14 +688,38 @@ void TMainForm::Memo1Change()
 
 void TMainForm::ConnectTranslation()
 {
-    m_translationView = std::make_unique<TranslationView>(*this);
-    // Until the Keyboard Copy window exists, no sending shows it and nothing is scored.
-    m_translationView->onKeyboardCopyEnded = [](const std::vector<std::string>&, bool) {};
+    m_kbForm = std::make_unique<TKBForm>(m_app, this,
+                                         KeyboardCopyHooks{[this] { StartBitBtnClick(); },
+                                                           [this] { PauseBitBtnClick(); },
+                                                           [this] {
+                                                               if (!m_memo1->isHidden() && isVisible())
+                                                                   m_memo1->setFocus();
+                                                           }});
+    m_translationView =
+        std::make_unique<TranslationView>(*this, m_kbForm.get(), [this] { return m_keyboardCopyOn; });
+    // The copy window's popup menu shows the last score again, after its own two submenus.
+    m_kbForm->PopupMenu1()->addSeparator();
+    QAction* results = m_kbForm->PopupMenu1()->addAction(tr("&Results..."));
+    results->setObjectName(QStringLiteral("Results1"));
+    results->setProperty(kHelpContextProperty, kResultsTopic);
+    connect(results, &QAction::triggered, this, &TMainForm::ShowLastResults);
+    connect(m_kbForm->PopupMenu1(), &QMenu::aboutToShow, this,
+            [this, results] { results->setEnabled(m_app.course.LastScore().has_value()); });
+    // The copy is scored once the sending that showed the window has ended, the menus back.
+    m_translationView->onKeyboardCopyEnded = [this](const std::vector<std::string>& sent, bool finished) {
+        std::vector<std::string> copy = m_kbForm->CopiedLines();
+        for (std::string& line : copy)
+            line = documents::Utf8ToCp1252(line);
+        ScoreKeyboardCopy(sent, finished, copy);
+    };
     m_translator = std::make_unique<sending::Translator>(
         m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
         m_codeWindow, *this, m_app.sendState, *m_translationView);
     Connect("Text1", &TMainForm::Text1Click);
     Connect("Keyboard1", &TMainForm::Keyboard1Click);
+    Connect("KeyboardCopy1", &TMainForm::KeyboardCopy1Click);
+    Connect("LoadOptions1", &TMainForm::LoadOptions1Click);
+    Connect("SaveOptions1", &TMainForm::SaveOptions1Click);
     connect(m_startBitBtn, &QPushButton::clicked, this, &TMainForm::StartBitBtnClick);
     connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
     connect(m_cancelBitBtn, &QPushButton::clicked, this, &TMainForm::CancelBitBtnClick);
@@ -709,7 +728,37 @@ void TMainForm::ConnectTranslation()
 void TMainForm::Text1Click()
 {
     m_translator->Text1Click();
+    m_kbForm->EndSending();
     CloseIfAsked();
+}
+
+void TMainForm::KeyboardCopy1Click()
+{
+    SetKeyboardCopyOn(!m_keyboardCopyOn);
+}
+
+void TMainForm::SetKeyboardCopyOn(bool on)
+{
+    m_keyboardCopyOn = on;
+    SetMarks("KeyboardCopy1", on);
+}
+
+void TMainForm::SetOptionsCommands(std::function<void()> loadOptions, std::function<void()> saveOptions)
+{
+    m_loadOptions = std::move(loadOptions);
+    m_saveOptions = std::move(saveOptions);
+}
+
+void TMainForm::LoadOptions1Click()
+{
+    if (m_loadOptions)
+        m_loadOptions();
+}
+
+void TMainForm::SaveOptions1Click()
+{
+    if (m_saveOptions)
+        m_saveOptions();
 }
 
 void TMainForm::Keyboard1Click()
@@ -730,6 +779,7 @@ void TMainForm::PauseBitBtnClick()
 
 void TMainForm::CancelBitBtnClick()
 {
+    m_kbForm->NoteCancel();
     m_translator->CancelBitBtnClick();
 }
 
@@ -756,6 +806,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // A test pattern of the Code Attributes dialog may still be playing inside a handler: end it now, or
     // the closed program would linger until the pattern had run out.
     m_app.codeEngine.Abandon();
+    // The copy window would keep the program running on its own.
+    m_kbForm->hide();
     QMainWindow::closeEvent(event);
 }
 
@@ -1003,6 +1055,74 @@ void TMainForm::SaveScoreWithCopy()
     if (!written.ok)
         m_app.services.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
                                          written.error);
+}
+
+} // namespace forms
+
+namespace forms {
+
+WindowSettings TMainForm::CurrentWindowSettings() const
+{
+    WindowSettings settings;
+    settings.codeWindow = LookOf(*m_memo1, m_scrollBars, m_wordWrap);
+    settings.mainMenuOff = m_mainMenuOff;
+    settings.keyboardCopyOn = m_keyboardCopyOn;
+    const QRect frame = frameGeometry();
+    settings.mainLeft = frame.left();
+    settings.mainTop = frame.top();
+    const QRect copyFrame = m_kbForm->frameGeometry();
+    settings.copyLeft = copyFrame.left();
+    settings.copyTop = copyFrame.top();
+    settings.copyClientHeight = m_kbForm->height();
+    settings.copyClientWidth = m_kbForm->width();
+    settings.copyButtonsShown = m_kbForm->ButtonsShown();
+    settings.copyWindow = m_kbForm->Look();
+    return settings;
+}
+
+void TMainForm::ApplyWindowSettings(const WindowSettings& settings, bool placeWindows)
+{
+    ApplyColorsAndFont(*m_memo1, settings.codeWindow);
+    SetCodeWindowScrollBars(settings.codeWindow.scrollBars);
+    SetWordWrap(settings.codeWindow.wordWrap);
+    if (settings.mainMenuOff != m_mainMenuOff)
+        MainMenuoff1Click();
+    SetKeyboardCopyOn(settings.keyboardCopyOn);
+    m_kbForm->SetButtonsShown(settings.copyButtonsShown);
+    m_kbForm->SetLook(settings.copyWindow);
+    if (!placeWindows)
+        return;
+    // No longer centred when first shown: the file says where the window goes.
+    m_centered = true;
+    PlaceWindow(*this, {settings.mainLeft, settings.mainTop});
+    const QSize smallest = m_kbForm->minimumSizeHint().expandedTo(QSize(100, 80));
+    QSize client(settings.copyClientWidth, settings.copyClientHeight);
+    if (const QScreen* screen = this->screen())
+        client = client.boundedTo(screen->availableGeometry().size());
+    m_kbForm->resize(client.expandedTo(smallest));
+    PlaceWindow(*m_kbForm, {settings.copyLeft, settings.copyTop});
+}
+
+void TMainForm::PlaceWindow(QWidget& window, QPoint at)
+{
+    const QSize frame = window.frameGeometry().size();
+    // The part a user grabs to move it: the top edge, as far as it is wide.
+    const QPoint grip = at + QPoint(std::min(frame.width() / 2, 40), std::min(frame.height() / 2, 10));
+    if (QGuiApplication::screenAt(grip) != nullptr) {
+        window.move(at);
+        return;
+    }
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect placed(QPoint(0, 0), frame);
+    placed.moveCenter(screen->availableGeometry().center());
+    window.move(placed.topLeft());
+}
+
+void TMainForm::SelectionLoaded()
+{
+    CheckOnStatusOfMenus();
 }
 
 } // namespace forms

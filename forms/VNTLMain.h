@@ -5,6 +5,7 @@
 #include "forms/AppContext.h"
 #include "forms/Memo1View.h"
 #include "forms/TranslationView.h"
+#include "forms/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/Translator.h"
 
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,19 +30,12 @@ namespace forms {
 
 class BevelPanel;
 class TCodeAttrForm;
+class TKBForm;
 class TKochForm;
 class TProgressForm;
 class TResultsForm;
 class DesignLayout;
 class IconView;
-
-/// The code window's scroll bars.
-enum class ScrollBars
-{
-    None,
-    Vertical,
-    Both
-};
 
 /// The main window: the code window Memo1 under its title strip Panel4, the button bar, the main menu
 /// MainMenu1 and the same menu again as PopupMenu1 on the right mouse button.
@@ -48,7 +43,7 @@ enum class ScrollBars
 /// Controls, menu items and menus carry their names as object names. Every command reachable from both
 /// menus is one handler, connected to the item and its popup twin. The document commands work on the
 /// window through documents::MainWindowView (this window) and CodeWindow() (the code window).
-class TMainForm final : public QMainWindow, public documents::MainWindowView
+class TMainForm final : public QMainWindow, public documents::MainWindowView, public OptionsWindows
 {
     Q_OBJECT
 
@@ -143,8 +138,24 @@ public:
     void StartBitBtnClick();
     void PauseBitBtnClick();
     void CancelBitBtnClick();
+    /// Options > Load Options and Options > Save Options.
+    void LoadOptions1Click();
+    void SaveOptions1Click();
+    /// Options > Keyboard Copy: the option flips, and both menus' items show it.
+    void KeyboardCopy1Click();
+    [[nodiscard]] bool KeyboardCopyOn() const { return m_keyboardCopyOn; }
+    void SetKeyboardCopyOn(bool on);
+    /// The Keyboard Copy window, made with this window and kept for the whole run.
+    [[nodiscard]] TKBForm& KBForm() const { return *m_kbForm; }
+    /// Options > Load Options and Save Options run these; until they are set the items do nothing.
+    void SetOptionsCommands(std::function<void()> loadOptions, std::function<void()> saveOptions);
     /// The sender behind the Translate menu and the Start, Pause and Cancel buttons.
     [[nodiscard]] sending::Translator& Translator() { return *m_translator; }
+
+    // OptionsWindows
+    [[nodiscard]] WindowSettings CurrentWindowSettings() const override;
+    void ApplyWindowSettings(const WindowSettings& settings, bool placeWindows) override;
+    void SelectionLoaded() override;
 
     // documents::MainWindowView
     void ShowBlankPanel(bool shown) override;
@@ -227,9 +238,11 @@ private:
     void ShowPopupMenu(const QPoint& globalPosition);
     /// F1 in a menu: the highlighted item's topic (or its menu's when it has none).
     void MenuHelp(QMenu* menu);
-    void ApplyScrollBars();
     void FitWindowToDesign();
     void CenterOnScreen();
+    /// Moves window (this one or the copy window) to its outer top-left corner at, or into the middle
+    /// of this window's screen when that would leave it off every screen.
+    void PlaceWindow(QWidget& window, QPoint at);
     void ShowTopic(int context);
 
     AppContext& m_app;
@@ -257,7 +270,10 @@ private:
     std::unique_ptr<TProgressForm> m_progressForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
+    std::unique_ptr<TKBForm> m_kbForm;
     std::unique_ptr<TranslationView> m_translationView;
+    std::function<void()> m_loadOptions;
+    std::function<void()> m_saveOptions;
     std::unique_ptr<sending::Translator> m_translator;
 
     QHash<QString, QAction*> m_items;
@@ -266,6 +282,7 @@ private:
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;
     bool m_mainMenuOff = false;
+    bool m_keyboardCopyOn = false;
     QColor m_lastDialogColor = Qt::black;
     double m_designScale = 1.0;
     bool m_centered = false;

@@ -15,6 +15,7 @@ struct Token
     unsigned char Form = 0;
     char Original = 0;
     bool EndsGroup = false; ///< the last character of its group
+    std::size_t Group = 0;  ///< the index of its group among its text's groups
 };
 
 struct Group
@@ -45,8 +46,11 @@ std::vector<Group> SplitIntoGroups(const std::vector<std::string>& lines, CodeTa
         close();
         if (groups.size() > first)
             groups.back().EndsLine = true;
-        for (std::size_t g = first; g < groups.size(); ++g)
+        for (std::size_t g = first; g < groups.size(); ++g) {
             groups[g].Tokens.back().EndsGroup = true;
+            for (Token& t : groups[g].Tokens)
+                t.Group = g;
+        }
     }
     return groups;
 }
@@ -146,12 +150,19 @@ public:
     explicit ScoreBuilder(CopyScore& score) : m_score(score) {}
 
     /// Aligns the characters of a stretch of sent groups with a stretch of copied groups.
-    void AddStretch(const std::vector<SentToken>& sent, const std::vector<Token>& copied)
+    /// partner[g] is the sent group that copied group g was paired with, or none. Among alignments of
+    /// equally few edits the one that keeps most characters within their paired groups is taken.
+    void AddStretch(const std::vector<SentToken>& sent, const std::vector<Token>& copied,
+                    const std::vector<std::size_t>& partner)
     {
+        constexpr long long kEdit = 1LL << 24;
         const std::vector<Step> steps = Align(
             sent.size(), copied.size(),
-            [&](std::size_t i, std::size_t j) { return sent[i].Char.Form == copied[j].Form ? 0 : 1; },
-            [](std::size_t) { return 1; }, [](std::size_t) { return 1; });
+            [&](std::size_t i, std::size_t j) {
+                const long long edit = sent[i].Char.Form == copied[j].Form ? 0 : kEdit;
+                return edit + (partner[copied[j].Group] == sent[i].Char.Group ? 0 : 1);
+            },
+            [](std::size_t) { return kEdit; }, [](std::size_t) { return kEdit; });
         std::size_t i = 0;
         std::size_t j = 0;
         for (const Step step : steps) {
@@ -276,6 +287,17 @@ CopyScore ScoreCopy(const std::vector<std::string>& sent, const std::vector<std:
         [&](std::size_t i) { return static_cast<int>(sentGroups[i].Tokens.size()); },
         [&](std::size_t j) { return static_cast<int>(copyGroups[j].Tokens.size()); });
 
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> partner(copyGroups.size(), kNone);
+    for (std::size_t i = 0, j = 0, k = 0; k < steps.size(); ++k) {
+        if (steps[k] == Step::Pair)
+            partner[j] = i;
+        if (steps[k] != Step::SecondOnly)
+            ++i;
+        if (steps[k] != Step::FirstOnly)
+            ++j;
+    }
+
     CopyScore score;
     ScoreBuilder builder(score);
     // The groups between two that were copied exactly form a stretch, aligned character by character.
@@ -296,7 +318,7 @@ CopyScore ScoreCopy(const std::vector<std::string>& sent, const std::vector<std:
                 AppendSent(s, sentGroups[i]);
             for (const std::size_t j : stretchCopy)
                 AppendCopied(c, copyGroups[j]);
-            builder.AddStretch(s, c);
+            builder.AddStretch(s, c, partner);
         } else {
             std::size_t a = 0;
             std::size_t b = 0;
@@ -307,7 +329,7 @@ CopyScore ScoreCopy(const std::vector<std::string>& sent, const std::vector<std:
                     AppendSent(s, sentGroups[stretchSent[a++]]);
                 if (step != Step::FirstOnly)
                     AppendCopied(c, copyGroups[stretchCopy[b++]]);
-                builder.AddStretch(s, c);
+                builder.AddStretch(s, c, partner);
             }
         }
         stretchSent.clear();

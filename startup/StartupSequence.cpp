@@ -14,14 +14,14 @@ StartupSettings StartupSettings::FromApplication()
     StartupSettings settings;
     settings.parameters = QCoreApplication::arguments().mid(1);
     settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
-    // The program's own folders in the desktop's per-user configuration and data locations. The lesson
-    // has a file of its own beside the options file, whose layout stays as it is.
-    const auto folder = [](QStandardPaths::StandardLocation location) {
-        return QStandardPaths::writableLocation(location) + QStringLiteral("/Vantrel/");
-    };
+    settings.configurationFolder = OptionsCommands::DefaultConfigurationFolder();
+    // The lesson has a file of its own beside the options file, whose layout stays as it is; the history
+    // goes to the program's folder among the desktop's per-user data.
     settings.practiceFiles = {
-        (folder(QStandardPaths::GenericConfigLocation) + QStringLiteral("koch-lesson.txt")).toStdString(),
-        (folder(QStandardPaths::GenericDataLocation) + QStringLiteral("practice-history.txt")).toStdString()};
+        settings.configurationFolder + "/koch-lesson.txt",
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/vantrel/practice-history.txt"))
+            .toStdString()};
     return settings;
 }
 
@@ -45,8 +45,8 @@ void StartupSequence::Start()
     // Start-up is measured to the shown main window.
     if (m_settings.quitAfterShow)
         return;
-    // The options stage (reading "vntlw.def") joins here, before the command line, so that the command
-    // line overrides the options file.
+    // Before the command line, so that the command line overrides the options file.
+    OptionsStage();
     CommandLineStage();
     SendingAtStartStage();
 }
@@ -90,8 +90,17 @@ void StartupSequence::WindowStage()
     if (!m_lessonProblem.empty() && !m_settings.quitAfterShow)
         m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
                                          m_lessonProblem);
-    // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
-    // here next, in that order, hidden.
+    // The Keyboard Copy window was made, hidden, with the main window; the Barred Characters and Custom
+    // Selection dialogs join it here.
+    m_options = std::make_unique<OptionsCommands>(m_app, *m_mainForm, m_mainForm->Documents(),
+                                                  m_settings.configurationFolder);
+    m_mainForm->SetOptionsCommands([this] { m_options->LoadOptions1Click(); },
+                                   [this] { m_options->SaveOptions1Click(); });
+}
+
+void StartupSequence::OptionsStage()
+{
+    m_options->ReadDefaultOptions();
 }
 
 void StartupSequence::CommandLineStage()

@@ -57,8 +57,10 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
         dialog->setDefaultSuffix(QString::fromUtf8(settings.defaultExtension));
     if (!settings.fileName.empty())
         dialog->selectFile(QFile::decodeName(settings.fileName.c_str()));
-    QObject::connect(dialog.get(), &QFileDialog::directoryEntered,
-                     [](const QString& directory) { QDir::setCurrent(directory); });
+    if (!settings.keepCurrentDirectory) {
+        QObject::connect(dialog.get(), &QFileDialog::directoryEntered,
+                         [](const QString& directory) { QDir::setCurrent(directory); });
+    }
     return dialog;
 }
 
@@ -78,7 +80,8 @@ std::optional<std::string> QtFileDialogs::Run(const FileDialogSettings& settings
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog->selectedFiles().constFirst();
-    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    if (!settings.keepCurrentDirectory)
+        QDir::setCurrent(QFileInfo(chosen).absolutePath());
     return QFile::encodeName(chosen).toStdString();
 }
 

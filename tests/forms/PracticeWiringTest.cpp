@@ -1,3 +1,4 @@
+#include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
 #include "forms/ProgressForm.h"
 #include "forms/ProgressPlots.h"
@@ -7,8 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -92,6 +95,40 @@ TEST_F(PracticeWiringTest, TheResultsViewMarksEveryErrorInItsPlace)
     form->ShowLastResults();
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(app.course.LastScore()->Copy, (std::vector<std::string>{"kmrsu akmsuu", "ptow"}));
+}
+
+TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
+{
+    forms::TKBForm& copy = form->KBForm();
+    QAction* results = copy.PopupMenu1()->findChild<QAction*>(QStringLiteral("Results1"));
+    ASSERT_NE(results, nullptr);
+    form->MenuItem("KeyboardCopy1")->trigger();
+    form->Memo1()->setPlainText(QStringLiteral("ee te"));
+    // The learner types while it is sent: "e" for the first group, "tt" for the second.
+    services.eventPump.At(2.0, [&] {
+        for (const QChar c : QStringLiteral("e tt")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
+            QApplication::sendEvent(copy.CpyWithKBMemo(), &press);
+        }
+    });
+    form->MenuItem("Text1")->trigger();
+
+    forms::TResultsForm* shown = form->ResultsForm();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(Marked(*shown->CopyView()), "e(e) t[t]|");
+    EXPECT_EQ(copy.CpyWithKBMemo()->toPlainText(), "e tt") << "the copy is not changed";
+    ASSERT_TRUE(app.course.LastScore());
+    EXPECT_TRUE(app.course.LastScore()->Finished);
+    EXPECT_EQ(app.course.LastScore()->CodeSpeed, app.codeAttributes.CodeSpeed);
+    EXPECT_EQ(practice::ReadHistory(File("data/history.txt")).Records.size(), 1u);
+
+    // The copy window's popup menu shows it again.
+    shown->hide();
+    emit copy.PopupMenu1()->aboutToShow();
+    EXPECT_TRUE(results->isEnabled());
+    results->trigger();
+    EXPECT_TRUE(shown->isVisible());
 }
 
 TEST_F(PracticeWiringTest, NothingToShowBeforeTheFirstScore)

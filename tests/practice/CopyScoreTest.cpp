@@ -69,6 +69,8 @@ TEST(ScoreCopy, CountsEachKindOfError)
          1, 0, "KMRSU (P)(P)(P)(P)(P) AKM[R>S]U|"},
         {"a shifted group boundary", Lines({"KMRSU AKMRU"}), Lines({"KMRS UAKMRU"}), 10, 0, 0, 0,
          "KMRSU AKMRU|"},
+        {"errors stay in the groups they were made in", Lines({"EE TE"}), Lines({"E TT"}), 2, 1, 1, 0,
+         "E(E) T[E>T]|"},
         {"a copy that starts a group late", Lines({"PPPPP KMRSU", "AKMRU"}), Lines({"KMRSU AKMRU"}), 10, 5, 0,
          0, "(P)(P)(P)(P)(P) KMRSU|AKMRU|"},
         {"an empty copy", Lines({"KM MK", "RS"}), Lines({}), 0, 6, 0, 0, "(K)(M) (M)(K)|(R)(S)|"},

@@ -21,7 +21,7 @@ const QString kNotes = QStringLiteral(VNTL_TEST_DATA "/startup/notes.txt");
 struct Program
 {
     explicit Program(const QStringList& parameters)
-        : program(services.Services(), {parameters, 1h, false, {}})
+        : program(services.Services(), {parameters, 1h, false, {}, {}})
     {}
 
     testing_support::FakeServices services;
