@@ -30,12 +30,9 @@ void ShowPracticeWindow(QDialog& window)
         const QRect available = screen->availableGeometry();
         const QSize size = window.size().boundedTo(available.size() * 0.9);
         window.resize(size);
-        if (!window.isVisible()) {
-            QRect frame(QPoint(), size);
-            frame.moveCenter(available.center());
-            window.move(frame.topLeft());
-        }
     }
+    // Not moved: a dialog comes up centred over its parent the first time, and one moved before its
+    // first showing stayed unpainted at 200 % until it was moved again.
     window.show();
     window.raise();
     window.activateWindow();

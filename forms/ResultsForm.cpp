@@ -56,7 +56,7 @@ QString PatternText(const std::string& elements)
     for (const char e : elements) {
         if (!text.isEmpty())
             text += QChar(0x2009);
-        text += e == '.' ? QChar(0x00B7) : QChar('-');
+        text += e == '.' ? QChar(0x00B7) : QChar(0x2013);
     }
     return text;
 }
@@ -170,7 +170,7 @@ void TResultsForm::ShowScore(const practice::ScoredCopy& scored, std::optional<i
         for (const practice::TroubleCharacter& t : trouble) {
             QString confused;
             if (t.ConfusedWith != 0)
-                confused = tr("taken for <b>%1</b> %2")
+                confused = tr("taken for <b>%1 %2</b>")
                                .arg(CharacterText(t.ConfusedWith).toHtmlEscaped(),
                                     PatternText(practice::PatternOf(t.ConfusedWith, scored.Table)));
             rows +=

@@ -66,7 +66,8 @@ private:
     std::optional<int> m_offeredLesson;
 };
 
-/// The dots and dashes of a pattern as the program shows them: "·" and "-", a thin space between.
+/// The dots and dashes of a pattern as the practice windows show them: "·" and an en dash, thin spaces
+/// between.
 [[nodiscard]] QString PatternText(const std::string& elements);
 
 } // namespace forms

@@ -86,7 +86,7 @@ TEST_F(PracticeWiringTest, TheResultsViewMarksEveryErrorInItsPlace)
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(Marked(*results->CopyView()), "kmrsu akm[s]u~u|pt(L)ow|");
     EXPECT_EQ(results->AccuracyLabel()->text().toStdString(), "Accuracy 81.2 %"); // 13 of 16
-    EXPECT_NE(results->TroubleLabel()->text().indexOf(QStringLiteral("taken for <b>S</b>")), -1);
+    EXPECT_NE(results->TroubleLabel()->text().indexOf(QStringLiteral("taken for <b>S ")), -1);
     EXPECT_FALSE(results->NextLessonBitBtn()->isVisibleTo(results)) << "no Koch lesson is practised";
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
 
