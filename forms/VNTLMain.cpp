@@ -707,10 +707,7 @@ void TMainForm::ConnectTranslation()
             [this, results] { results->setEnabled(m_app.course.LastScore().has_value()); });
     // The copy is scored once the sending that showed the window has ended, the menus back.
     m_translationView->onKeyboardCopyEnded = [this](const std::vector<std::string>& sent, bool finished) {
-        std::vector<std::string> copy = m_kbForm->CopiedLines();
-        for (std::string& line : copy)
-            line = documents::Utf8ToCp1252(line);
-        ScoreKeyboardCopy(sent, finished, copy);
+        ScoreKeyboardCopy(sent, finished, m_kbForm->CopiedLines());
     };
     m_translator = std::make_unique<sending::Translator>(
         m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
@@ -1009,13 +1006,17 @@ void TMainForm::Progress1Click()
 }
 
 void TMainForm::ScoreKeyboardCopy(const std::vector<std::string>& sent, bool finished,
-                                  const std::vector<std::string>& copy)
+                                  const std::vector<std::string>& copyAsTyped)
 {
+    std::vector<std::string> copy = copyAsTyped;
+    for (std::string& line : copy)
+        line = documents::Utf8ToCp1252(line);
     const practice::ScoreOutcome outcome =
         m_app.course.Score(sent, copy, m_app.characterSelection, m_app.codeAttributes.CodeSpeed,
                            m_app.codeAttributes.CharSpeed, finished, practice::Now());
     if (!outcome.Scored)
         return;
+    m_scoredCopyAsTyped = copyAsTyped;
     ShowLastResults();
     if (!outcome.Problem.empty())
         m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
@@ -1051,7 +1052,12 @@ void TMainForm::SaveScoreWithCopy()
         {"Save Copy with Score As", "Text files (*.TXT)|*.TXT|All files (*.*)|*.*|", 1, "", "txt"});
     if (!path)
         return;
-    const documents::WriteResult written = documents::WriteTextFile(*path, practice::CopyWithScore(*last));
+    // The copy as it was typed, every character kept, then the score.
+    std::vector<std::string> lines = practice::CopyWithScore(*last);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i] =
+            i < m_scoredCopyAsTyped.size() ? m_scoredCopyAsTyped[i] : documents::Cp1252ToUtf8(lines[i]);
+    const documents::WriteResult written = documents::WriteUnicodeTextFile(*path, lines);
     if (!written.ok)
         m_app.services.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
                                          written.error);

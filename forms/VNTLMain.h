@@ -94,10 +94,11 @@ public:
     void ChooseKochLesson(int lesson);
     /// Options > Code Generation > Progress...: accuracy over the days and per character.
     void Progress1Click();
-    /// Scores the Keyboard Copy window's copy against what a text sending sent, adds it to the history and
-    /// shows the results. The copy is not changed.
+    /// Scores the Keyboard Copy window's copy (UTF-8 lines, as the window holds them) against what a text
+    /// sending sent (code page 1252), adds it to the history and shows the results. The copy is not
+    /// changed.
     void ScoreKeyboardCopy(const std::vector<std::string>& sent, bool finished,
-                           const std::vector<std::string>& copy);
+                           const std::vector<std::string>& copyAsTyped);
     /// Shows the last score again; says so when there is none yet.
     void ShowLastResults();
     /// The results window's Save: the copy, unchanged, followed by its score, into a text file.
@@ -268,6 +269,8 @@ private:
     std::unique_ptr<TKochForm> m_kochForm;
     std::unique_ptr<TResultsForm> m_resultsForm;
     std::unique_ptr<TProgressForm> m_progressForm;
+    /// The last scored copy as it was typed, for saving it with its score.
+    std::vector<std::string> m_scoredCopyAsTyped;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<TKBForm> m_kbForm;

@@ -211,14 +211,15 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
 
 TEST_F(PracticeWiringTest, SavingTheScoreWritesTheCopyUnchangedThenTheScore)
 {
-    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrs"});
+    // A character that code page 1252 lacks is not scored, but the saved copy keeps it.
+    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrs\u014b"});
     const std::string path = File("copy.txt");
     services.fileDialogs.Choose(path);
     form->ResultsForm()->findChild<QPushButton*>(QStringLiteral("SaveBitBtn"))->click();
     std::ifstream in(path, std::ios::binary);
     std::string first;
     std::getline(in, first);
-    EXPECT_EQ(first, "kmrs\r");
+    EXPECT_EQ(first, "kmrs\u014b\r");
     std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(rest.find("Accuracy 80.0 %: 4 correct, 1 missed"), std::string::npos) << rest;
 }
