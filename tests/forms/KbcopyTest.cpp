@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -315,6 +316,25 @@ TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
     copy.show();
     copy.CloseBitBtn()->click();
     EXPECT_TRUE(copy.isHidden());
+}
+
+TEST_F(KbcopyTest, APlaceOffEveryScreenPutsTheWindowInTheMiddleOfTheMainWindowsScreen)
+{
+    forms::WindowSettings settings = form.CurrentWindowSettings();
+    settings.copyLeft = 100;
+    settings.copyTop = 80;
+    settings.copyClientWidth = 400;
+    settings.copyClientHeight = 300;
+    form.ApplyWindowSettings(settings, true);
+    EXPECT_EQ(copy.frameGeometry().topLeft(), QPoint(100, 80));
+    EXPECT_EQ(copy.size(), QSize(400, 300));
+
+    settings.copyLeft = -9000;
+    settings.copyTop = 12000;
+    form.ApplyWindowSettings(settings, true);
+    const QPoint middle = form.screen()->availableGeometry().center();
+    EXPECT_LE((copy.frameGeometry().center() - middle).manhattanLength(), 2);
+    EXPECT_EQ(form.CurrentWindowSettings().copyClientWidth, 400);
 }
 
 } // namespace

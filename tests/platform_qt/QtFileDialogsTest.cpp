@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,27 @@ TEST(QtFileDialogs, TheDirectoryTheUserEntersBecomesCurrent)
     emit dialog->directoryEntered(dir.path()); // as the dialog reports a move
     EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
     QDir::setCurrent(before);
+}
+
+// The Keyboard Copy window's Save As: its own folder choice, and ".txt" for a name typed without one.
+TEST(QtFileDialogs, ADialogThatKeepsTheCurrentDirectoryAddsTheDefaultExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString before = QDir::currentPath();
+    QtFileDialogs dialogs(nullptr);
+    FileDialogSettings settings;
+    settings.title = "Save  As";
+    settings.filter = "Text files (*.TXT)|*.TXT|All files (*.*)|*.*|";
+    settings.defaultExtension = "txt";
+    settings.keepCurrentDirectory = true;
+    const std::unique_ptr<QFileDialog> dialog = dialogs.MakeDialog(settings, true);
+    emit dialog->directoryEntered(dir.path());
+    EXPECT_EQ(QDir::currentPath(), before);
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(QStringLiteral("copy"));
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), QStringLiteral("copy.txt"));
 }
 
 } // namespace
