@@ -109,7 +109,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsUpTo300LinesAndSaysWhenThereWereMore)
         // Loaded but covered: the blank panel is what the user sees until Edit or sending.
         EXPECT_TRUE(main.blankPanelShown);
         EXPECT_FALSE(code.visible);
-        EXPECT_TRUE(code.modified);
+        EXPECT_FALSE(code.modified) << "a loaded file is no change of the user's";
     }
 }
 
@@ -120,20 +120,6 @@ TEST_F(DocumentCommandsTest, OpenKeepsLinesToTheirLimits)
     Open(dir.Write("long.txt", line180 + "\r\n" + line300 + "\nlast"));
     EXPECT_EQ(code.lines, (Lines{line180, std::string(255, 'b'), "last"}));
     EXPECT_EQ(Stored(3), (Lines{std::string(100, 'a'), std::string(100, 'b'), "last"}));
-}
-
-TEST_F(DocumentCommandsTest, OpenWithWordWrapNeverStoresMoreThan300Lines)
-{
-    code.wrapWidth = 40; // a 255-character line shows as 7 lines
-    std::string file;
-    for (int i = 0; i < 50; ++i)
-        file += std::string(255, static_cast<char>('A' + i % 26)) + "\r\n";
-    Open(dir.Write("wide.txt", file));
-    // 43 file lines fill 301 window lines; the loop stops there and the rest counts as left over.
-    EXPECT_EQ(code.lines.size(), 301U);
-    EXPECT_EQ(BoxTexts(), (Lines{"You are exceeding the 300 line maximum!\r\nThe excess will be truncated.",
-                                 "File too large!\r\nOnly the first 300 lines loaded."}));
-    EXPECT_EQ(Stored(300), Lines(code.lines.begin(), code.lines.begin() + 300));
 }
 
 TEST_F(DocumentCommandsTest, OpenThatFailsChangesNothing)
@@ -254,6 +240,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
     const std::string path = dir.Write("doc.txt", "old\r\n");
     Open(path);
     code.lines = {"new"};
+    code.modified = true;                // typed
     dialogs.Choose(dir.Path().string()); // a directory, chosen in Save As
     EXPECT_FALSE(commands.SaveAs1Click(FileTarget::Document));
     EXPECT_EQ(BoxTexts(), Lines{"Cannot create file \"" + dir.Path().string() + "\".\r\nIs a directory."});
@@ -353,13 +340,34 @@ TEST_F(DocumentCommandsTest, QuestionOnlyWhileModified)
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_TRUE(main.ended);
 
-    // Loading a file leaves the window modified.
-    main.ended = false;
-    Open(dir.Write("a.txt", "a\r\n"));
-    boxes.Answer(MessageResult::Cancel);
-    commands.Exit1Click();
-    EXPECT_EQ(BoxTexts(), Lines{"Save text?"});
-    EXPECT_FALSE(main.ended);
+    // Loading a file or generating practice text changes nothing of the user's; an edit does.
+    for (const Command command : {Command::Open, Command::New}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        randomCharacters = command == Command::New;
+        code.modified = false;
+        main.ended = false;
+        if (command == Command::Open)
+            Open(dir.Write("a.txt", "a\r\n"));
+        else
+            commands.New1Click();
+        ASSERT_FALSE(code.lines.empty());
+        boxes.Clear();
+        for (const Command next : {Command::New, Command::Open})
+            if (next == Command::New)
+                commands.New1Click();
+            else
+                commands.Open1Click(FileTarget::Document); // the dialog is cancelled
+        commands.Exit1Click();
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_TRUE(main.ended);
+
+        main.ended = false;
+        code.modified = true; // the user types
+        boxes.Answer(MessageResult::Cancel);
+        commands.Exit1Click();
+        EXPECT_EQ(BoxTexts(), Lines{"Save text?"});
+        EXPECT_FALSE(main.ended);
+    }
 }
 
 TEST_F(DocumentCommandsTest, NewForTypingKeepsTheDirectory)
@@ -392,7 +400,7 @@ TEST_F(DocumentCommandsTest, NewWithRandomTextFillsTheWindowUnderTheCover)
     EXPECT_TRUE(main.blankPanelShown);
     EXPECT_FALSE(main.blankPanelHourglass);
     EXPECT_EQ(main.caption, "UNTITLED");
-    EXPECT_TRUE(code.modified); // so that Exit asks
+    EXPECT_FALSE(code.modified); // generated, not typed: Exit has nothing to ask
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -509,14 +517,17 @@ TEST_F(DocumentCommandsTest, WarnsOnceTheWindowHoldsMoreThan300Lines)
 
 TEST_F(DocumentCommandsTest, KeyboardTranslationParksTheTextAndGetsItBack)
 {
-    code.lines = {"before", "", "caf\xC3\xA9"}; // code page 1252 bytes that look like UTF-8
+    // Every character comes back: text that looks like UTF-8 in code page 1252 ("cafÃ©"), characters
+    // the code page lacks, and a line far longer than Open reads.
+    const Lines parked = {"before", "", "caf\xC3\x83\xC2\xA9", "\xD0\x96 \xE2\x82\xAC",
+                          std::string(600, 'x')};
+    code.lines = parked;
     code.modified = true;
     ASSERT_TRUE(commands.SaveTextForKeyboard());
-    EXPECT_EQ(ReadBytes(dir.File("VNTLW.TMP")), "before\r\n\r\ncaf\xC3\xA9\r\n");
     code.Clear();
     code.AddLine("typed while sending");
     ASSERT_TRUE(commands.RestoreTextAfterKeyboard());
-    EXPECT_EQ(code.lines, (Lines{"before", "", "caf\xC3\xA9"}));
+    EXPECT_EQ(code.lines, parked);
     EXPECT_TRUE(code.modified); // still unsaved, so Exit will ask
 
     code.lines.clear();
@@ -585,7 +596,8 @@ TEST_F(DocumentCommandsTest, AUtf8DocumentIsSavedAsUtf8)
 {
     const std::string path = dir.Write("utf8.txt", "caf\xC3\xA9\n");
     Open(path);
-    EXPECT_EQ(code.lines, Lines{"caf\xE9"});
+    EXPECT_EQ(code.lines, Lines{"caf\xC3\xA9"});
+    EXPECT_EQ(textLines.Line(1), "caf\xE9");
     commands.Save1Click(FileTarget::Document);
     EXPECT_EQ(ReadBytes(path), "caf\xC3\xA9\r\n");
 

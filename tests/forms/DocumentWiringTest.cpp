@@ -3,6 +3,7 @@
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,7 +144,7 @@ TEST_F(DocumentWiringTest, TypingPastThreeHundredLinesWarns)
               "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
 }
 
-TEST(Memo1ViewTest, LinesAreTheShownPiecesInCodePage1252)
+TEST(Memo1ViewTest, LinesAreTheTextLinesWhateverWordWrapShows)
 {
     QPlainTextEdit memo;
     memo.resize(200, 100);
@@ -151,33 +153,44 @@ TEST(Memo1ViewTest, LinesAreTheShownPiecesInCodePage1252)
 
     view.AddLine("first \xB6");
     view.AddLine("");
-    view.AddLine("third");
+    view.AddUnicodeLine("third \xD0\x96");
     ASSERT_EQ(view.LineCount(), 3);
     EXPECT_EQ(view.Line(0), "first \xB6");
     EXPECT_EQ(view.Line(1), "");
-    EXPECT_EQ(view.Line(2), "third");
+    EXPECT_EQ(view.Line(2), "third \x7F") << "code page 1252 for the text store";
+    EXPECT_EQ(view.UnicodeLine(2), "third \xD0\x96") << "every character for a save";
     EXPECT_TRUE(view.CodeWindowModified());
 
     view.ReplaceLine(1, "second");
-    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("first \u00B6\nsecond\nthird\n"));
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("first \u00B6\nsecond\nthird \u0416\n"));
+    EXPECT_EQ(view.Text(), "first \xC2\xB6\nsecond\nthird \xD0\x96\n");
 
     // A line typed without a line break still gets its own line before the next one.
     memo.setPlainText("typed");
     view.AddLine("added");
     EXPECT_EQ(memo.toPlainText(), "typed\nadded\n");
 
-    // With word wrap a long line counts once per wrapped piece, and the pieces put together are the line.
+    // A long line is one line however word wrap shows it.
     const std::string longLine = "VVVVV EEEEE ABCDE 12345 KLMNO QRSTU XYZAB CDEFG HIJKL MNOPQ";
     view.Clear();
     EXPECT_FALSE(view.CodeWindowModified());
     view.AddLine(longLine);
-    ASSERT_GT(view.LineCount(), 1);
-    std::string joined;
-    for (int i = 0; i < view.LineCount(); ++i)
-        joined += view.Line(i);
-    EXPECT_EQ(joined, longLine);
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(memo.document()->documentLayout());
+    ASSERT_NE(layout, nullptr);
+    memo.show();
+    layout->ensureBlockLayout(memo.document()->firstBlock());
+    ASSERT_GT(memo.document()->firstBlock().layout()->lineCount(), 1) << "the line wraps";
+    EXPECT_EQ(view.LineCount(), 1);
+    EXPECT_EQ(view.Line(0), longLine);
     memo.setLineWrapMode(QPlainTextEdit::NoWrap);
     EXPECT_EQ(view.LineCount(), 1);
+
+    // SetText gives back exactly what Text took, a missing last line break included.
+    for (const std::string text : {"a\n\nb", "a\n", "", "\n\n"}) {
+        SCOPED_TRACE(text);
+        view.SetText(text);
+        EXPECT_EQ(view.Text(), text);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SendingFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     EXPECT_EQ(HeardSoFar(), expected.Stretches());
     EXPECT_EQ(shownDuringR, "<AR");
     EXPECT_TRUE(sendingLook);
-    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""}));
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K"})) << "the text as it was before sending";
     EXPECT_FALSE(state.InProsign);
     EXPECT_EQ(translator.Mode(), TranslationMode::Text);
     EXPECT_TRUE(view.textChecked);
@@ -49,7 +50,7 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     EXPECT_TRUE(view.mainWindow.blankPanelShown);
     EXPECT_FALSE(view.codeWindow.visible);
     EXPECT_TRUE(state.Cancelled);
-    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""})) << "Cancel after text translation keeps the window's text";
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K"})) << "Cancel after text translation keeps the window's text";
 }
 
 TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
@@ -92,7 +93,7 @@ TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
         view.SetLines({c.text});
         translator.Text1Click();
         EXPECT_EQ(Heard(tone.Events(), start, clock.NowSeconds()), c.expected.Stretches());
-        EXPECT_EQ(view.Lines(), (Lines{c.text, ""}));
+        EXPECT_EQ(view.Lines(), (Lines{c.text}));
     }
 }
 
@@ -111,9 +112,7 @@ TEST_F(SendingTest, OnlyTheFirst300LinesAreSent)
     }
     EXPECT_EQ(dots, 300);
     EXPECT_EQ(dashes, 0);
-    Lines echoed(300, "e");
-    echoed.push_back("");
-    EXPECT_EQ(view.Lines(), echoed);
+    EXPECT_EQ(view.Lines(), lines) << "the window keeps the line that was not sent";
 }
 
 TEST_F(SendingTest, OneEmptyLineSendsOneWordGapAndLeavesOneLineBreak)
@@ -121,7 +120,11 @@ TEST_F(SendingTest, OneEmptyLineSendsOneWordGapAndLeavesOneLineBreak)
     view.SetLines({""});
     translator.Text1Click();
     EXPECT_EQ(HeardSoFar(), Keying().Silence(kWordGap).Stretches());
-    EXPECT_EQ(view.Text(), "\r\n");
+    const auto echoedBreak = std::find_if(view.Changes().begin(), view.Changes().end(),
+                                          [](const FakeSendView::Change& c) { return c.text == "\r\n"; });
+    EXPECT_NE(echoedBreak, view.Changes().end()) << "the echo shows the line break";
+    EXPECT_EQ(view.Lines(), Lines{""});
+    EXPECT_TRUE(view.codeWindow.endsWithLineBreak) << "afterwards the one line break the text was";
 }
 
 TEST_F(SendingTest, AnEmptyCodeWindowChangesNothing)

@@ -21,8 +21,16 @@ const QString kNotes = QStringLiteral(VNTL_TEST_DATA "/startup/notes.txt");
 struct Program
 {
     explicit Program(const QStringList& parameters)
-        : program(services.Services(), {parameters, 1h, false, {}})
+        : program(services.Services(), {Bytes(parameters), 1h, false, {}})
     {}
+
+    static std::vector<std::string> Bytes(const QStringList& parameters)
+    {
+        std::vector<std::string> bytes;
+        for (const QString& parameter : parameters)
+            bytes.push_back(parameter.toStdString());
+        return bytes;
+    }
 
     testing_support::FakeServices services;
     startup::StartupSequence program;
