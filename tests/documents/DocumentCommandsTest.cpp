@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace documents {
 namespace {
@@ -606,6 +608,108 @@ TEST_F(DocumentCommandsTest, AUtf8DocumentIsSavedAsUtf8)
     dialogs.Choose(dir.File("new.txt"));
     commands.Save1Click(FileTarget::Document);
     EXPECT_EQ(ReadBytes(dir.File("new.txt")), "caf\xE9\r\n");
+}
+
+TEST_F(DocumentCommandsTest, ASaveNeverLosesACharacter)
+{
+    struct Case
+    {
+        const char* name;
+        std::string fileBytes; // opened first; empty: typed into a new document
+        Lines typed;
+        std::string saved;
+    };
+    const Case kCases[] = {
+        {"typed, fits code page 1252",
+         "",
+         {"Gr\xC3\xBC\xC3\x9F"
+          "e \xC3\xA9"},
+         "Gr\xFC\xDF"
+         "e \xE9\r\n"},
+        {"typed, o double acute and Zhe",
+         "",
+         {"Gr\xC3\xBC\xC3\x9F"
+          "e \xC3\xA9 \xC5\x91 \xD0\x96"},
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xC3\xA9 \xC5\x91 \xD0\x96\r\n"},
+        {"a UTF-8 file of Chinese and an emoji, saved unchanged",
+         "\xE4\xB8\xAD\xE6\x96\x87\r\n\xF0\x9F\x98\x80 73\r\n",
+         {},
+         "\xE4\xB8\xAD\xE6\x96\x87\r\n\xF0\x9F\x98\x80 73\r\n"},
+        {"an old code page 1252 file, saved unchanged",
+         "Gr\xFC\xDF"
+         "e \x80\r\n",
+         {},
+         "Gr\xFC\xDF"
+         "e \x80\r\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        const std::string path = dir.File("saved.txt");
+        if (c.fileBytes.empty()) {
+            commands.New1Click();
+            code.lines = c.typed;
+            code.modified = true;
+            dialogs.Choose(path);
+            commands.SaveAs1Click(FileTarget::Document);
+        } else {
+            Open(dir.Write("saved.txt", c.fileBytes));
+            commands.Save1Click(FileTarget::Document);
+        }
+        EXPECT_EQ(ReadBytes(path), c.saved);
+        EXPECT_FALSE(code.modified);
+        // What was saved opens as the same text, and saves as the same bytes again.
+        const Lines shown = code.lines;
+        Open(path);
+        EXPECT_EQ(code.lines, shown);
+        commands.Save1Click(FileTarget::Document);
+        EXPECT_EQ(ReadBytes(path), c.saved);
+        EXPECT_EQ(BoxTexts(), Lines{}) << "no question, no error";
+    }
+}
+
+TEST_F(DocumentCommandsTest, OpenRefusesWhatIsNotAFileAndSaysWhenItCutTheFile)
+{
+    Open(dir.Write("first.txt", "kept\r\n"));
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.Path().string()})
+        Open(path);
+    EXPECT_EQ(BoxTexts(),
+              (Lines{"Could not access file \"/dev/zero\".\r\nIt is a device, not a regular file.",
+                     "Could not access file \"" + fifo + "\".\r\nIt is a named pipe, not a regular file.",
+                     "Could not access file \"" + dir.Path().string() + "\".\r\nIs a directory."}));
+    EXPECT_EQ(code.lines, Lines{"kept"});
+    EXPECT_EQ(commands.DocumentFileName(), dir.File("first.txt"));
+
+    boxes.Clear();
+    Open(dir.Write("endless.txt", "CQ\r\n" + std::string(kMaxLineBytes + 1, 'x')));
+    EXPECT_EQ(BoxTexts(), Lines{"File too large!\r\nLine 2 is longer than 4 MB: the file was cut there."});
+    EXPECT_EQ(code.lines, (Lines{"CQ", std::string(kOpenLineLength, 'x')}));
+}
+
+// ulimit -f 4, then Save As: the message, the old file intact, no temporary file, and the program (the
+// child here) still running rather than killed by SIGXFSZ.
+TEST_F(DocumentCommandsTest, ASaveUnderAFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    const std::string path = dir.Write("doc.txt", "old\r\n");
+    const auto scenario = [&] {
+        code.lines = Lines(100, std::string(100, 'n'));
+        code.modified = true;
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        dialogs.Choose(path);
+        commands.SaveAs1Click(FileTarget::Document);
+        const bool reported =
+            BoxTexts() == Lines{"Could not write file \"" + path +
+                                "\".\r\nFile too large.\r\nThe file on disk was left as it was."};
+        const bool intact = ReadBytes(path) == "old\r\n" &&
+                            std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()) == 1;
+        return reported && intact && code.modified ? 0 : 1;
+    };
+    EXPECT_EXIT(std::_Exit(scenario()), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

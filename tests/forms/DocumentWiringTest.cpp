@@ -15,6 +15,8 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class DocumentWiringTest : public testing::Test
@@ -142,6 +144,68 @@ TEST_F(DocumentWiringTest, TypingPastThreeHundredLinesWarns)
     ASSERT_EQ(services.messageBoxes.Shown().size(), 1U);
     EXPECT_EQ(services.messageBoxes.Shown()[0].text,
               "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
+}
+
+// Word wrap changes how the lines show, never the file: Open then Save writes the same bytes, a sending
+// cancelled in between included, and neither asks "Save text?" afterwards.
+TEST_F(DocumentWiringTest, OpenThenSaveIsByteForByteWithWordWrapOnAndOff)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.txt");
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray groups = QByteArray("CQ DX ").repeated(i == 150 ? 30 : 16);
+        bytes += groups + QByteArray::number(1000 + i) + "\r\n"; // 100 characters, one of 184
+    }
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        form.SetWordWrap(wrap);
+        services.messageBoxes.Clear();
+        services.fileDialogs.Choose(path.toStdString());
+        form.MenuItem("Open1")->trigger();
+        EXPECT_TRUE(services.messageBoxes.Shown().empty()) << "all 300 lines load, with no warning";
+        EXPECT_EQ(form.CodeWindowLineCount(), 300);
+        EXPECT_EQ(app.textLines.Line(300), bytes.right(102).left(100).toStdString());
+        EXPECT_EQ(app.textLines.Line(151).size(), 100U);
+        EXPECT_FALSE(form.Memo1()->document()->isModified());
+
+        form.MenuItem("Save1")->trigger();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        file.close();
+
+        services.eventPump.At(services.clock.NowSeconds() + 1.0, [this] { form.CancelBitBtn()->click(); });
+        form.MenuItem("Text1")->trigger();
+        EXPECT_EQ(form.Memo1()->document()->findBlockByNumber(150).text().size(), 184)
+            << "the long line comes back whole";
+        EXPECT_FALSE(form.Memo1()->document()->isModified());
+        form.MenuItem("Save1")->trigger();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        file.close();
+        EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    }
+}
+
+TEST_F(DocumentWiringTest, TheCaptionShowsAPathThatIsNotUtf8)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path()) + "/\xFF.txt";
+    {
+        std::FILE* raw = std::fopen(path.constData(), "wb");
+        ASSERT_NE(raw, nullptr);
+        std::fputs("CQ\r\n", raw);
+        std::fclose(raw);
+    }
+    services.fileDialogs.Choose(path.toStdString());
+    form.MenuItem("Open1")->trigger();
+    EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    EXPECT_EQ(form.Memo1()->toPlainText(), "CQ\n");
+    EXPECT_EQ(form.windowTitle(), dir.path() + QString::fromUtf8("/\uFFFD.txt"));
 }
 
 TEST(Memo1ViewTest, LinesAreTheTextLinesWhateverWordWrapShows)

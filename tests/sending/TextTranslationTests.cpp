@@ -115,6 +115,49 @@ TEST_F(SendingTest, OnlyTheFirst300LinesAreSent)
     EXPECT_EQ(view.Lines(), lines) << "the window keeps the line that was not sent";
 }
 
+// The echo shows the first 100 characters of each line as they are sent; afterwards the window holds the
+// text exactly as before, whether the sending ended or was cancelled, with its modified flag.
+TEST_F(SendingTest, AfterSendingTheWindowHoldsTheWholeTextAsBefore)
+{
+    const std::string line180 = std::string(99, 'e') + "t" + std::string(80, 'x');
+    struct Case
+    {
+        const char* name;
+        bool cancel;
+        bool modified;
+    };
+    for (const Case c : {Case{"ended", false, false}, Case{"ended, typed text", false, true},
+                         Case{"cancelled", true, false}, Case{"cancelled, typed text", true, true}}) {
+        SCOPED_TRACE(c.name);
+        view.SetLines({line180, ""});
+        view.codeWindow.lines[1] = "\xD0\x96"; // Zhe, which no table sounds and code page 1252 lacks
+        view.codeWindow.modified = c.modified;
+        const std::string before = view.codeWindow.Text();
+        const std::size_t changesBefore = view.Changes().size();
+        if (c.cancel)
+            pump.At(clock.NowSeconds() + 1.0, [&] { translator.CancelBitBtnClick(); });
+
+        translator.Text1Click();
+
+        EXPECT_EQ(view.codeWindow.Text(), before);
+        EXPECT_EQ(view.codeWindow.lines[0], line180) << "the 180-character line comes back whole";
+        EXPECT_EQ(view.codeWindow.modified, c.modified) << "showing the text is no change of it";
+        if (!c.cancel) {
+            // The longest first line the echo showed: the 100 characters sent, up to the t.
+            std::string echoed;
+            for (std::size_t i = changesBefore; i < view.Changes().size(); ++i) {
+                const std::string& text = view.Changes()[i].text;
+                const std::string first = text.substr(0, text.find("\r\n"));
+                if (first.size() <= 100 && first.size() > echoed.size())
+                    echoed = first;
+            }
+            EXPECT_EQ(echoed, line180.substr(0, 100));
+        }
+        translator.CancelBitBtnClick();
+        EXPECT_EQ(view.codeWindow.Text(), before) << "a Cancel after the end changes nothing";
+    }
+}
+
 TEST_F(SendingTest, OneEmptyLineSendsOneWordGapAndLeavesOneLineBreak)
 {
     view.SetLines({""});

@@ -217,6 +217,30 @@ TEST(CommandLine, FileNameInMessagesIsShownInTheProgramsCodePage)
               "Could not access file \"/no/such/caf\xE9.txt\".\r\nNo such file or directory.");
 }
 
+// "Could not access file" keeps its text and says why on a line of its own; nothing else is read from a
+// device or a directory.
+TEST(CommandLine, AFileThatCannotBeOpenedIsReportedWithTheReason)
+{
+    struct Case
+    {
+        std::string path;
+        const char* reason;
+    };
+    const Case kCases[] = {{"/no/such/notes.txt", "No such file or directory."},
+                           {VNTL_TEST_DATA, "Is a directory."},
+                           {"/dev/zero", "It is a device, not a regular file."}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        StartUp run;
+        run.Parse({c.path});
+        ASSERT_EQ(run.boxes.Shown().size(), 1u);
+        EXPECT_EQ(run.boxes.Shown()[0].kind, MessageKind::Error);
+        EXPECT_EQ(run.boxes.Shown()[0].text, "Could not access file \"" + c.path + "\".\r\n" + c.reason);
+        EXPECT_TRUE(run.window.lines.empty());
+        EXPECT_TRUE(run.commandLine.TranslateAtStart());
+    }
+}
+
 // A code speed computed from hand-set durations may lie outside 3..50 and be saved in the options file;
 // a tone given on the command line must not derive nonsense durations from it.
 TEST(CommandLine, ToneKeepsHandSetDurationsWhenTheSpeedsCannotDeriveThem)
