@@ -79,7 +79,14 @@ void Memo1View::AddUnicodeLine(const std::string& text)
 
 std::string Memo1View::Text() const
 {
-    return m_memo.toPlainText().toStdString();
+    // From the blocks, not toPlainText, which turns non-breaking spaces into spaces.
+    QString text;
+    for (QTextBlock block = m_memo.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != m_memo.document()->begin())
+            text += QLatin1Char('\n');
+        text += block.text();
+    }
+    return text.toStdString();
 }
 
 void Memo1View::SetText(const std::string& text)

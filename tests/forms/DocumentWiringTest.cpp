@@ -250,7 +250,10 @@ TEST(Memo1ViewTest, LinesAreTheTextLinesWhateverWordWrapShows)
     EXPECT_EQ(view.LineCount(), 1);
 
     // SetText gives back exactly what Text took, a missing last line break included.
-    for (const std::string text : {"a\n\nb", "a\n", "", "\n\n"}) {
+    // A non-breaking space (code 160) and a line separator inside a line included.
+    for (const std::string text : {"a\n\nb", "a\n", "", "\n\n",
+                                   "no\xC2\xA0"
+                                   "break\nsplit\xE2\x80\xA8line"}) {
         SCOPED_TRACE(text);
         view.SetText(text);
         EXPECT_EQ(view.Text(), text);
