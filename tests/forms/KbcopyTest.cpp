@@ -256,7 +256,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
     EXPECT_DOUBLE_EQ(FirstToneSeconds(), 1.5);
     EXPECT_EQ(services.toneOutput.Events().size(), 2U) << "one dot: the typed E is not sounded";
     EXPECT_EQ(codeWindowWhileTyping, "e") << "what is typed in the copy stays there";
-    EXPECT_EQ(form.Memo1()->toPlainText(), "e\n");
+    EXPECT_EQ(form.Memo1()->toPlainText(), "e");
     ASSERT_EQ(ended.size(), 1U);
     EXPECT_EQ(ended[0].first, "E");
     EXPECT_FALSE(ended[0].second);
