@@ -202,6 +202,19 @@ TEST_F(KbcopyTest, SaveAsksForANameOnceThenSavesThereAndSaveAsAsksAgain)
     EXPECT_EQ(copy.windowTitle().toStdString(), other);
 }
 
+TEST_F(KbcopyTest, PrintPrintsTheCopyInItsFontAndLeavesFailuresUnreported)
+{
+    copy.CpyWithKBMemo()->setPlainText(QStringLiteral("CQ\nDE VNTL"));
+    services.printer.Copies = 1;
+    services.printer.FailingLine = 1;
+    copy.MenuItem("Print1")->trigger();
+    const std::vector<std::string>& steps = services.printer.Steps();
+    ASSERT_GE(steps.size(), 2U);
+    EXPECT_EQ(steps[0].rfind("begin " + copy.CpyWithKBMemo()->font().family().toStdString(), 0), 0U);
+    EXPECT_EQ(steps[1], "line CQ");
+    EXPECT_TRUE(services.messageBoxes.Shown().empty()) << "printing errors are not reported";
+}
+
 TEST_F(KbcopyTest, FontsWithApplyAndColoursChangeTheTextControlOnly)
 {
     copy.CpyWithKBMemo()->setPlainText(QString(QChar(0xB6)));
