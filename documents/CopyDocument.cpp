@@ -50,7 +50,7 @@ CopyDocument::Outcome CopyDocument::SaveAsClick(const std::vector<std::string>& 
 
 CopyDocument::Outcome CopyDocument::Write(const std::vector<std::string>& lines)
 {
-    const WriteResult written = WriteUnicodeTextFile(m_fileName, lines);
+    const WriteResult written = WriteUnicodeTextFile(m_fileName, lines, TextEncoding::Cp1252);
     if (!written.ok) {
         m_boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0, written.error);
         return Outcome::Failed;

@@ -79,7 +79,11 @@ TKBForm::TKBForm(AppContext& app, QWidget* owner, KeyboardCopyHooks hooks)
     }
 }
 
-TKBForm::~TKBForm() = default;
+// The controls lose the focus as QWidget's destructor deletes them, when this object is no TKBForm any more.
+TKBForm::~TKBForm()
+{
+    disconnect(m_focusWatch);
+}
 
 int TKBForm::Scaled(int pixels) const
 {
@@ -129,7 +133,7 @@ void TKBForm::BuildWindow()
     // A close button closes its window by itself, which hides this one.
     connect(m_closeBitBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(m_helpBitBtn, &QPushButton::clicked, this, &TKBForm::HelpBitBtnClick);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old == m_closeBitBtn)
             CloseBitBtnExit(now);
     });

@@ -149,6 +149,7 @@ private:
     platform::FontChoice m_lastDialogFont;
     QColor m_lastDialogColor = Qt::white;
     double m_scale = 1.0;
+    QMetaObject::Connection m_focusWatch;
     bool m_sendingWithCopy = false;
     bool m_cancelled = false;
 };

@@ -16,11 +16,14 @@ class Lines final : public startup::CodeWindowLines
 {
 public:
     [[nodiscard]] int LineCount() const override { return m_count; }
-    void AppendLine(const std::string& line) override
+    void AppendLines(const std::vector<std::string>& lines) override
     {
-        if (line.size() > startup::CommandLine::kMaxLineLength)
-            std::abort();
-        ++m_count;
+        // A character takes at most four bytes of UTF-8.
+        for (const std::string& line : lines) {
+            if (line.size() > 4 * startup::CommandLine::kMaxLineLength)
+                std::abort();
+        }
+        m_count += static_cast<int>(lines.size());
     }
 
 private:

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     constexpr std::size_t kLines = 300;
     constexpr std::size_t kLength = 255;
-    for (const documents::ReadEncoding encoding : {documents::ReadEncoding::Detect, documents::ReadEncoding::Cp1252}) {
+    for (const documents::ReadEncoding encoding :
+         {documents::ReadEncoding::Detect, documents::ReadEncoding::Cp1252}) {
         const documents::ReadResult read = documents::ReadTextFile(path, kLines, kLength, encoding);
         if (!read.opened || read.lines.size() > kLines)
             std::abort();

@@ -473,20 +473,27 @@ OptionsReadResult ReadOptions(std::string_view bytes, OptionsState& state, const
 
 OptionsReadResult ReadOptionsFile(const std::string& path, OptionsState& state)
 {
-    const documents::FileBytes file = documents::ReadRegularFile(path, kMaxOptionsFileBytes);
+    // The bytes as they stand: ReadOptions itself tells UTF-8 from code page 1252.
+    documents::ReadResult file = documents::ReadTextFile(path, kMaxOptionsFileLines, kMaxOptionsLineLength,
+                                                         documents::ReadEncoding::Cp1252);
+    OptionsReadResult result;
     if (!file.opened) {
-        OptionsReadResult result;
         result.error = file.error;
         return result;
     }
-    if (!file.error.empty()) {
-        // Nothing of a file that could not be read whole is taken: it is not the file the user saved.
-        OptionsReadResult result;
-        result.opened = true;
-        result.error = file.error + "\r\nNo options were read.";
+    result.opened = true;
+    if (!file.error.empty() || file.cut || file.moreInFile) {
+        // Nothing of a file that could not be read whole is taken: it is not a file that Save Options wrote.
+        result.error = file.error.empty()
+                           ? "\"" + documents::PathForMessage(path) + "\" is not an options file."
+                           : file.error;
+        result.error += "\r\nNo options were read.";
         return result;
     }
-    return ReadOptions(file.bytes, state, path);
+    std::string bytes;
+    for (const std::string& line : file.lines)
+        bytes += line + "\n";
+    return ReadOptions(bytes, state, path);
 }
 
 std::vector<std::string> OptionsFileLines(const OptionsState& state)
@@ -537,7 +544,7 @@ std::vector<std::string> OptionsFileLines(const OptionsState& state)
 
 documents::WriteResult WriteOptionsFile(const std::string& path, const OptionsState& state)
 {
-    return documents::WriteUnicodeTextFile(path, OptionsFileLines(state));
+    return documents::WriteUnicodeTextFile(path, OptionsFileLines(state), documents::TextEncoding::Cp1252);
 }
 
 } // namespace startup

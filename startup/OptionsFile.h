@@ -19,8 +19,10 @@ namespace startup {
 inline constexpr std::string_view kDefaultOptionsFileName = "vntlw.def";
 /// The number of lines that WriteOptionsFile writes.
 inline constexpr int kOptionsFileLines = 136;
-/// A file larger than this is not an options file; reading refuses it rather than taking it in whole.
-inline constexpr std::size_t kMaxOptionsFileBytes = 1 << 20;
+/// A file with more lines than this is not an options file; reading refuses it rather than taking it in.
+inline constexpr std::size_t kMaxOptionsFileLines = 10000;
+/// Characters of a line that reading keeps: more than any value of the file needs.
+inline constexpr std::size_t kMaxOptionsLineLength = 255;
 
 /// Every value that the options file holds.
 struct OptionsState

@@ -9,20 +9,20 @@
 
 #include "practice/Course.h"
 
-#include <QStringList>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace startup {
 
 /// What start-up takes from outside.
 struct StartupSettings
 {
-    /// The command line's parameters, without the program's name.
-    QStringList parameters;
+    /// The command line's parameters, without the program's name, as the bytes the shell passed: a file
+    /// name need not be valid UTF-8.
+    std::vector<std::string> parameters;
     /// How long the title window stays up without a click.
     std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
     /// Ends the program as soon as the main window is shown, before the later stages and the message
@@ -33,13 +33,14 @@ struct StartupSettings
     std::function<std::string()> soundOffMessage;
     /// Where the default options file is looked for when the current directory has none; empty: nowhere
     /// else.
-    std::string configurationFolder;
+    std::string configurationFolder{};
     /// Where the Koch lesson and the practice history are kept; empty paths keep nothing (tests).
     practice::PracticeFiles practiceFiles{};
 
-    /// The running application's parameters, VNTL_QUIT_AFTER_SHOW=1 from the environment, the desktop's
-    /// configuration folder and the course's files in the user's configuration and data folders.
-    [[nodiscard]] static StartupSettings FromApplication();
+    /// The parameters in argv (as QApplication left it, its own options taken out),
+    /// VNTL_QUIT_AFTER_SHOW=1 from the environment, the desktop's configuration folder and the course's
+    /// files in the user's configuration and data folders.
+    [[nodiscard]] static StartupSettings FromApplication(int argc, const char* const* argv);
 };
 
 /// The program's start-up stages in their fixed order, and then the message loop.

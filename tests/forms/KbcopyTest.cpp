@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -201,6 +202,19 @@ TEST_F(KbcopyTest, SaveAsksForANameOnceThenSavesThereAndSaveAsAsksAgain)
     EXPECT_EQ(copy.windowTitle().toStdString(), other);
 }
 
+TEST_F(KbcopyTest, PrintPrintsTheCopyInItsFontAndLeavesFailuresUnreported)
+{
+    copy.CpyWithKBMemo()->setPlainText(QStringLiteral("CQ\nDE VNTL"));
+    services.printer.Copies = 1;
+    services.printer.FailingLine = 1;
+    copy.MenuItem("Print1")->trigger();
+    const std::vector<std::string>& steps = services.printer.Steps();
+    ASSERT_GE(steps.size(), 2U);
+    EXPECT_EQ(steps[0].rfind("begin " + copy.CpyWithKBMemo()->font().family().toStdString(), 0), 0U);
+    EXPECT_EQ(steps[1], "line CQ");
+    EXPECT_TRUE(services.messageBoxes.Shown().empty()) << "printing errors are not reported";
+}
+
 TEST_F(KbcopyTest, FontsWithApplyAndColoursChangeTheTextControlOnly)
 {
     copy.CpyWithKBMemo()->setPlainText(QString(QChar(0xB6)));
@@ -255,7 +269,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
     EXPECT_DOUBLE_EQ(FirstToneSeconds(), 1.5);
     EXPECT_EQ(services.toneOutput.Events().size(), 2U) << "one dot: the typed E is not sounded";
     EXPECT_EQ(codeWindowWhileTyping, "e") << "what is typed in the copy stays there";
-    EXPECT_EQ(form.Memo1()->toPlainText(), "e\n");
+    EXPECT_EQ(form.Memo1()->toPlainText(), "e");
     ASSERT_EQ(ended.size(), 1U);
     EXPECT_EQ(ended[0].first, "E");
     EXPECT_FALSE(ended[0].second);
@@ -315,6 +329,25 @@ TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
     copy.show();
     copy.CloseBitBtn()->click();
     EXPECT_TRUE(copy.isHidden());
+}
+
+TEST_F(KbcopyTest, APlaceOffEveryScreenPutsTheWindowInTheMiddleOfTheMainWindowsScreen)
+{
+    forms::WindowSettings settings = form.CurrentWindowSettings();
+    settings.copyLeft = 100;
+    settings.copyTop = 80;
+    settings.copyClientWidth = 400;
+    settings.copyClientHeight = 300;
+    form.ApplyWindowSettings(settings, true);
+    EXPECT_EQ(copy.frameGeometry().topLeft(), QPoint(100, 80));
+    EXPECT_EQ(copy.size(), QSize(400, 300));
+
+    settings.copyLeft = -9000;
+    settings.copyTop = 12000;
+    form.ApplyWindowSettings(settings, true);
+    const QPoint middle = form.screen()->availableGeometry().center();
+    EXPECT_LE((copy.frameGeometry().center() - middle).manhattanLength(), 2);
+    EXPECT_EQ(form.CurrentWindowSettings().copyClientWidth, 400);
 }
 
 } // namespace

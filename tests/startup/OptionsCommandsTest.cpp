@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using forms::ScrollBars;
 
-const QString kNotes = QStringLiteral(VNTL_TEST_DATA "/startup/notes.txt");
+const std::string kNotes = VNTL_TEST_DATA "/startup/notes.txt";
 
 // A file of start values with a few lines changed (counted from 1).
 std::string OptionsText(const std::vector<std::pair<int, std::string>>& changes)

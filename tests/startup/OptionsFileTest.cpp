@@ -316,7 +316,7 @@ TEST(OptionsFile, OnlyARegularFileIsOpenedAndOpeningNeverWaits)
         // A named pipe without a writer would hold a blocking open for ever.
         const startup::OptionsReadResult result = startup::ReadOptionsFile(path, state);
         EXPECT_FALSE(result.opened);
-        EXPECT_NE(result.error.find("not a regular file"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("Could not access file"), std::string::npos) << result.error;
         EXPECT_EQ(state, Distinct());
     }
     ::unlink(fifo.c_str());

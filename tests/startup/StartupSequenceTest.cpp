@@ -18,10 +18,11 @@ using namespace std::chrono_literals;
 
 TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWindow)
 {
-    for (const QStringList& parameters : {QStringList{"notes.txt"}, QStringList{"/H"}}) {
-        SCOPED_TRACE(parameters.join(' ').toStdString());
+    for (const std::vector<std::string>& parameters :
+         {std::vector<std::string>{"notes.txt"}, std::vector<std::string>{"/H"}}) {
+        SCOPED_TRACE(parameters.front());
         testing_support::FakeServices services;
-        startup::StartupSequence program(services.Services(), {parameters, 1h, false, {}, {}});
+        startup::StartupSequence program(services.Services(), {parameters, 1h, false, {}});
         program.Start();
         EXPECT_EQ(program.TitleForm(), nullptr);
         ASSERT_NE(program.MainForm(), nullptr);
@@ -35,7 +36,7 @@ TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWind
 TEST(StartupSequenceTest, WithoutParametersTheTitleWindowComesFirst)
 {
     testing_support::FakeServices services;
-    startup::StartupSequence program(services.Services(), {{}, 50ms, false, {}, {}});
+    startup::StartupSequence program(services.Services(), {{}, 50ms, false, {}});
     bool titleShownAlone = false;
     QTimer::singleShot(10ms, [&] {
         const QWidget* modal = QApplication::activeModalWidget();
@@ -81,7 +82,7 @@ TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
         desktop.help,        desktop.shell,     desktop.beeper,     desktop.appearanceDialogs,
         desktop.fileDialogs, desktop.printer};
     startup::StartupSettings settings{
-        {"notes.txt"}, 1h, false, [] { return std::string("No sound device could be opened."); }, {}};
+        {"notes.txt"}, 1h, false, [] { return std::string("No sound device could be opened."); }};
     startup::StartupSequence program(watched, settings);
     boxes.windowShown = [&program] {
         return program.MainForm() != nullptr && program.MainForm()->isVisible();
@@ -100,7 +101,7 @@ TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
 TEST(StartupSequenceTest, ClosingTheMainWindowEndsTheMessageLoopWithCodeZero)
 {
     testing_support::FakeServices services;
-    startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}, {}});
+    startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}});
     QTimer::singleShot(0, [&] { program.MainForm()->close(); });
     EXPECT_EQ(program.Run(), 0);
 }
