@@ -3,6 +3,10 @@
 #include "documents/Cp1252.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
+#include "forms/Barchr.h"
+#include "forms/Custom.h"
+#include "forms/GenUnit.h"
+#include "forms/PanelSounder.h"
 #include "forms/BevelPanel.h"
 #include "forms/CodeWindowLines.h"
 #include "forms/DesignLayout.h"
@@ -86,6 +90,7 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     BuildMenus();
     ConnectCommands();
     ConnectTranslation();
+    CreateSelectionDialogs();
     FormCreate();
     FitWindowToDesign();
 }
@@ -313,6 +318,9 @@ void TMainForm::ConnectCommands()
     Connect("Contents1", &TMainForm::Contents1Click);
     Connect("About1", &TMainForm::About1Click);
     Connect("Codeattributes1", &TMainForm::Codeattributes1Click);
+    Connect("StandardGroupSelection1", &TMainForm::StandardGroupSelection1Click);
+    Connect("StandardCustomSelection1", &TMainForm::StandardCustomSelection1Click);
+    Connect("BarredCharactersUppercase1", &TMainForm::BarredCharactersUppercase1Click);
 
     connect(m_mouseBitBtn, &QPushButton::clicked, this, &TMainForm::MouseBitBtnClick);
     connect(m_helpBitBtn, &QPushButton::clicked, this, &TMainForm::HelpBitBtnClick);
@@ -833,6 +841,52 @@ void TMainForm::Codeattributes1Click()
         m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
     }
     m_codeAttrForm->Codeattributes1Click();
+}
+
+// The Barred Characters and Custom Selection dialogs live as long as the main window, hidden until their
+// menu entries show them; the Group Selection dialog is made at its first opening.
+void TMainForm::CreateSelectionDialogs()
+{
+    m_panelSounder = std::make_unique<PanelSounder>(m_app.codeEngine, m_app.services.eventPump,
+                                                    [this] { return !m_translator->Busy(); });
+    auto services = [this](std::function<void()> otherGenerateOnlyCleared) {
+        return BoxSelectionServices{*m_panelSounder, [this](int context) { ShowTopic(context); },
+                                    [this] { CheckOnStatusOfMenus(); }, std::move(otherGenerateOnlyCleared)};
+    };
+    generation::CharacterSelection& selection = m_app.characterSelection;
+    m_barChrFrm = std::make_unique<TBarChrFrm>(
+        selection, m_app.services.messageBoxes, m_app.services.beeper,
+        services([this] { m_customSelectForm->ClearGenerateOnlyMark(); }), this);
+    m_customSelectForm = std::make_unique<TCustomSelectForm>(
+        selection, m_app.services.messageBoxes, m_app.services.beeper,
+        services([this] { m_barChrFrm->ClearGenerateOnlyMark(); }), this);
+}
+
+void TMainForm::StandardGroupSelection1Click()
+{
+    if (!m_codeGenForm) {
+        CodeGenServices services{m_app.characterSelection,
+                                 m_app.services.messageBoxes,
+                                 m_app.services.beeper,
+                                 [this](int context) { ShowTopic(context); },
+                                 [this] { CheckOnStatusOfMenus(); },
+                                 [this] { StandardCustomSelection1Click(); }};
+        m_codeGenForm = std::make_unique<TCodeGenForm>(std::move(services), this);
+    }
+    m_codeGenForm->StandardGroupSelection1Click();
+    CheckOnStatusOfMenus();
+}
+
+void TMainForm::StandardCustomSelection1Click()
+{
+    m_customSelectForm->StandardCustomSelection1Click();
+    CheckOnStatusOfMenus();
+}
+
+void TMainForm::BarredCharactersUppercase1Click()
+{
+    m_barChrFrm->BarredCharactersUppercase1Click();
+    CheckOnStatusOfMenus();
 }
 
 void TMainForm::About1Click()
