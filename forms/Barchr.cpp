@@ -27,21 +27,22 @@ TBarChrFrm::TBarChrFrm(generation::CharacterSelection& selection, platform::Mess
     QGridLayout* grid = AddGroup("GroupBox1", QStringLiteral("Select Barred Characters"));
     for (BarredBox box : generation::AllBarredBoxes()) {
         const auto index = static_cast<std::size_t>(box);
-        m_boxes[index] = AddCell(grid, static_cast<int>(index), kColumns,
-                                 std::string(generation::BarredBoxName(box)), std::string(BarredPanelName(box)),
-                                 BarredPanelCaption(box), PanelFont(),
-                                 [this, box](bool checked) { BCCheckBoxClick(box, checked); },
-                                 BarredPanelElements(box));
+        m_boxes[index] = AddCell(
+            grid, static_cast<int>(index), kColumns, std::string(generation::BarredBoxName(box)),
+            std::string(BarredPanelName(box)), BarredPanelCaption(box), PanelFont(),
+            [this, box](bool checked) { BCCheckBoxClick(box, checked); }, BarredPanelElements(box));
     }
 
     AddPopupEntry("SelectAll1", "&Select All", kPopupHelpContext, false, [this] { SelectAll1Click(); });
     AddPopupSeparator();
     AddPopupEntry("Unselect1", "&Unselect", kPopupHelpContext, false, [this] { Unselect1Click(); });
     AddPopupSeparator();
-    QAction* generateOnly = AddPopupEntry("GenerateBarredCharactersOnly", "&Generate Barred Characters Only",
-                                   kPopupHelpContext, true, [this] { GenerateBarredCharactersOnlyClick(); });
+    QAction* generateOnly =
+        AddPopupEntry("GenerateBarredCharactersOnly", "&Generate Barred Characters Only", kPopupHelpContext,
+                      true, [this] { GenerateBarredCharactersOnlyClick(); });
     AddPopupSeparator();
-    QAction* soundOff = AddPopupEntry("SoundOff", "S&ound Off", kPopupHelpContext, true, [this] { SoundOffClick(); });
+    QAction* soundOff =
+        AddPopupEntry("SoundOff", "S&ound Off", kPopupHelpContext, true, [this] { SoundOffClick(); });
     SetMarkEntries(generateOnly, soundOff);
     ShowBoxes();
     ShowMarks();

@@ -76,7 +76,7 @@ BoxSelectionForm::BoxSelectionForm(BoxSelectionServices services, const Captions
     setModal(false);
 
     m_frame = new QFrame(this);
-    m_frame->setObjectName(QStringLiteral("Panel1"));
+    m_frame->setObjectName(QStringLiteral("Bevel1"));
     m_frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_frame->setLineWidth(2);
     m_frameLayout = new QVBoxLayout(m_frame);
@@ -96,7 +96,8 @@ BoxSelectionForm::BoxSelectionForm(BoxSelectionServices services, const Captions
     red.setColor(QPalette::WindowText, Qt::red);
     m_dotDashPanel->setPalette(red);
     const QFontMetrics metrics(patternFont);
-    const int symbol = std::max(metrics.horizontalAdvance(QChar(0x00B7)), metrics.horizontalAdvance(QLatin1Char('-')));
+    const int symbol =
+        std::max(metrics.horizontalAdvance(QChar(0x00B7)), metrics.horizontalAdvance(QLatin1Char('-')));
     m_dotDashPanel->setFixedSize(symbol * (kLongestPattern + 2), metrics.height() + 8);
     // Hidden, it keeps its place, so that the dialog does not change size while a panel is pressed.
     QSizePolicy keep = m_dotDashPanel->sizePolicy();
@@ -112,8 +113,8 @@ BoxSelectionForm::BoxSelectionForm(BoxSelectionServices services, const Captions
     QPushButton* cancel = MakeButton("CancelBitBtn", QStringLiteral("&Cancel"),
                                      QStringLiteral("Cancel selections and return to VNTL's main window."));
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    QPushButton* help = MakeButton("HelpBitBtn", QLatin1String(captions.helpCaption),
-                                   QLatin1String(captions.helpHint));
+    QPushButton* help =
+        MakeButton("HelpBitBtn", QLatin1String(captions.helpCaption), QLatin1String(captions.helpHint));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
     auto* buttons = new QHBoxLayout;

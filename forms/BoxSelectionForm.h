@@ -43,8 +43,8 @@ private:
 struct BoxSelectionServices
 {
     PanelSounder& sounder;
-    std::function<void(int context)> showHelp; ///< opens a help topic
-    std::function<void()> selectionChanged;    ///< the main window's Code Generation marks follow
+    std::function<void(int context)> showHelp;      ///< opens a help topic
+    std::function<void()> selectionChanged;         ///< the main window's Code Generation marks follow
     std::function<void()> otherGenerateOnlyCleared; ///< the other dialog's "Generate ... Only" mark goes
 };
 

@@ -7,8 +7,8 @@ namespace forms {
 void CodeGenModel::Load()
 {
     const generation::CharacterSelection& s = m_selection;
-    m_pending = {s.RandomCharacters, s.Prosigns, s.CompleteProsigns, s.Letters,
-                 s.Numbers,          s.Punctuation, s.PunctuationMode, s.NoPause};
+    m_pending = {s.RandomCharacters, s.Prosigns,    s.CompleteProsigns, s.Letters,
+                 s.Numbers,          s.Punctuation, s.PunctuationMode,  s.NoPause};
     GroupControls& c = m_controls;
     c.RandomCharBtn.Checked = s.RandomCharacters;
     c.CharFromKeybdBtn.Checked = !s.RandomCharacters;
@@ -172,7 +172,8 @@ void CodeGenModel::OK()
     m_view.SelectionChanged();
     if (const auto notice = s.OverrideNotice()) {
         m_beeper.Beep();
-        m_boxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0, std::string(*notice));
+        m_boxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+                     std::string(*notice));
     }
     m_view.CloseDialog();
 }

@@ -36,8 +36,7 @@ TCustomSelectForm::TCustomSelectForm(generation::CharacterSelection& selection, 
         const auto index = static_cast<std::size_t>(box);
         const bool prosign = index >= kFirstProsign;
         m_boxes[index] = AddCell(
-            prosign ? prosigns : characters,
-            static_cast<int>(prosign ? index - kFirstProsign : index),
+            prosign ? prosigns : characters, static_cast<int>(prosign ? index - kFirstProsign : index),
             prosign ? kProsignColumns : kCharacterColumns, std::string(generation::CustomBoxName(box)),
             std::string(CustomPanelName(box)), CustomPanelCaption(box),
             box == CustomBox::Par ? paragraphFont : PanelFont(),
@@ -48,10 +47,11 @@ TCustomSelectForm::TCustomSelectForm(generation::CharacterSelection& selection, 
     AddPopupSeparator();
     AddPopupEntry("Unselect2", "&Unselect", kPopupHelpContext, false, [this] { Unselect2Click(); });
     AddPopupSeparator();
-    QAction* generateOnly = AddPopupEntry("GenerateCustomCharactersOnly", "&Generate Custom Characters Only", 0, true,
-                                   [this] { GenerateCustomCharactersOnlyClick(); });
+    QAction* generateOnly = AddPopupEntry("GenerateCustomCharactersOnly", "&Generate Custom Characters Only",
+                                          0, true, [this] { GenerateCustomCharactersOnlyClick(); });
     AddPopupSeparator();
-    QAction* soundOff = AddPopupEntry("SoundOff2", "S&ound Off", kPopupHelpContext, true, [this] { SoundOff2Click(); });
+    QAction* soundOff =
+        AddPopupEntry("SoundOff2", "S&ound Off", kPopupHelpContext, true, [this] { SoundOff2Click(); });
     SetMarkEntries(generateOnly, soundOff);
     ShowBoxes();
     ShowMarks();

@@ -81,7 +81,8 @@ TCodeGenForm::TCodeGenForm(CodeGenServices services, QWidget* parent)
 
     QGroupBox* generation = MakeGroup(frame, "GroupBox1", "Character Generation");
     AddRadio(generation, "RandomCharBtn", "Random characters", &TCodeGenForm::RandomCharBtnClick);
-    AddRadio(generation, "CharFromKeybdBtn", "Characters from keyboard", &TCodeGenForm::CharFromKeybdBtnClick);
+    AddRadio(generation, "CharFromKeybdBtn", "Characters from keyboard",
+             &TCodeGenForm::CharFromKeybdBtnClick);
     QGroupBox* punctuation = MakeGroup(frame, "GroupBox2", "Punctuation");
     AddRadio(punctuation, "NoPunctuationBtn", "None", &TCodeGenForm::NoPunctuationBtnClick);
     AddRadio(punctuation, "CompletePunctuationBtn", "Complete", &TCodeGenForm::CompletePunctuationBtnClick);
@@ -147,10 +148,12 @@ TCodeGenForm::TCodeGenForm(CodeGenServices services, QWidget* parent)
                             QStringLiteral("Accept selections and return to VNTL's main window."));
     m_okBitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     m_okBitBtn->setDefault(true);
-    QPushButton* cancel = MakeButton("CancelBitBtn", QStringLiteral("&Cancel"),
-                                     QStringLiteral("Disregard selections and return to VNTL's main window."));
+    QPushButton* cancel =
+        MakeButton("CancelBitBtn", QStringLiteral("&Cancel"),
+                   QStringLiteral("Disregard selections and return to VNTL's main window."));
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    QPushButton* help = MakeButton("HelpBitBtn", QStringLiteral("He&lp"), QStringLiteral("Help on Group Selection"));
+    QPushButton* help =
+        MakeButton("HelpBitBtn", QStringLiteral("He&lp"), QStringLiteral("Help on Group Selection"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(m_okBitBtn, &QPushButton::clicked, this, &TCodeGenForm::OKBitBtnClick);
     connect(cancel, &QPushButton::clicked, this, &TCodeGenForm::CancelBitBtnClick);

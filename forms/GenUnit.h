@@ -21,9 +21,9 @@ struct CodeGenServices
     generation::CharacterSelection& selection;
     platform::MessageBoxes& boxes;
     platform::Beeper& beeper;
-    std::function<void(int context)> showHelp;   ///< opens a help topic
-    std::function<void()> selectionChanged;      ///< the main window's Code Generation marks follow
-    std::function<void()> openCustomSelection;   ///< shows the Custom Selection dialog
+    std::function<void(int context)> showHelp; ///< opens a help topic
+    std::function<void()> selectionChanged;    ///< the main window's Code Generation marks follow
+    std::function<void()> openCustomSelection; ///< shows the Custom Selection dialog
 };
 
 /// The Group Selection dialog: which character types practice text is made of, random text or the
@@ -69,7 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QRadioButton* AddRadio(QGroupBox* group, const char* name, const char* caption, void (TCodeGenForm::*handler)());
+    QRadioButton* AddRadio(QGroupBox* group, const char* name, const char* caption,
+                           void (TCodeGenForm::*handler)());
     QCheckBox* AddCheck(QGroupBox* group, const char* name, const char* caption,
                         void (TCodeGenForm::*handler)(bool));
     QPushButton* MakeButton(const char* name, const QString& caption, const QString& hint);

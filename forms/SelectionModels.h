@@ -164,7 +164,10 @@ struct CustomTraits
 
     static const auto& AllBoxes() { return generation::AllCustomBoxes(); }
     static const auto& SelectAllBoxes() { return generation::AllCustomBoxes(); }
-    static void Set(generation::CharacterSelection& s, Box box, bool checked) { s.SetCustomBox(box, checked); }
+    static void Set(generation::CharacterSelection& s, Box box, bool checked)
+    {
+        s.SetCustomBox(box, checked);
+    }
     static bool& Active(generation::CharacterSelection& s) { return s.CustomActive; }
     static bool& Only(generation::CharacterSelection& s) { return s.CustomOnly; }
     static bool& OtherOnly(generation::CharacterSelection& s) { return s.BarredOnly; }
@@ -189,7 +192,10 @@ struct BarredTraits
     static const auto& AllBoxes() { return generation::AllBarredBoxes(); }
     /// One box per letter: the first variant of R, S and V.
     static const std::array<Box, 24>& SelectAllBoxes();
-    static void Set(generation::CharacterSelection& s, Box box, bool checked) { s.SetBarredBox(box, checked); }
+    static void Set(generation::CharacterSelection& s, Box box, bool checked)
+    {
+        s.SetBarredBox(box, checked);
+    }
     static bool& Active(generation::CharacterSelection& s) { return s.BarredActive; }
     static bool& Only(generation::CharacterSelection& s) { return s.BarredOnly; }
     static bool& OtherOnly(generation::CharacterSelection& s) { return s.CustomOnly; }
