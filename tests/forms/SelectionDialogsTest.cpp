@@ -294,6 +294,21 @@ TEST_F(SelectionDialogsTest, PressesDuringASoundFollowItAndSoundOffOnlyShows)
     EXPECT_FALSE(Barred().DotDashPanel()->isVisible());
 }
 
+TEST_F(SelectionDialogsTest, APanelPressedWhileATextIsSentStaysSilent)
+{
+    Custom().StandardCustomSelection1Click();
+    QWidget* panel = Child<QWidget>(Custom(), "BarHPanel");
+    form.Memo1()->setPlainText("e");
+    services.eventPump.At(services.clock.NowSeconds() + 0.05, [&] {
+        Mouse(panel, QEvent::MouseButtonPress);
+        EXPECT_TRUE(Custom().DotDashPanel()->isVisible()) << "the pattern still shows";
+        Mouse(panel, QEvent::MouseButtonRelease);
+    });
+    form.MenuItem("Text1")->trigger();
+    RunFor(2.0);
+    EXPECT_EQ(Heard(), ".") << "the sending's own tone, and nothing of the panel's in or after it";
+}
+
 TEST_F(SelectionDialogsTest, VariantBoxesOfALetterExcludeEachOther)
 {
     forms::TBarChrFrm& dialog = Barred();
