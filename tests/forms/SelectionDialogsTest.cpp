@@ -363,6 +363,24 @@ TEST_F(SelectionDialogsTest, SelectAllThenCancelRestoresTheLastSnapshot)
     EXPECT_FALSE(BothChecked("BarredCharactersUppercase1"));
 }
 
+TEST_F(SelectionDialogsTest, ComingBackToTheDialogTakesANewSnapshot)
+{
+    forms::TBarChrFrm& barred = Barred();
+    barred.BarredCharactersUppercase1Click();
+    Click(barred, "BCCheckBoxG");
+    // The user works in the main window for a while and comes back.
+    form.activateWindow();
+    QApplication::processEvents();
+    barred.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(barred.isActiveWindow());
+    Click(barred, "BCCheckBoxW");
+    Click(barred, "CancelBitBtn");
+    EXPECT_EQ(selection.BarredSet(), Only('G')) << "Cancel goes back to the last activation";
+    EXPECT_TRUE(selection.BarredActive);
+    EXPECT_EQ(selection.CodeSet, "BarChrUpperCase") << "Cancel sets the code set to match";
+}
+
 TEST_F(SelectionDialogsTest, UnselectClearsEverythingAndTheCloseBoxKeepsIt)
 {
     forms::TCustomSelectForm& custom = Custom();
