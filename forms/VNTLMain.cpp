@@ -4,15 +4,15 @@
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
 #include "forms/Barchr.h"
-#include "forms/Custom.h"
-#include "forms/GenUnit.h"
-#include "forms/PanelSounder.h"
 #include "forms/BevelPanel.h"
+#include "forms/Custom.h"
 #include "forms/DesignLayout.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
+#include "forms/GenUnit.h"
 #include "forms/IconView.h"
 #include "forms/MenuTable.h"
+#include "forms/PanelSounder.h"
 #include "generation/Generator.h"
 
 #include <QAction>
@@ -803,12 +803,12 @@ void TMainForm::CreateSelectionDialogs()
                                     [this] { CheckOnStatusOfMenus(); }, std::move(otherGenerateOnlyCleared)};
     };
     generation::CharacterSelection& selection = m_app.characterSelection;
-    m_barChrFrm = std::make_unique<TBarChrFrm>(
-        selection, m_app.services.messageBoxes, m_app.services.beeper,
-        services([this] { m_customSelectForm->ClearGenerateOnlyMark(); }), this);
-    m_customSelectForm = std::make_unique<TCustomSelectForm>(
-        selection, m_app.services.messageBoxes, m_app.services.beeper,
-        services([this] { m_barChrFrm->ClearGenerateOnlyMark(); }), this);
+    m_barChrFrm =
+        std::make_unique<TBarChrFrm>(selection, m_app.services.messageBoxes, m_app.services.beeper,
+                                     services([this] { m_customSelectForm->ClearGenerateOnlyMark(); }), this);
+    m_customSelectForm =
+        std::make_unique<TCustomSelectForm>(selection, m_app.services.messageBoxes, m_app.services.beeper,
+                                            services([this] { m_barChrFrm->ClearGenerateOnlyMark(); }), this);
 }
 
 void TMainForm::StandardGroupSelection1Click()
