@@ -60,10 +60,10 @@ std::string CreateError(const std::string& path, int error)
     return "Cannot create file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
-std::string WriteError(const std::string& path, int error)
+std::string WriteError(const std::string& path, int error, bool existed = true)
 {
     return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
-           ".\r\nThe file on disk was left as it was.";
+           (existed ? ".\r\nThe file on disk was left as it was." : ".\r\nNo file was written.");
 }
 
 std::string DamagedError(const std::string& path, int error, int restoreError)
@@ -273,21 +273,6 @@ std::string ResolvedTarget(const std::string& path)
     return target;
 }
 
-// A write beyond a file-size limit then fails with EFBIG, which the save reports, instead of ending the
-// program with the user's text.
-void IgnoreFileSizeSignal()
-{
-    static const bool ignored = [] {
-        struct sigaction action
-        {
-        };
-        action.sa_handler = SIG_IGN;
-        sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
-    }();
-    static_cast<void>(ignored);
-}
-
 // How much old content WriteInPlace keeps in memory to put back; a larger file is not rewritten in place.
 constexpr std::size_t kMaxInPlaceBytes = 64 * 1024 * 1024;
 
@@ -406,7 +391,7 @@ WriteResult WriteFileData(const std::string& path, std::string_view data)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        result.error = WriteError(path, error);
+        result.error = WriteError(path, error, exists);
         return result;
     }
     result.ok = true;
@@ -424,6 +409,16 @@ std::string JoinLines(const std::vector<std::string>& lines)
 }
 
 } // namespace
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
                         ReadEncoding encoding)

@@ -76,6 +76,11 @@ struct WriteResult
                                                const std::vector<std::string>& utf8Lines,
                                                TextEncoding preferred);
 
+/// Makes a write beyond a file-size limit (ulimit -f) fail with EFBIG, which the caller can report, instead
+/// of ending the process with SIGXFSZ and the user's text. Every write of this unit does it first; the
+/// program does it at start, for the libraries' writes too.
+void IgnoreFileSizeSignal();
+
 /// A path as it appears in a message: the file system's UTF-8 converted to code page 1252; a byte that is
 /// not part of valid UTF-8 shows as "\xFF".
 [[nodiscard]] std::string PathForMessage(const std::string& path);

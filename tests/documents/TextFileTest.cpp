@@ -370,12 +370,17 @@ TEST(WriteTextFile, AFileSizeLimitFailsTheSaveAndTheProgramGoesOn)
     TempDirectory dir;
     const std::string old = "old\r\n";
     const std::string path = dir.Write("doc.txt", old);
+    const std::string fresh = dir.File("new.txt");
     const auto scenario = [&] {
         rlimit small{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &small);
         const WriteResult result = WriteTextFile(path, Lines(200, std::string(100, 'n')));
         const bool failed = !result.ok && result.error.find("File too large") != std::string::npos;
-        return failed && ReadBytes(path) == old && EntryCount(dir.Path()) == 1 ? 0 : 1;
+        const WriteResult created = WriteTextFile(fresh, Lines(200, std::string(100, 'n')));
+        const bool notCreated =
+            !created.ok && created.error == "Could not write file \"" + fresh +
+                                                "\".\r\nFile too large.\r\nNo file was written.";
+        return failed && notCreated && ReadBytes(path) == old && EntryCount(dir.Path()) == 1 ? 0 : 1;
     };
     EXPECT_EXIT(std::_Exit(scenario()), testing::ExitedWithCode(0), "");
 }
