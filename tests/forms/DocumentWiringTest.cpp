@@ -128,6 +128,29 @@ TEST_F(DocumentWiringTest, CancelAfterEditGivesTheIdleLook)
     }
 }
 
+TEST_F(DocumentWiringTest, FileCommandsRunFromBothMenus)
+{
+    // Every item reaches its own command: Open asks for a file to open, Save and Save As (of the
+    // untitled document) for a name to save under; each dialog is cancelled.
+    struct Case
+    {
+        const char* item;
+        bool saveDialog;
+    };
+    constexpr Case kCases[] = {{"Open1", false}, {"Open2", false},  {"Save1", true},
+                               {"Save2", true},  {"SaveAs1", true}, {"Saveas2", true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.item);
+        const std::size_t before = services.fileDialogs.Shown().size();
+        form.MenuItem(c.item)->trigger();
+        ASSERT_EQ(services.fileDialogs.Shown().size(), before + 1);
+        EXPECT_EQ(services.fileDialogs.Shown().back().save, c.saveDialog);
+    }
+    form.MenuItem("PrintSetup1")->trigger();
+    form.MenuItem("Printsetup2")->trigger();
+    EXPECT_EQ(services.printer.SetupDialogsRun, 2);
+}
+
 TEST_F(DocumentWiringTest, ExitClosesTheWindow)
 {
     form.MenuItem("Exit2")->trigger();
