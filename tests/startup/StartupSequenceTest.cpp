@@ -127,7 +127,8 @@ TEST(StartupSequenceTest, TheProgramStartsUnderAFileSizeLimit)
         small.rlim_cur = small.rlim_max = 4096;
         ::setrlimit(RLIMIT_FSIZE, &small);
     });
-    program.start(VNTL_BINARY_DIR "/vntlw", {});
+    // A parameter, so that no title window holds the start for 8 s; the program ends once its window shows.
+    program.start(VNTL_BINARY_DIR "/vntlw", {"/H"});
     ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
