@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -127,9 +128,9 @@ public:
                 continue;
             }
             m_lineStarted = true;
-            if (m_current.size() < m_rawLimit)
+            if (m_current.size() < m_rawLimit) {
                 m_current += c;
-            if (++m_lineBytes > kMaxLineBytes) {
+            } else if (++m_skippedBytes > kMaxLineBytes) {
                 m_cut = true;
                 EndLine();
                 return false;
@@ -157,7 +158,7 @@ private:
         m_lines.push_back(std::move(m_current));
         m_current.clear();
         m_lineStarted = false;
-        m_lineBytes = 0;
+        m_skippedBytes = 0;
     }
 
     // The rules of IsValidUtf8, one byte at a time: the second byte of a three- or four-byte sequence has
@@ -195,7 +196,7 @@ private:
     std::string m_current;
     bool m_lineStarted = false;
     bool m_skipLf = false;
-    std::size_t m_lineBytes = 0;
+    std::size_t m_skippedBytes = 0; ///< of the current line, beyond the raw limit
     bool m_moreInFile = false;
     bool m_cut = false;
     bool m_utf8Valid = true;
@@ -445,7 +446,9 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
     result.opened = true;
 
     const bool cp1252Only = encoding == ReadEncoding::Cp1252;
-    LineSplitter splitter(maxLines, cp1252Only ? maxLength : maxLength * kMaxUtf8Bytes);
+    const std::size_t rawLimit =
+        cp1252Only || maxLength > SIZE_MAX / kMaxUtf8Bytes ? maxLength : maxLength * kMaxUtf8Bytes;
+    LineSplitter splitter(maxLines, rawLimit);
     std::array<char, 65536> buffer{};
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -238,9 +239,9 @@ TEST(ReadTextFile, GivesUpOnALineLongerThanItCanSkip)
     EXPECT_TRUE(huge.error.empty()) << huge.error;
     EXPECT_EQ(huge.lines, Lines{std::string(255, '\0')});
 
-    const ReadResult endless =
-        ReadTextFile(dir.Write("endless.txt", "first\n" + std::string(kMaxLineBytes + 10, 'a') + "\nnext\n"),
-                     300, kOpenLength);
+    const ReadResult endless = ReadTextFile(
+        dir.Write("endless.txt", "first\n" + std::string(kMaxLineBytes + 2000, 'a') + "\nnext\n"), 300,
+        kOpenLength);
     EXPECT_TRUE(endless.cut);
     EXPECT_EQ(endless.lines, (Lines{"first", std::string(255, 'a')}));
 
@@ -248,6 +249,13 @@ TEST(ReadTextFile, GivesUpOnALineLongerThanItCanSkip)
         ReadTextFile(dir.Write("long.txt", std::string(kMaxLineBytes, 'a') + "\nnext\n"), 300, kOpenLength);
     EXPECT_FALSE(justShort.cut);
     EXPECT_EQ(justShort.lines, (Lines{std::string(255, 'a'), "next"}));
+
+    // Only skipping gives up: a reader that takes whole lines (the parked keyboard text) gets them.
+    const std::string whole(kMaxLineBytes + 2000, 'w');
+    const ReadResult kept =
+        ReadTextFile(dir.Write("whole.txt", whole + "\n"), SIZE_MAX, SIZE_MAX, ReadEncoding::Utf8);
+    EXPECT_FALSE(kept.cut);
+    EXPECT_EQ(kept.unicodeLines, Lines{whole});
 }
 
 TEST(ReadTextFile, ReportsFilesThatCannotBeRead)
