@@ -1,3 +1,4 @@
+#include "forms/Custom.h"
 #include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
 #include "forms/ProgressForm.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -164,6 +166,11 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
     EXPECT_FALSE(Checked("StandardGroupSelection1"));
     EXPECT_TRUE(Checked("KochLesson1"));
     EXPECT_EQ(practice::ReadLessonFile(File("config/koch-lesson.txt")).Lesson, 3);
+    // The Custom Selection dialog shows the lesson, its "Generate Custom Characters Only" checked.
+    ASSERT_NE(form->CustomSelectForm(), nullptr);
+    EXPECT_TRUE(form->CustomSelectForm()->Box(generation::CustomBox::S)->isChecked());
+    EXPECT_FALSE(form->CustomSelectForm()->Box(generation::CustomBox::A)->isChecked());
+    EXPECT_TRUE(form->CustomSelectForm()->Model().GenerateOnlyMark());
 
     // New draws the lesson's page, its new character S the most often.
     form->MenuItem("New1")->trigger();
