@@ -1,7 +1,9 @@
 #include "practice/CopyScore.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace practice {
@@ -81,41 +83,61 @@ enum class Step : std::uint8_t
     SecondOnly,
 };
 
+/// How far an alignment may wander from the diagonal beyond the difference of the two lengths.
+/// Outside that band nothing is computed: a page by its copy would otherwise take a million pairings.
+constexpr std::ptrdiff_t kBandMargin = 64;
+
 /// The cheapest alignment of n items with m items, as steps from the start. cost(i, j) is the cost of
 /// pairing item i with item j; firstCost(i) and secondCost(j) those of leaving one alone. Among equally
 /// cheap alignments the one that pairs items as early as possible is taken (a wrong character where it
 /// was sent rather than an extra one before it), then the one that leaves items of the first sequence
-/// alone before those of the second.
+/// alone before those of the second. Only alignments within kBandMargin of the band between the
+/// diagonal and the shift that the lengths' difference asks for are considered: one that stops early,
+/// starts late or leaves out stretches in between is inside it.
 template <typename PairCost, typename FirstCost, typename SecondCost>
 std::vector<Step> Align(std::size_t n, std::size_t m, PairCost cost, FirstCost firstCost,
                         SecondCost secondCost)
 {
     // The table runs over both sequences from their ends, so that walking it back from its far corner
-    // goes through them from their starts and its preferences apply there first.
+    // goes through them from their starts and its preferences apply there first. The band is the same
+    // read either way round.
+    const auto shift = static_cast<std::ptrdiff_t>(m) - static_cast<std::ptrdiff_t>(n);
+    const std::ptrdiff_t low = std::min<std::ptrdiff_t>(shift, 0) - kBandMargin;
+    const std::ptrdiff_t high = std::max<std::ptrdiff_t>(shift, 0) + kBandMargin;
+    const auto inBand = [&](std::size_t i, std::size_t j) {
+        const std::ptrdiff_t d = static_cast<std::ptrdiff_t>(j) - static_cast<std::ptrdiff_t>(i);
+        return d >= low && d <= high;
+    };
+    constexpr long long kUnreached = std::numeric_limits<long long>::max() / 4;
     const std::size_t width = m + 1;
-    std::vector<long long> total((n + 1) * width);
+    std::vector<long long> total((n + 1) * width, kUnreached);
     std::vector<Step> from((n + 1) * width, Step::Pair);
-    for (std::size_t i = 1; i <= n; ++i) {
+    total[0] = 0;
+    for (std::size_t i = 1; i <= n && inBand(i, 0); ++i) {
         total[i * width] = total[(i - 1) * width] + firstCost(n - i);
         from[i * width] = Step::FirstOnly;
     }
-    for (std::size_t j = 1; j <= m; ++j) {
+    for (std::size_t j = 1; j <= m && inBand(0, j); ++j) {
         total[j] = total[j - 1] + secondCost(m - j);
         from[j] = Step::SecondOnly;
     }
     for (std::size_t i = 1; i <= n; ++i) {
-        for (std::size_t j = 1; j <= m; ++j) {
+        const std::ptrdiff_t first = std::max<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(i) + low);
+        const std::ptrdiff_t last =
+            std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(m), static_cast<std::ptrdiff_t>(i) + high);
+        for (std::ptrdiff_t jj = first; jj <= last; ++jj) {
+            const auto j = static_cast<std::size_t>(jj);
             const long long pair = total[(i - 1) * width + j - 1] + cost(n - i, m - j);
-            const long long first = total[(i - 1) * width + j] + firstCost(n - i);
-            const long long second = total[i * width + j - 1] + secondCost(m - j);
+            const long long alone1 = total[(i - 1) * width + j] + firstCost(n - i);
+            const long long alone2 = total[i * width + j - 1] + secondCost(m - j);
             Step step = Step::Pair;
             long long best = pair;
-            if (first < best) {
-                best = first;
+            if (alone1 < best) {
+                best = alone1;
                 step = Step::FirstOnly;
             }
-            if (second < best) {
-                best = second;
+            if (alone2 < best) {
+                best = alone2;
                 step = Step::SecondOnly;
             }
             total[i * width + j] = best;

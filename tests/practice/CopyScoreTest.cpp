@@ -145,4 +145,41 @@ TEST(ScoreCopy, AWholePageAgainstGarbageStaysWithinBounds)
     EXPECT_EQ(score.Correct, 0);
 }
 
+TEST(ScoreCopy, ACopyOfPartOfAPageLinesUpWithItsPart)
+{
+    // A page of distinct groups, so that each copied group has one place in it.
+    std::vector<std::string> page;
+    constexpr std::string_view kLetters = "KMRSUAPTLOWINJEFYVGQZHBCDX";
+    for (std::size_t line = 0; line < 100; ++line) {
+        std::string text;
+        for (std::size_t group = 0; group < 10; ++group) {
+            const std::size_t n = line * 10 + group;
+            text += (group == 0 ? "" : " ") + std::string{kLetters[n % 26], kLetters[n / 26 % 26], 'O',
+                                                          kLetters[(n * 7) % 26], kLetters[n / 26 % 26]};
+        }
+        page.push_back(text);
+    }
+    struct Case
+    {
+        const char* what;
+        std::size_t from, to; // the lines copied
+        int correct, missed;
+    };
+    const Case kCases[] = {
+        {"stopped halfway", 0, 50, 2500, 2500},
+        {"started late", 70, 100, 1500, 3500},
+        {"the middle only", 30, 40, 500, 4500},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> copy(page.begin() + static_cast<std::ptrdiff_t>(c.from),
+                                            page.begin() + static_cast<std::ptrdiff_t>(c.to));
+        const CopyScore score = ScoreCopy(page, copy, CodeTable::Standard);
+        EXPECT_EQ(score.Correct, c.correct);
+        EXPECT_EQ(score.Missed, c.missed);
+        EXPECT_EQ(score.Wrong, 0);
+        EXPECT_EQ(score.Extra, 0);
+    }
+}
+
 } // namespace
