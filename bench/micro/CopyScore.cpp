@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,16 +82,10 @@ BENCHMARK(BM_ScorePageAgainstNothing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (const auto& [name, ms] : reporter.Figures()) {
-        const std::string figure =
-            name == "BM_ScorePageWithErrors" ? "score_page_with_errors" : "score_page_against_nothing";
-        std::printf("%s: %.2f ms\n", figure.c_str(), ms);
-    }
-    return 0;
+    return bench::RunWithFigures(
+        argc, argv,
+        [](const std::string& name) {
+            return name == "BM_ScorePageWithErrors" ? "score_page_with_errors" : "score_page_against_nothing";
+        },
+        2);
 }

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,16 +63,10 @@ BENCHMARK(BM_GeneratePageNarrow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (const auto& [name, ms] : reporter.Figures()) {
-        const std::string figure =
-            name == "BM_GeneratePageWide" ? "generator_page_wide" : "generator_page_narrow";
-        std::printf("%s: %.4f ms\n", figure.c_str(), ms);
-    }
-    return 0;
+    return bench::RunWithFigures(
+        argc, argv,
+        [](const std::string& name) {
+            return name == "BM_GeneratePageWide" ? "generator_page_wide" : "generator_page_narrow";
+        },
+        4);
 }
