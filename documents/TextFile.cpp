@@ -1,6 +1,7 @@
 #include "documents/TextFile.h"
 
 #include "documents/Cp1252.h"
+#include "documents/ReplacingFile.h"
 
 #include <array>
 #include <cerrno>
@@ -199,29 +200,6 @@ bool WriteAll(int fd, std::string_view data, int& error)
     return true;
 }
 
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// The file a save really replaces: the target of a symbolic link, so that the link stays a link.
-std::string ResolvedTarget(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return path; // a dangling link: replacing the link itself is all that can be done
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
 } // namespace
 
 ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
@@ -275,50 +253,21 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
                           TextEncoding encoding)
 {
     WriteResult result;
-    const std::string target = ResolvedTarget(path);
-
-    struct stat old
-    {
-    };
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) {
-        result.error = CreateError(path, EISDIR);
-        return result;
-    }
-    // Replacing the file by renaming would slip past a file that is not writable; refuse as writing would.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        result.error = CreateError(path, errno);
-        return result;
-    }
-
     std::string data;
     for (const std::string& line : lines) {
         data += encoding == TextEncoding::Utf8 ? Cp1252ToUtf8(line) : line;
         data += "\r\n";
     }
 
-    std::string temporary = target + ".XXXXXX";
-    FileDescriptor file(::mkstemp(temporary.data()));
-    if (file.Get() < 0) {
-        result.error = CreateError(path, errno);
+    ReplacingFile file;
+    if (const int error = file.Open(path); error != 0) {
+        result.error = CreateError(path, error);
         return result;
     }
     int error = 0;
-    if (::fchmod(file.Get(), exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
-        error = errno;
-    if (error == 0 && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        // Only a privileged user can give the file back its owner; for anyone else it becomes theirs.
-        const int ownerKept = ::fchown(file.Get(), old.st_uid, old.st_gid);
-        static_cast<void>(ownerKept);
-    }
-    if (error == 0 && WriteAll(file.Get(), data, error) && ::fsync(file.Get()) != 0)
-        error = errno;
-    if (const int closeError = file.Close(); error == 0)
-        error = closeError;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
+    if (WriteAll(file.Descriptor(), data, error))
+        error = file.Commit();
     if (error != 0) {
-        ::unlink(temporary.c_str());
         result.error = WriteError(path, error);
         return result;
     }
