@@ -11,6 +11,7 @@
 #include "forms/IconView.h"
 #include "forms/MenuTable.h"
 #include "generation/Generator.h"
+#include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -291,6 +292,7 @@ void TMainForm::ConnectCommands()
     Connect("SaveAs1", &TMainForm::SaveAs1Click);
     Connect("Print1", &TMainForm::Print1Click);
     Connect("PrintSetup1", &TMainForm::PrintSetup1Click);
+    Connect("ExportAudio1", &TMainForm::ExportAudio1Click);
     Connect("Exit1", &TMainForm::Exit1Click);
     Connect("Undo1", &TMainForm::Undo1Click);
     Connect("Cut1", &TMainForm::Cut1Click);
@@ -632,6 +634,17 @@ void TMainForm::Print1Click()
 void TMainForm::PrintSetup1Click()
 {
     m_documents->PrintSetup1Click();
+}
+
+void TMainForm::ExportAudio1Click()
+{
+    // A snapshot of everything that decides the sound, including the prosign and word-gap state that a
+    // Translate > Text now would start from; the export changes none of it.
+    const rendering::RenderSettings settings{m_app.codeAttributes, m_app.characterSelection,
+                                             m_app.sendState.InProsign, engine::WordGapDue};
+    rendering::ExportAudio1Click({m_codeWindow, m_app.services.fileDialogs, m_app.services.messageBoxes,
+                                  m_app.services.progressDialogs},
+                                 settings, m_documents->DocumentFileName());
 }
 
 void TMainForm::Exit1Click()

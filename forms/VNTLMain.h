@@ -102,6 +102,8 @@ public:
     void SaveAs1Click();
     void Print1Click();
     void PrintSetup1Click();
+    /// File > Export Audio...: the code window's text as an audio file, as Translate > Text would send it.
+    void ExportAudio1Click();
     void Exit1Click();
     /// Opening the main menu's Edit menu, or the popup's Edit > Edit: uncovers the code window.
     void Edit1Click();

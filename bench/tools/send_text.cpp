@@ -26,6 +26,7 @@
 #include "platform/core/RecordingToneOutput.h"
 #include "platform/core/ScriptedFileDialogs.h"
 #include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/core/ScriptedProgressDialogs.h"
 #include "platform/core/Shell.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
@@ -100,7 +101,7 @@ double CpuSeconds(int who = RUSAGE_SELF)
 struct WindowServices
 {
     WindowServices(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output)
-        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer}
+        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer, progress}
     {}
     platform::ScriptedMessageBoxes boxes;
     platform::RecordingHelp help;
@@ -109,6 +110,7 @@ struct WindowServices
     platform::ScriptedAppearanceDialogs dialogs;
     platform::ScriptedFileDialogs files;
     platform::RecordingPrinter printer;
+    platform::ScriptedProgressDialogs progress;
     forms::Services services;
 };
 

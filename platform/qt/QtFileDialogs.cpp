@@ -55,6 +55,24 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
         dialog->selectNameFilter(filters[settings.filterIndex - 1]);
     if (!settings.defaultExtension.empty())
         dialog->setDefaultSuffix(QString::fromUtf8(settings.defaultExtension));
+    if (settings.extensionFollowsFilter) {
+        // The first pattern of each entry, "*.MP3" giving "mp3".
+        QStringList extensions;
+        const QStringList parts = QString::fromUtf8(settings.filter).split(QLatin1Char('|'));
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+            const QString pattern = parts[i + 1].section(QLatin1Char(';'), 0, 0).trimmed();
+            extensions << (pattern.startsWith(QLatin1String("*.")) && pattern != QLatin1String("*.*")
+                               ? pattern.mid(2).toLower()
+                               : QString());
+        }
+        QFileDialog* raw = dialog.get();
+        QObject::connect(raw, &QFileDialog::filterSelected,
+                         [raw, filters, extensions](const QString& chosen) {
+                             const qsizetype index = filters.indexOf(chosen);
+                             if (index >= 0 && index < extensions.size() && !extensions[index].isEmpty())
+                                 raw->setDefaultSuffix(extensions[index]);
+                         });
+    }
     if (!settings.fileName.empty())
         dialog->selectFile(QFile::decodeName(settings.fileName.c_str()));
     QObject::connect(dialog.get(), &QFileDialog::directoryEntered,
