@@ -96,19 +96,34 @@ void AudioFileWriter::WriteStream(const void* data, std::size_t bytes)
     }
 }
 
+void AudioFileWriter::WritePcm(const std::int16_t* pcm, std::size_t frames)
+{
+    if (m_stream) {
+        WriteStream(pcm, frames * sizeof(std::int16_t));
+    } else if (m_file != nullptr && m_error.empty()) {
+        const auto count = static_cast<sf_count_t>(frames);
+        if (sf_write_short(m_file, pcm, count) != count)
+            m_error = sf_strerror(m_file);
+    }
+}
+
 void AudioFileWriter::Write(std::span<const float> samples)
 {
     while (!samples.empty() && m_error.empty()) {
         const std::size_t n = std::min(samples.size(), m_pcm.size());
         platform::ToPcm16(samples.first(n), m_pcm.data());
-        if (m_stream) {
-            WriteStream(m_pcm.data(), n * sizeof(std::int16_t));
-        } else if (m_file != nullptr) {
-            const auto frames = static_cast<sf_count_t>(n);
-            if (sf_write_short(m_file, m_pcm.data(), frames) != frames)
-                m_error = sf_strerror(m_file);
-        }
+        WritePcm(m_pcm.data(), n);
         samples = samples.subspan(n);
+    }
+}
+
+void AudioFileWriter::WriteSilence(std::size_t frames)
+{
+    static const std::array<std::int16_t, 4096> kZeros{};
+    while (frames > 0 && m_error.empty()) {
+        const std::size_t n = std::min(frames, kZeros.size());
+        WritePcm(kZeros.data(), n);
+        frames -= n;
     }
 }
 

@@ -34,6 +34,7 @@ public:
     [[nodiscard]] std::string Open(int fd, AudioFormat format, int sampleRateHz, const AudioTags& tags);
     /// Encodes samples; after a failure it does nothing (see Error).
     void Write(std::span<const float> samples) override;
+    void WriteSilence(std::size_t frames) override;
     /// Ends the file (flushes the encoder and completes the header); empty, or why it failed.
     [[nodiscard]] std::string Close();
     /// The first failure so far, or empty.
@@ -41,6 +42,7 @@ public:
 
 private:
     void WriteStream(const void* data, std::size_t bytes);
+    void WritePcm(const std::int16_t* pcm, std::size_t frames);
 
     sf_private_tag* m_file = nullptr;
     int m_fd = -1;

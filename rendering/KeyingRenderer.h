@@ -15,6 +15,8 @@ class SampleSink
 public:
     virtual ~SampleSink() = default;
     virtual void Write(std::span<const float> samples) = 0;
+    /// frames samples of silence (zeros), which need no conversion.
+    virtual void WriteSilence(std::size_t frames) = 0;
 };
 
 /// A tone output that turns the keying into samples as it comes, with the synthesiser of the live
@@ -44,7 +46,11 @@ public:
 
 private:
     void Place(bool on, std::uint16_t frequencyHz, double atSeconds);
-    void RenderTo(std::int64_t endSample);
+    /// After the last tone-off has faded, everything up to the next edge is silence: most of a text's
+    /// samples are, and they need no synthesis or conversion. The first sample of that silence, while the
+    /// tone is scheduled off.
+    [[nodiscard]] std::int64_t SilentFrom() const;
+    void RenderTo(std::int64_t endSample, std::int64_t silentFrom);
 
     static constexpr std::size_t kBlock = 4096;
 

@@ -33,12 +33,22 @@ std::string SystemError()
 
 } // namespace
 
+namespace {
+
+std::int16_t ToPcm16(float sample)
+{
+    const float scaled = std::clamp(sample * 32767.0f, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(static_cast<int>(scaled + std::copysign(0.5f, scaled)));
+}
+
+} // namespace
+
 void ToPcm16(std::span<const float> samples, std::int16_t* out)
 {
-    for (float sample : samples) {
-        const double scaled = std::round(static_cast<double>(sample) * 32767.0);
-        *out++ = static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
-    }
+    // Rounded half away from zero by truncating after adding a half, which is several times faster than
+    // std::round: audio export converts every sample of a long text.
+    for (const float sample : samples)
+        *out++ = ToPcm16(sample);
 }
 
 std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples)
