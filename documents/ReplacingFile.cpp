@@ -1,6 +1,9 @@
 #include "documents/ReplacingFile.h"
 
+#include "documents/DocumentFileName.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +36,21 @@ std::string ResolvedTarget(const std::string& path)
     return target;
 }
 
+// A write beyond a file-size limit then fails with EFBIG, which the caller reports, instead of ending the
+// program with the user's work.
+void IgnoreFileSizeSignal()
+{
+    static const bool ignored = [] {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    static_cast<void>(ignored);
+}
+
 } // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -43,6 +61,8 @@ ReplacingFile::~ReplacingFile()
 int ReplacingFile::Open(const std::string& path)
 {
     Abandon();
+    IgnoreFileSizeSignal();
+    m_canRewriteInPlace = false;
     m_target = ResolvedTarget(path);
     struct stat old
     {
@@ -53,11 +73,20 @@ int ReplacingFile::Open(const std::string& path)
     // Replacing the file by renaming would slip past a file that is not writable; refuse as writing would.
     if (exists && ::access(m_target.c_str(), W_OK) != 0)
         return errno;
+    const bool regular = exists && S_ISREG(old.st_mode);
+    // Replacing a file with other hard links would part it from them.
+    if (regular && old.st_nlink > 1) {
+        m_canRewriteInPlace = true;
+        return EMLINK;
+    }
 
-    m_temporary = m_target + ".XXXXXX";
+    // A short name, so that a target whose own name is near the limit can still be written.
+    m_temporary = DirectoryPart(m_target) + ".vntlw-XXXXXX";
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_canRewriteInPlace = regular;
         return errno;
+    }
     m_open = true;
     if (::fchmod(m_fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0) {
         const int error = errno;

@@ -40,8 +40,7 @@ void ExportAudio1Click(const ExportAudioContext& context, const RenderSettings& 
     dialog.title = "Export Audio";
     dialog.filter = std::string(kAudioFileFilter);
     dialog.fileName = name + ".wav";
-    dialog.defaultExtension = "wav";
-    dialog.extensionFollowsFilter = true;
+    // No default extension: a name typed without one gets the chosen file type's.
     const std::optional<std::string> path = context.fileDialogs.RunSaveDialog(dialog);
     if (!path)
         return;

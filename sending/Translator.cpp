@@ -107,6 +107,9 @@ void Translator::Text1Click()
 void Translator::SendText(int n)
 {
     assert(n >= 1 && n <= kMaxLines && "SendText sends 1 to 300 lines");
+    // The echo shows what is sent; afterwards the window gets back the text as it was, lines beyond
+    // the first 300 and beyond 100 characters included.
+    m_documents.KeepTextForSending();
     m_codeWindow.Clear();
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
@@ -118,19 +121,18 @@ void Translator::SendText(int n)
     class Hooks final : public LineSendHooks
     {
     public:
-        Hooks(Translator& translator, int n) : m_translator(translator), m_n(n) {}
+        explicit Hooks(Translator& translator) : m_translator(translator) {}
         void CharacterStarting(char c) override
         {
             m_translator.m_view.AppendToCodeWindow(std::string_view(&c, 1));
         }
         [[nodiscard]] bool Cancelled() const override { return m_translator.m_state.Cancelled; }
-        [[nodiscard]] bool StopAfterCharacter() override { return m_translator.ActOnCancel(m_n); }
+        [[nodiscard]] bool StopAfterCharacter() override { return m_translator.ActOnCancel(); }
         void LineEnding() override { m_translator.m_view.AppendLineBreakToCodeWindow(); }
 
     private:
         Translator& m_translator;
-        int m_n;
-    } hooks(*this, n);
+    } hooks(*this);
     for (int i = 1; i <= n; ++i) {
         // A copy: the handlers that run inside the waits may store new text.
         const std::string line = m_textLines.Line(i);
@@ -139,20 +141,20 @@ void Translator::SendText(int n)
             return;
         // A Cancel during the line-end gap stops here rather than at the next sounded character, so that
         // trailing empty lines are not waited out in silence.
-        if (ActOnCancel(n))
+        if (ActOnCancel())
             return;
     }
+    m_documents.PutBackSentText();
 }
 
-bool Translator::ActOnCancel(int n)
+bool Translator::ActOnCancel()
 {
     if (!m_state.Cancelled)
         return false;
     m_state.Cancelled = false;
     for (TopMenu item : {TopMenu::File, TopMenu::Edit, TopMenu::Options, TopMenu::Help})
         m_view.EnableMenu(MenuBar::Main, item, true);
-    m_codeWindow.Clear();
-    m_documents.FillCodeWindow(n);
+    m_documents.PutBackSentText();
     return true;
 }
 

@@ -15,8 +15,6 @@ struct FileDialogSettings
     int filterIndex = 1;          ///< the entry selected at the start, counted from 1
     std::string fileName;         ///< the name field at the start (may hold a path)
     std::string defaultExtension; ///< added to a typed name without one; empty: nothing is added
-    /// The extension added follows the file type the user picks (the first pattern of its entry).
-    bool extensionFollowsFilter = false;
 };
 
 /// The Open and Save dialogs. In both, the directory the user moves to becomes the current directory.

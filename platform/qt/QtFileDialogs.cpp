@@ -26,6 +26,22 @@ QString AnyCasePattern(const QString& pattern)
 
 } // namespace
 
+QString QtFileDialogs::FilterExtension(const std::string& filter, int index)
+{
+    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    const qsizetype at = 2 * (static_cast<qsizetype>(index) - 1) + 1;
+    if (index < 1 || at >= parts.size())
+        return {};
+    const QString first = parts[at].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    // Lower case, as file names usually are here; the filter matches either.
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return {};
+    return extension.toLower();
+}
+
 QtFileDialogs::QtFileDialogs(QWidget* parent) : m_parent(parent) {}
 
 QStringList QtFileDialogs::NameFilters(const std::string& filter)
@@ -53,24 +69,16 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
     dialog->setNameFilters(filters);
     if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size())
         dialog->selectNameFilter(filters[settings.filterIndex - 1]);
-    if (!settings.defaultExtension.empty())
+    if (!settings.defaultExtension.empty()) {
         dialog->setDefaultSuffix(QString::fromUtf8(settings.defaultExtension));
-    if (settings.extensionFollowsFilter) {
-        // The first pattern of each entry, "*.MP3" giving "mp3".
-        QStringList extensions;
-        const QStringList parts = QString::fromUtf8(settings.filter).split(QLatin1Char('|'));
-        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-            const QString pattern = parts[i + 1].section(QLatin1Char(';'), 0, 0).trimmed();
-            extensions << (pattern.startsWith(QLatin1String("*.")) && pattern != QLatin1String("*.*")
-                               ? pattern.mid(2).toLower()
-                               : QString());
-        }
-        QFileDialog* raw = dialog.get();
-        QObject::connect(raw, &QFileDialog::filterSelected,
-                         [raw, filters, extensions](const QString& chosen) {
-                             const qsizetype index = filters.indexOf(chosen);
-                             if (index >= 0 && index < extensions.size() && !extensions[index].isEmpty())
-                                 raw->setDefaultSuffix(extensions[index]);
+    } else if (save) {
+        // A name typed without an extension gets the selected filter's, so that the saved file shows
+        // under that filter (and the overwrite question is about the file really written).
+        dialog->setDefaultSuffix(FilterExtension(settings.filter, settings.filterIndex));
+        QObject::connect(dialog.get(), &QFileDialog::filterSelected,
+                         [raw = settings.filter, filters, target = dialog.get()](const QString& selected) {
+                             const auto index = static_cast<int>(filters.indexOf(selected));
+                             target->setDefaultSuffix(FilterExtension(raw, index + 1));
                          });
     }
     if (!settings.fileName.empty())

@@ -64,7 +64,7 @@ TEST_F(ExportAudioTest, WritesWhatTranslateTextPlaysAndWhatVntlwRenderWrites)
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
     ASSERT_EQ(services.fileDialogs.Shown().size(), 1u);
     EXPECT_TRUE(services.fileDialogs.Shown()[0].save);
-    EXPECT_TRUE(services.fileDialogs.Shown()[0].settings.extensionFollowsFilter);
+    EXPECT_TRUE(services.fileDialogs.Shown()[0].settings.defaultExtension.empty());
     EXPECT_EQ(services.fileDialogs.Shown()[0].settings.fileName, "UNTITLED.wav");
     EXPECT_EQ(services.progressDialogs.Titles(), std::vector<std::string>{"Export Audio"});
     EXPECT_EQ(services.progressDialogs.Updates().back(), 1.0);

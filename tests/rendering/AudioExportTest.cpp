@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -226,22 +225,14 @@ TEST(AudioExport, AFailedOrCancelledExportLeavesNothingAndTheOldFileAsItWas)
     EXPECT_EQ(cancelled.outcome, ExportOutcome::Cancelled);
     EXPECT_EQ(updates, 20);
 
-    // The disk filling up mid-way (a file size limit binds root too).
-    struct sigaction ignore
-    {
-    };
-    struct sigaction previous
-    {
-    };
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
+    // The disk filling up mid-way (a file size limit binds root too); the export says so rather than
+    // being ended by the limit's signal.
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);
     const rlimit small{100000, limit.rlim_max};
     ::setrlimit(RLIMIT_FSIZE, &small);
     const ExportResult full = Export(old, lines, settings);
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_EQ(full.outcome, ExportOutcome::Failed);
     EXPECT_FALSE(full.reason.empty());
 
