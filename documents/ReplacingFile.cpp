@@ -1,9 +1,9 @@
 #include "documents/ReplacingFile.h"
 
 #include "documents/DocumentFileName.h"
+#include "documents/TextFile.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,21 +36,6 @@ std::string ResolvedTarget(const std::string& path)
     return target;
 }
 
-// A write beyond a file-size limit then fails with EFBIG, which the caller reports, instead of ending the
-// program with the user's work.
-void IgnoreFileSizeSignal()
-{
-    static const bool ignored = [] {
-        struct sigaction action
-        {
-        };
-        action.sa_handler = SIG_IGN;
-        sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
-    }();
-    static_cast<void>(ignored);
-}
-
 } // namespace
 
 ReplacingFile::~ReplacingFile()
@@ -68,6 +53,7 @@ int ReplacingFile::Open(const std::string& path)
     {
     };
     const bool exists = ::stat(m_target.c_str(), &old) == 0;
+    m_targetExisted = exists;
     if (exists && S_ISDIR(old.st_mode))
         return EISDIR;
     // Replacing the file by renaming would slip past a file that is not writable; refuse as writing would.

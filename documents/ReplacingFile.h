@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool CanRewriteInPlace() const { return m_canRewriteInPlace; }
     /// The file that is replaced: path, or the file its symbolic link names.
     [[nodiscard]] const std::string& Target() const { return m_target; }
+    /// Whether there was a file to replace when Open was called.
+    [[nodiscard]] bool TargetExisted() const { return m_targetExisted; }
     /// The new file's descriptor, open for writing, while open.
     [[nodiscard]] int Descriptor() const { return m_fd; }
     /// Flushes the new file to the disk, closes it and puts it in the old one's place; 0 or the errno.
@@ -40,6 +42,7 @@ private:
     int m_fd = -1;
     bool m_open = false;
     bool m_canRewriteInPlace = false;
+    bool m_targetExisted = false;
 };
 
 } // namespace documents

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -60,10 +62,10 @@ std::string CreateError(const std::string& path, int error)
     return "Cannot create file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
-std::string WriteError(const std::string& path, int error)
+std::string WriteError(const std::string& path, int error, bool existed = true)
 {
     return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
-           ".\r\nThe file on disk was left as it was.";
+           (existed ? ".\r\nThe file on disk was left as it was." : ".\r\nNo file was written.");
 }
 
 std::string DamagedError(const std::string& path, int error, int restoreError)
@@ -127,9 +129,9 @@ public:
                 continue;
             }
             m_lineStarted = true;
-            if (m_current.size() < m_rawLimit)
+            if (m_current.size() < m_rawLimit) {
                 m_current += c;
-            if (++m_lineBytes > kMaxLineBytes) {
+            } else if (++m_skippedBytes > kMaxLineBytes) {
                 m_cut = true;
                 EndLine();
                 return false;
@@ -157,7 +159,7 @@ private:
         m_lines.push_back(std::move(m_current));
         m_current.clear();
         m_lineStarted = false;
-        m_lineBytes = 0;
+        m_skippedBytes = 0;
     }
 
     // The rules of IsValidUtf8, one byte at a time: the second byte of a three- or four-byte sequence has
@@ -195,7 +197,7 @@ private:
     std::string m_current;
     bool m_lineStarted = false;
     bool m_skipLf = false;
-    std::size_t m_lineBytes = 0;
+    std::size_t m_skippedBytes = 0; ///< of the current line, beyond the raw limit
     bool m_moreInFile = false;
     bool m_cut = false;
     bool m_utf8Valid = true;
@@ -333,7 +335,7 @@ WriteResult WriteFileData(const std::string& path, std::string_view data)
     if (WriteAll(file.Descriptor(), data, error))
         error = file.Commit();
     if (error != 0) {
-        result.error = WriteError(path, error);
+        result.error = WriteError(path, error, file.TargetExisted());
         return result;
     }
     result.ok = true;
@@ -351,6 +353,16 @@ std::string JoinLines(const std::vector<std::string>& lines)
 }
 
 } // namespace
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
                         ReadEncoding encoding)
@@ -377,7 +389,9 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
     result.opened = true;
 
     const bool cp1252Only = encoding == ReadEncoding::Cp1252;
-    LineSplitter splitter(maxLines, cp1252Only ? maxLength : maxLength * kMaxUtf8Bytes);
+    const std::size_t rawLimit =
+        cp1252Only || maxLength > SIZE_MAX / kMaxUtf8Bytes ? maxLength : maxLength * kMaxUtf8Bytes;
+    LineSplitter splitter(maxLines, rawLimit);
     std::array<char, 65536> buffer{};
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());

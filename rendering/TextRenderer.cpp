@@ -1,7 +1,7 @@
 #include "rendering/TextRenderer.h"
 
 #include "engine/CodeEngine.h"
-#include "platform/core/EventPump.h"
+#include "platform/core/FakeEventPump.h"
 #include "platform/core/VirtualClock.h"
 #include "sending/TextSender.h"
 
@@ -10,18 +10,6 @@
 namespace rendering {
 
 namespace {
-
-/// An event loop with no events: every wait moves the clock straight to its deadline.
-class FreeRunningPump final : public platform::EventPump
-{
-public:
-    explicit FreeRunningPump(platform::VirtualClock& clock) : m_clock(clock) {}
-    void ProcessPendingEvents() override {}
-    void WaitForEventsUntil(double deadlineSeconds) override { m_clock.AdvanceTo(deadlineSeconds); }
-
-private:
-    platform::VirtualClock& m_clock;
-};
 
 /// No echo and no cancel flag: a rendering is stopped only between characters, when the file fails.
 class RenderHooks final : public sending::LineSendHooks
@@ -43,7 +31,9 @@ RenderOutcome RenderText(LineSource& text, const RenderSettings& settings, int s
                          const std::function<bool()>& stopped, const ProgressCallback& progress)
 {
     platform::VirtualClock clock;
-    FreeRunningPump pump(clock);
+    // The virtual clock's event loop with nothing scheduled on it: every wait moves the clock straight
+    // to its deadline.
+    platform::FakeEventPump pump(clock);
     KeyingRenderer renderer(sampleRateHz, clock.NowSeconds() - kLeadSeconds, sink);
     engine::CodeAttributes attributes = settings.attributes;
     engine::CodeEngine code(clock, pump, renderer, attributes);

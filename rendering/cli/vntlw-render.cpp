@@ -1,5 +1,6 @@
 // vntlw-render: renders a text as Morse code into an audio file, as Translate > Text sends it.
 
+#include "documents/TextFile.h"
 #include "rendering/AudioExport.h"
 #include "rendering/RenderCommandLine.h"
 #include "rendering/StreamLines.h"
@@ -62,6 +63,8 @@ int BadUsage(const std::string& message)
 
 int main(int argc, char** argv)
 {
+    // A write beyond a file-size limit then fails and is reported, also into a redirected output.
+    documents::IgnoreFileSizeSignal();
     const rendering::ParsedRenderCommandLine parsed =
         rendering::ParseRenderCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.request)
