@@ -2,11 +2,13 @@
 #include "startup/StartupSequence.h"
 
 #include "engine/TimingModel.h"
+#include "forms/Barchr.h"
 #include "forms/Kbcopy.h"
 #include "support/FakeServices.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -171,6 +173,23 @@ TEST_F(OptionsCommandsTest, SaveOptionsOffersTheFolderTheSettingsCameFrom)
     w.services.fileDialogs.Cancel();
     w.form.MenuItem("SaveOptions1")->trigger();
     EXPECT_EQ(w.services.fileDialogs.Shown()[2].settings.fileName, (elsewhere + "/vntlw.def").toStdString());
+}
+
+TEST_F(OptionsCommandsTest, AnOpenBarredCharactersDialogShowsTheLoadedBoxesAndMark)
+{
+    Window w(Config());
+    w.form.MenuItem("BarredCharactersUppercase1")->trigger();
+    forms::TBarChrFrm* dialog = w.form.BarChrFrm();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    WriteFile(Path("barred.def"), OptionsText({{42, "TRUE"}, {61, "TRUE"}}));
+    w.services.fileDialogs.Choose(Path("barred.def").toStdString());
+    w.form.MenuItem("LoadOptions1")->trigger();
+    EXPECT_TRUE(dialog->Box(generation::BarredBox::R2)->isChecked());
+    EXPECT_TRUE(dialog->Model().GenerateOnlyMark());
+    // Its Cancel goes back to what was loaded, not to what it showed before.
+    dialog->CancelBitBtnClick();
+    EXPECT_TRUE(w.app.characterSelection.BarredBoxChecked(generation::BarredBox::R2));
 }
 
 TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)
