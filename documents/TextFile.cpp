@@ -1,6 +1,6 @@
 #include "documents/TextFile.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <array>
 #include <cerrno>
@@ -28,22 +28,22 @@ std::string Reason(int error)
 
 std::string AccessError(const std::string& path, int error)
 {
-    return "Could not access file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
+    return "Could not access file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
 std::string ReadError(const std::string& path, int error)
 {
-    return "Could not read file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
+    return "Could not read file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
 std::string CreateError(const std::string& path, int error)
 {
-    return "Cannot create file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
+    return "Cannot create file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
 std::string WriteError(const std::string& path, int error)
 {
-    return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
+    return "Could not write file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) +
            ".\r\nThe file on disk was left as it was.";
 }
 
@@ -177,7 +177,7 @@ std::string FinalLine(std::string raw, bool utf8, bool first, std::size_t maxLen
         std::string_view view = raw;
         if (first && view.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             view.remove_prefix(kByteOrderMark.size());
-        raw = Utf8ToCp1252(view);
+        raw = codepage::Utf8ToCp1252(view);
     }
     if (raw.size() > maxLength)
         raw.resize(maxLength);
@@ -293,7 +293,7 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
 
     std::string data;
     for (const std::string& line : lines) {
-        data += encoding == TextEncoding::Utf8 ? Cp1252ToUtf8(line) : line;
+        data += encoding == TextEncoding::Utf8 ? codepage::Cp1252ToUtf8(line) : line;
         data += "\r\n";
     }
 
@@ -324,11 +324,6 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
     }
     result.ok = true;
     return result;
-}
-
-std::string PathForMessage(const std::string& path)
-{
-    return IsValidUtf8(path) ? Utf8ToCp1252(path) : path;
 }
 
 } // namespace documents

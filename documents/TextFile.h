@@ -54,8 +54,4 @@ struct WriteResult
 [[nodiscard]] WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                                         TextEncoding encoding = TextEncoding::Cp1252);
 
-/// A path as it appears in a message: the file system's UTF-8 converted to code page 1252 (a path that is
-/// not valid UTF-8 is shown byte for byte).
-[[nodiscard]] std::string PathForMessage(const std::string& path);
-
 } // namespace documents

@@ -1,5 +1,6 @@
 #include "startup/CommandLine.h"
 
+#include "codepage/Cp1252.h"
 #include "documents/TextFile.h"
 #include "engine/TimingModel.h"
 
@@ -166,7 +167,7 @@ void CommandLine::LoadCommandLineFile(const std::string& path)
         documents::ReadTextFile(path, static_cast<std::size_t>(room), kMaxLineLength);
     if (!read.opened) {
         m_targets.boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
-                             "Could not access file \"" + documents::PathForMessage(path) + "\".");
+                             "Could not access file \"" + codepage::PathForMessage(path) + "\".");
         return;
     }
     for (const std::string& line : read.lines)

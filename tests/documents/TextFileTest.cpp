@@ -1,7 +1,6 @@
 #include "documents/TextFile.h"
 
 #include "TempDirectory.h"
-#include "documents/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -269,12 +268,6 @@ TEST(WriteTextFile, WhatIsWrittenReadsBackTheSame)
         EXPECT_EQ(back.lines, lines);
         EXPECT_EQ(back.encoding, encoding);
     }
-}
-
-TEST(PathForMessage, ShowsUtf8PathsInTheCodePage)
-{
-    EXPECT_EQ(PathForMessage("/home/b\xC3\xA9la/a.txt"), "/home/b\xE9la/a.txt");
-    EXPECT_EQ(PathForMessage("/odd/\xE9.txt"), "/odd/\xE9.txt");
 }
 
 } // namespace

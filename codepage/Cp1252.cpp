@@ -1,8 +1,8 @@
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <array>
 
-namespace documents {
+namespace codepage {
 
 namespace {
 
@@ -126,4 +126,9 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
-} // namespace documents
+std::string PathForMessage(const std::string& path)
+{
+    return IsValidUtf8(path) ? Utf8ToCp1252(path) : path;
+}
+
+} // namespace codepage
