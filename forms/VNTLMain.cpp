@@ -4,7 +4,6 @@
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
 #include "forms/BevelPanel.h"
-#include "forms/CodeWindowLines.h"
 #include "forms/DesignLayout.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
@@ -18,6 +17,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,7 +41,6 @@ constexpr int kPracticeLineLength = 59;
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
 constexpr int kContentsTopic = 1;
-constexpr int kTextLinesCapacity = documents::TextLines::kLines;
 
 const QColor kSilver(192, 192, 192);
 const QColor kWindowBlue(0, 0, 213);
@@ -462,7 +461,7 @@ void TMainForm::CheckOnStatusOfMenus()
 
 int TMainForm::CodeWindowLineCount() const
 {
-    return static_cast<int>(ShownLines(*m_memo1).size());
+    return m_codeWindow.LineCount();
 }
 
 platform::FontChoice TMainForm::CodeWindowFont() const
@@ -498,7 +497,6 @@ void TMainForm::Fonts1Click()
     if (!chosen)
         return;
     SetCodeWindowFont(*chosen);
-    CheckWrapLineCount(CodeWindowLineCount());
     const QString newName = m_memo1->font().family();
     if ((oldName == kTerminalFont) == (newName == kTerminalFont))
         return;
@@ -514,7 +512,6 @@ void TMainForm::Fonts1Click()
 void TMainForm::FontDialog1Apply(const platform::FontChoice& choice)
 {
     SetCodeWindowFont(choice);
-    CheckWrapLineCount(CodeWindowLineCount());
 }
 
 void TMainForm::ConvertParagraphMarks()
@@ -587,17 +584,6 @@ void TMainForm::WordWrap1Click()
     SetWordWrap(!m_wordWrap);
     if (m_scrollBars != ScrollBars::None)
         SetCodeWindowScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
-}
-
-void TMainForm::CheckWrapLineCount(int n)
-{
-    if (n <= kTextLinesCapacity)
-        return;
-    m_app.services.messageBoxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
-                                     "Too many lines for this format!\r\nTurning off word wrap.");
-    SetWordWrap(false);
-    if (m_scrollBars == ScrollBars::Vertical)
-        SetCodeWindowScrollBars(ScrollBars::Both);
 }
 
 void TMainForm::MainMenuoff1Click()
@@ -749,7 +735,8 @@ void TMainForm::SetPanel4Caption(const std::string& caption)
 
 void TMainForm::SetCaptionToPath(const std::string& path)
 {
-    setWindowTitle(QString::fromStdString(path));
+    // The path's own bytes, which need not be UTF-8.
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void TMainForm::SetHourglass(bool hourglass)
@@ -837,13 +824,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_memo1) {
         if (event->type() == QEvent::KeyPress && Memo1KeyPress(*static_cast<QKeyEvent*>(event)))
             return true;
-        if (event->type() == QEvent::FocusIn) {
-            // Only when the focus comes from elsewhere in the program, not when the window is activated
-            // again (a message box of this check closing, for one).
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                CheckWrapLineCount(CodeWindowLineCount());
-        } else if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::ShortcutOverride) {
             // Ctrl+Del is the Delete command's shortcut, not the text control's delete-word key.
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier &&

@@ -120,8 +120,6 @@ public:
     [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }
     /// The File and Edit commands, the "Save text?" question and the text store's traffic.
     [[nodiscard]] documents::DocumentCommands& Documents() { return *m_documents; }
-    /// Above 300 lines, word wrap goes off (with a message) so that the text fits the text store.
-    void CheckWrapLineCount(int n);
 
     /// The menu item of that name (either menu), or nullptr.
     [[nodiscard]] QAction* MenuItem(std::string_view name) const;
@@ -144,8 +142,8 @@ public:
     [[nodiscard]] QPushButton* HelpBitBtn() const { return m_helpBitBtn; }
     [[nodiscard]] AppContext& App() const { return m_app; }
 
-    /// The code window's line count as the window shows its lines: with word wrap on, each wrapped piece
-    /// counts; a last line that is empty does not.
+    /// The code window's line count: lines of the text, whatever word wrap shows; a last line that is
+    /// empty does not count.
     [[nodiscard]] int CodeWindowLineCount() const;
 
     [[nodiscard]] ScrollBars CodeWindowScrollBars() const { return m_scrollBars; }
