@@ -15,7 +15,9 @@ if [ "$cmd" = run ]; then
   [ -z "${PULSE_SERVER:-}" ] || exec "$@"
   server=$(mktemp -d)
   trap '"$0" stop "$server/sound"; rm -rf "$server"' EXIT
-  eval "$("$0" start "$server/sound")"
+  # Assigned first: a server that does not start ends the run here, with start's message.
+  exports=$("$0" start "$server/sound")
+  eval "$exports"
   status=0
   "$@" || status=$?
   exit $status
