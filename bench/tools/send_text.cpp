@@ -32,6 +32,7 @@
 #include "platform/core/RecordingToneOutput.h"
 #include "platform/core/ScriptedFileDialogs.h"
 #include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/core/ScriptedProgressDialogs.h"
 #include "platform/core/Shell.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
@@ -95,7 +96,7 @@ bool Parse(int argc, char** argv, Options& options)
 struct WindowServices
 {
     WindowServices(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output)
-        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer}
+        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer, progress}
     {}
     platform::ScriptedMessageBoxes boxes;
     platform::RecordingHelp help;
@@ -104,6 +105,7 @@ struct WindowServices
     platform::ScriptedAppearanceDialogs dialogs;
     platform::ScriptedFileDialogs files;
     platform::RecordingPrinter printer;
+    platform::ScriptedProgressDialogs progress;
     forms::Services services;
 };
 
