@@ -1,6 +1,6 @@
 #include "forms/ProgressForm.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "forms/FormFonts.h"
 #include "forms/PracticeWindowLook.h"
 #include "forms/ProgressPlots.h"
@@ -100,9 +100,9 @@ void TProgressForm::ShowHistory(const std::string& historyFile)
                static_cast<int>(history.Records.size()))
                 .arg(days.size())
                 .arg(QString::fromStdString(practice::AccuracyText(last.AccuracyPercent())),
-                     QString::fromStdString(documents::Cp1252ToUtf8(last.Practice))));
+                     QString::fromStdString(codepage::Cp1252ToUtf8(last.Practice))));
     }
-    m_problemLabel->setText(QString::fromStdString(documents::Cp1252ToUtf8(history.Problem)));
+    m_problemLabel->setText(QString::fromStdString(codepage::Cp1252ToUtf8(history.Problem)));
     m_problemLabel->setVisible(!history.Problem.empty());
 }
 

@@ -1,6 +1,6 @@
 #include "forms/ProgressPlots.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "practice/KochCourse.h"
 
 #include <QDate>
@@ -237,7 +237,7 @@ void CharacterAccuracyPlot::paintEvent(QPaintEvent*)
         p.setPen(kAxis);
         p.drawText(QRectF(x - slot / 2.0, area.bottom() + fm.descent(), slot, fm.height()),
                    Qt::AlignHCenter | Qt::AlignTop,
-                   QString::fromStdString(documents::Cp1252ToUtf8(std::string_view(&ch, 1))));
+                   QString::fromStdString(codepage::Cp1252ToUtf8(std::string_view(&ch, 1))));
     }
     p.setPen(QPen(kAxis, 1));
     p.setBrush(Qt::NoBrush);

@@ -1,6 +1,6 @@
 #include "forms/ResultsForm.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "forms/FormFonts.h"
 #include "forms/PracticeWindowLook.h"
 
@@ -21,7 +21,7 @@ constexpr std::size_t kTroubleShown = 6;
 
 QString FromCp1252(std::string_view text)
 {
-    return QString::fromStdString(documents::Cp1252ToUtf8(text));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(text));
 }
 
 QString CharacterText(unsigned char c)

@@ -1,6 +1,6 @@
 #include "forms/VNTLMain.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
 #include "forms/Barchr.h"
@@ -814,7 +814,7 @@ void TMainForm::SetBlankPanelHourglass(bool hourglass)
 
 void TMainForm::SetPanel4Caption(const std::string& caption)
 {
-    m_panel4->SetCaption(QString::fromStdString(documents::Cp1252ToUtf8(caption)));
+    m_panel4->SetCaption(QString::fromStdString(codepage::Cp1252ToUtf8(caption)));
 }
 
 void TMainForm::SetCaptionToPath(const std::string& path)
@@ -1028,7 +1028,7 @@ void TMainForm::ScoreKeyboardCopy(const std::vector<std::string>& sent, bool fin
 {
     std::vector<std::string> copy = copyAsTyped;
     for (std::string& line : copy)
-        line = documents::Utf8ToCp1252(line);
+        line = codepage::Utf8ToCp1252(line);
     const practice::ScoreOutcome outcome =
         m_app.course.Score(sent, copy, m_app.characterSelection, m_app.codeAttributes.CodeSpeed,
                            m_app.codeAttributes.CharSpeed, finished, practice::Now());
@@ -1074,7 +1074,7 @@ void TMainForm::SaveScoreWithCopy()
     std::vector<std::string> lines = practice::CopyWithScore(*last);
     for (std::size_t i = 0; i < lines.size(); ++i)
         lines[i] =
-            i < m_scoredCopyAsTyped.size() ? m_scoredCopyAsTyped[i] : documents::Cp1252ToUtf8(lines[i]);
+            i < m_scoredCopyAsTyped.size() ? m_scoredCopyAsTyped[i] : codepage::Cp1252ToUtf8(lines[i]);
     const documents::WriteResult written =
         documents::WriteUnicodeTextFile(*path, lines, documents::TextEncoding::Cp1252);
     if (!written.ok)

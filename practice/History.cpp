@@ -1,5 +1,6 @@
 #include "practice/History.h"
 
+#include "codepage/Cp1252.h"
 #include "documents/TextFile.h"
 
 #include <charconv>
@@ -182,7 +183,7 @@ HistoryReadResult ReadHistory(const std::string& path)
             lines += " and " + std::to_string(damaged.size() - 5) + " more";
         result.Problem =
             std::string(damaged.size() == 1 ? "Line " : "Lines ") + lines + " of the practice history \"" +
-            documents::PathForMessage(path) + "\" " + (damaged.size() == 1 ? "is" : "are") + " damaged and " +
+            codepage::PathForMessage(path) + "\" " + (damaged.size() == 1 ? "is" : "are") + " damaged and " +
             (damaged.size() == 1 ? "was" : "were") + " left out. The rest of the history is shown.";
     }
     if (!read.error.empty())
@@ -209,7 +210,7 @@ std::string AppendHistory(const std::string& path, const HistoryRecord& record)
         out.flush();
     }
     if (!out)
-        return "The score could not be added to the practice history \"" + documents::PathForMessage(path) +
+        return "The score could not be added to the practice history \"" + codepage::PathForMessage(path) +
                "\": the file could not be written.";
     return {};
 }

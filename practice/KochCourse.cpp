@@ -1,5 +1,6 @@
 #include "practice/KochCourse.h"
 
+#include "codepage/Cp1252.h"
 #include "documents/TextFile.h"
 
 #include <cassert>
@@ -87,7 +88,7 @@ LessonFileResult ReadLessonFile(const std::string& path)
     const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), lesson);
     if (ec != std::errc() || end != line.data() + line.size() || lesson < kFirstKochLesson ||
         lesson > kLastKochLesson)
-        return {std::nullopt, "The Koch lesson file \"" + documents::PathForMessage(path) +
+        return {std::nullopt, "The Koch lesson file \"" + codepage::PathForMessage(path) +
                                   "\" holds no lesson from 1 to 39; lesson 1 is used until you choose one."};
     return {lesson, {}};
 }
