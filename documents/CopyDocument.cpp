@@ -1,6 +1,6 @@
 #include "documents/CopyDocument.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
 #include "documents/TextFile.h"
 #include "documents/TextPrinting.h"
@@ -66,7 +66,7 @@ void CopyDocument::Print1Click(const std::vector<std::string>& lines, const plat
     std::vector<std::string> printed;
     printed.reserve(lines.size());
     for (const std::string& line : lines)
-        printed.push_back(Utf8ToCp1252(line));
+        printed.push_back(codepage::Utf8ToCp1252(line));
     // What reached the printer stays printed; a failure part way is not worth a message here.
     static_cast<void>(PrintTextCopies(m_printer, printed, font, std::max(*copies, 1)));
 }

@@ -1,6 +1,6 @@
 #include "forms/Kbcopy.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "forms/BevelPanel.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
@@ -288,7 +288,7 @@ void TKBForm::SaveAsClick()
 void TKBForm::Print1Click()
 {
     const QFont font = m_memo->font();
-    m_document.Print1Click(CopiedLines(), {documents::Utf8ToCp1252(font.family().toStdString()),
+    m_document.Print1Click(CopiedLines(), {codepage::Utf8ToCp1252(font.family().toStdString()),
                                            font.pointSizeF(), font.bold(), font.italic()});
 }
 

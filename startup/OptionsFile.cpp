@@ -1,6 +1,6 @@
 #include "startup/OptionsFile.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <charconv>
 #include <cmath>
@@ -128,7 +128,7 @@ public:
         bool nonAscii = false;
         for (const char c : m_bytes)
             nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
-        m_utf8 = nonAscii && documents::IsValidUtf8(m_bytes);
+        m_utf8 = nonAscii && codepage::IsValidUtf8(m_bytes);
     }
 
     [[nodiscard]] bool AtEnd() const { return m_at >= m_bytes.size(); }
@@ -158,14 +158,14 @@ public:
         const std::string_view line = Line(1);
         if (line.empty())
             return ' ';
-        return m_utf8 ? documents::Utf8ToCp1252(line).front() : line.front();
+        return m_utf8 ? codepage::Utf8ToCp1252(line).front() : line.front();
     }
 
     /// A text line as UTF-8.
     std::string Text(std::size_t count)
     {
         const std::string_view line = Line(count);
-        return m_utf8 ? std::string(line) : documents::Cp1252ToUtf8(line);
+        return m_utf8 ? std::string(line) : codepage::Cp1252ToUtf8(line);
     }
 
     /// The number reader: blanks and line ends before the number are skipped, the number ends at the next
@@ -236,7 +236,7 @@ private:
     // A value as a message quotes it: printable, and cut short when long.
     std::string Shown(std::string_view raw) const
     {
-        std::string text = m_utf8 ? documents::Utf8ToCp1252(raw) : std::string(raw);
+        std::string text = m_utf8 ? codepage::Utf8ToCp1252(raw) : std::string(raw);
         const bool cut = text.size() > kShownValue;
         text.resize(std::min(text.size(), kShownValue));
         for (char& c : text) {
@@ -251,7 +251,7 @@ private:
     {
         m_errorLine = line != 0 ? line : m_tokenLine;
         m_error = what + " on line " + std::to_string(m_errorLine) + " of the options file \"" +
-                  documents::PathForMessage(m_fileName) +
+                  codepage::PathForMessage(m_fileName) +
                   "\".\r\nThe options read before that line are in effect.";
     }
 
@@ -485,7 +485,7 @@ OptionsReadResult ReadOptionsFile(const std::string& path, OptionsState& state)
     if (!file.error.empty() || file.cut || file.moreInFile) {
         // Nothing of a file that could not be read whole is taken: it is not a file that Save Options wrote.
         result.error = file.error.empty()
-                           ? "\"" + documents::PathForMessage(path) + "\" is not an options file."
+                           ? "\"" + codepage::PathForMessage(path) + "\" is not an options file."
                            : file.error;
         result.error += "\r\nNo options were read.";
         return result;
@@ -508,7 +508,7 @@ std::vector<std::string> OptionsFileLines(const OptionsState& state)
     // the same "no punctuation".
     const char mode =
         static_cast<unsigned char>(selection.PunctuationMode) < 32 ? ' ' : selection.PunctuationMode;
-    lines.push_back(documents::Cp1252ToUtf8(std::string_view(&mode, 1)));
+    lines.push_back(codepage::Cp1252ToUtf8(std::string_view(&mode, 1)));
     lines.push_back(Truth(selection.NoPause));
 
     const engine::CodeAttributes& attributes = state.attributes;
