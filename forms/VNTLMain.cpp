@@ -471,11 +471,9 @@ void TMainForm::ConvertParagraphMarks()
 
 void TMainForm::Color1Click()
 {
-    const std::optional<QColor> chosen =
-        m_app.services.appearanceDialogs.ChooseColor(this, m_lastDialogColor);
+    const std::optional<QColor> chosen = m_app.services.appearanceDialogs.ChooseColor(this, CodeWindowColor());
     if (!chosen)
         return;
-    m_lastDialogColor = *chosen;
     SetCodeWindowColor(*chosen);
 }
 

@@ -64,7 +64,7 @@ public:
     void Fonts1Click();
     /// The font dialog's Apply: the code window takes the font at once; no paragraph marks change.
     void FontDialog1Apply(const platform::FontChoice& choice);
-    /// Code Window > Colors: the code window's background, the dialog opening on the colour last chosen.
+    /// Code Window > Colors: the code window's background, the dialog opening on the current one.
     void Color1Click();
     /// Scroll bars on (vertical with word wrap, both without) or off; both menus' marks follow.
     void Scrollbars1Click();
@@ -242,7 +242,6 @@ private:
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;
     bool m_mainMenuOff = false;
-    QColor m_lastDialogColor = Qt::black;
     double m_designScale = 1.0;
     bool m_centered = false;
 };

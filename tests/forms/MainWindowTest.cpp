@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, OtherFontChangesConvertNothing)
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
 }
 
-TEST_F(MainWindowTest, ColourDialogOpensOnTheLastChosenColour)
+TEST_F(MainWindowTest, ColourDialogOpensOnTheCurrentColour)
 {
     Trigger("Color1"); // cancelled
     EXPECT_EQ(form.CodeWindowColor(), QColor(192, 192, 192));
@@ -315,9 +315,12 @@ TEST_F(MainWindowTest, ColourDialogOpensOnTheLastChosenColour)
     Trigger("Colors1");
     EXPECT_EQ(form.CodeWindowColor(), QColor(255, 255, 200));
     Trigger("Color1");
-    ASSERT_EQ(services.appearanceDialogs.ColorInitials().size(), 3U);
-    EXPECT_EQ(services.appearanceDialogs.ColorInitials()[0], QColor(Qt::black));
-    EXPECT_EQ(services.appearanceDialogs.ColorInitials()[2], QColor(255, 255, 200));
+    // A colour given by other means than the dialog (the options file, say) is the one it opens on too.
+    form.SetCodeWindowColor(QColor(10, 20, 30));
+    Trigger("Color1");
+    EXPECT_EQ(services.appearanceDialogs.ColorInitials(),
+              (std::vector<QColor>{QColor(192, 192, 192), QColor(192, 192, 192), QColor(255, 255, 200),
+                                   QColor(10, 20, 30)}));
 }
 
 TEST_F(MainWindowTest, MainMenuOffHidesMenuAndBorderAndBack)
