@@ -22,23 +22,23 @@ constexpr int kGroupSelectionHelp = 9;
 constexpr int kDocumentFilterIndex = 1;
 constexpr int kOptionsFilterIndex = 2;
 
-// The temporary file of this moment's current directory, which the file dialogs may have changed.
-std::string TempFilePath()
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(kTempFileName), error);
-    return error ? std::string(kTempFileName) : path.string();
-}
-
 } // namespace
 
 DocumentCommands::DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow,
                                    TextLines& textLines, platform::MessageBoxes& boxes,
                                    platform::FileDialogs& dialogs, platform::Printer& printer,
-                                   PracticeTextSource practiceText)
+                                   PracticeTextSource practiceText, std::string parkedTextPath)
     : m_codeWindow(codeWindow), m_mainWindow(mainWindow), m_textLines(textLines), m_boxes(boxes),
-      m_dialogs(dialogs), m_printer(printer), m_practiceText(std::move(practiceText))
+      m_dialogs(dialogs), m_printer(printer), m_practiceText(std::move(practiceText)),
+      m_parkedTextPath(std::move(parkedTextPath))
 {}
+
+// However the program ends (a signal included, which skips Exit), its parked text goes with it.
+DocumentCommands::~DocumentCommands()
+{
+    std::error_code ignored;
+    std::filesystem::remove(m_parkedTextPath, ignored);
+}
 
 void DocumentCommands::New1Click()
 {
@@ -223,15 +223,26 @@ void DocumentCommands::PrintSetup1Click()
 
 void DocumentCommands::Exit1Click()
 {
+    if (ReadyToEnd())
+        m_mainWindow.EndProgram();
+}
+
+bool DocumentCommands::ReadyToEnd()
+{
     if (!ResolveUnsavedText())
-        return;
-    const std::string temp = TempFilePath();
+        return false;
+    RemoveParkedText();
+    return true;
+}
+
+void DocumentCommands::RemoveParkedText()
+{
     std::error_code error;
     // A missing file is no error: remove then reports nothing.
-    if (!std::filesystem::remove(temp, error) && error)
+    if (!std::filesystem::remove(m_parkedTextPath, error) && error)
         m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
-                     "Could not delete file \"" + PathForMessage(temp) + "\".\r\n" + error.message() + ".");
-    m_mainWindow.EndProgram();
+                     "Could not delete file \"" + PathForMessage(m_parkedTextPath) + "\".\r\n" +
+                         error.message() + ".");
 }
 
 MessageResult DocumentCommands::AskSaveText()
@@ -312,8 +323,7 @@ void DocumentCommands::FillCodeWindow(int n)
 
 bool DocumentCommands::SaveTextForKeyboard()
 {
-    const std::string temp = TempFilePath();
-    const WriteResult written = WriteTextFile(temp, CodeWindowLines());
+    const WriteResult written = WriteTextFile(m_parkedTextPath, CodeWindowLines());
     if (!written.ok) {
         ShowError(written.error + "\r\nKeyboard translation was not started.");
         return false;
@@ -324,10 +334,9 @@ bool DocumentCommands::SaveTextForKeyboard()
 
 bool DocumentCommands::RestoreTextAfterKeyboard()
 {
-    const std::string temp = TempFilePath();
     // This program wrote the file in code page 1252; guessing would turn some byte pairs into UTF-8.
-    const ReadResult file =
-        ReadTextFile(temp, std::numeric_limits<std::size_t>::max(), kOpenLineLength, ReadEncoding::Cp1252);
+    const ReadResult file = ReadTextFile(m_parkedTextPath, std::numeric_limits<std::size_t>::max(),
+                                         kOpenLineLength, ReadEncoding::Cp1252);
     if (!file.error.empty()) {
         ShowError(file.error + "\r\nThe code window keeps its text.");
         return false;

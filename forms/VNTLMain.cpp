@@ -284,7 +284,7 @@ void TMainForm::ConnectCommands()
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
-        m_app.services.printer, std::move(practiceText));
+        m_app.services.printer, std::move(practiceText), m_app.parkedTextPath);
     Connect("New1", &TMainForm::New1Click);
     Connect("Open1", &TMainForm::Open1Click);
     Connect("Save1", &TMainForm::Save1Click);
@@ -471,7 +471,8 @@ void TMainForm::ConvertParagraphMarks()
 
 void TMainForm::Color1Click()
 {
-    const std::optional<QColor> chosen = m_app.services.appearanceDialogs.ChooseColor(this, CodeWindowColor());
+    const std::optional<QColor> chosen =
+        m_app.services.appearanceDialogs.ChooseColor(this, CodeWindowColor());
     if (!chosen)
         return;
     SetCodeWindowColor(*chosen);
@@ -733,16 +734,39 @@ bool TMainForm::Memo1KeyPress(const QKeyEvent& event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    m_app.toneGate.Shut();
-    if (m_translator->RequestQuit()) {
+    if (m_translator->Busy()) {
+        m_app.toneGate.Shut();
+        (void)m_translator->RequestQuit();
         event->ignore();
         hide();
         return;
     }
+    // The question is about the document: the text that keyboard translation parked comes back first.
+    if (m_translator->KeyboardActive())
+        m_translator->CancelBitBtnClick();
+    if (m_endConfirmed) {
+        m_documents->RemoveParkedText();
+    } else if (!m_documents->ReadyToEnd()) {
+        event->ignore();
+        // A close that waited for a sending to end is called off: the window comes back, as it was.
+        if (m_translator->CloseRequested()) {
+            m_translator->KeepRunning();
+            m_app.toneGate.Open();
+            show();
+        }
+        return;
+    }
+    m_app.toneGate.Shut();
     // A test pattern of the Code Attributes dialog may still be playing inside a handler: end it now, or
     // the closed program would linger until the pattern had run out.
     m_app.codeEngine.Abandon();
     QMainWindow::closeEvent(event);
+}
+
+void TMainForm::EndWithoutQuestions()
+{
+    m_endConfirmed = true;
+    close();
 }
 
 void TMainForm::CloseIfAsked()
@@ -753,8 +777,8 @@ void TMainForm::CloseIfAsked()
     // does not end the event loop by itself; and at start-up the loop may not be running yet, in which
     // case this waits for it.
     QTimer::singleShot(0, this, [this] {
-        close();
-        QCoreApplication::quit();
+        if (close())
+            QCoreApplication::quit();
     });
 }
 
@@ -798,7 +822,10 @@ void TMainForm::Beep()
 
 void TMainForm::EndProgram()
 {
-    close();
+    // File > Exit has asked its question already.
+    m_endConfirmed = true;
+    if (!close())
+        m_endConfirmed = false;
 }
 
 void TMainForm::OSShell1Click()

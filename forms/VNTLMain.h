@@ -133,6 +133,9 @@ public:
     void SetHourglass(bool hourglass) override;
     void Beep() override;
     void EndProgram() override;
+    /// Closes the window with no question asked, for a program told to end by a signal: nobody may be
+    /// there to answer. A running translation still ends first.
+    void EndWithoutQuestions();
 
     /// The code window as the document commands and the sender use it.
     [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }
@@ -183,8 +186,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    /// While a translation runs, closing ends it first: the window hides at once and closes, ending the
-    /// program, when the translation has returned.
+    /// Closing by any means does what File > Exit does: "Save text?" while the text is modified (Cancel
+    /// keeps the program open) and the parked text deleted. A translation that runs ends first: the
+    /// window hides at once and closes when the translation has returned; keyboard translation gives
+    /// its parked text back first, as Cancel does.
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -244,6 +249,8 @@ private:
     bool m_mainMenuOff = false;
     double m_designScale = 1.0;
     bool m_centered = false;
+    /// The close that comes next needs no "Save text?": Exit asked it, or nobody is there to answer.
+    bool m_endConfirmed = false;
 };
 
 } // namespace forms

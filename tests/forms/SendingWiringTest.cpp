@@ -5,11 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -30,14 +28,9 @@ protected:
 
     void SetUp() override
     {
-        // Keyboard translation parks the text in the current directory: one of its own for each test.
-        ASSERT_TRUE(m_directory.isValid());
-        m_oldDirectory = QDir::currentPath();
-        QDir::setCurrent(m_directory.path());
         form.show();
         QApplication::processEvents();
     }
-    void TearDown() override { QDir::setCurrent(m_oldDirectory); }
 
     void Type(const QString& text)
     {
@@ -73,10 +66,6 @@ protected:
                     return false;
         return true;
     }
-
-private:
-    QTemporaryDir m_directory;
-    QString m_oldDirectory;
 };
 
 TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
