@@ -695,7 +695,13 @@ void TMainForm::ConnectTranslation()
 
 void TMainForm::Text1Click()
 {
+    // While a text is sent the code window is its echo, not an editor: no key, paste, cut or drop may
+    // change it, so that it ends up holding exactly what was sent. The echo itself writes through the
+    // document, which read-only does not stop.
+    const bool readOnly = m_memo1->isReadOnly();
+    m_memo1->setReadOnly(true);
     m_translator->Text1Click();
+    m_memo1->setReadOnly(readOnly);
     CloseIfAsked();
 }
 
@@ -899,6 +905,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_memo1) {
         if (event->type() == QEvent::KeyPress && Memo1KeyPress(*static_cast<QKeyEvent*>(event)))
+            return true;
+        // The text control lets composed input replace a selection even when it is read-only.
+        if (event->type() == QEvent::InputMethod && m_memo1->isReadOnly())
             return true;
         if (event->type() == QEvent::FocusIn) {
             // Only when the focus comes from elsewhere in the program, not when the window is activated
