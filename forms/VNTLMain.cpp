@@ -531,7 +531,19 @@ void TMainForm::MainMenuoff1Click()
 {
     m_mainMenuOff = !m_mainMenuOff;
     SetMarks("MainMenuoff1", m_mainMenuOff);
-    const QPoint origin = geometry().topLeft();
+    // The client area keeps its place on the screen and its size (but for the design's two pixels): only
+    // the frame and the menu bar come and go. The window is not fitted to the design scale again, which a
+    // font change since may have raised.
+    // What a window manager reports of a frameless window's place may not be where it is (it can read
+    // 0, 0 once the window has been reparented): the place it was given when it lost its frame counts.
+    if (m_mainMenuOff)
+        m_menuOffClientOrigin = m_client->mapToGlobal(QPoint(0, 0));
+    const QPoint clientOrigin = m_menuOffClientOrigin;
+    const QSize designGrowth(
+        m_clientLayout->Scaled(kMenuOffClientSize.width()) - m_clientLayout->Scaled(kClientSize.width()),
+        m_clientLayout->Scaled(kMenuOffClientSize.height()) - m_clientLayout->Scaled(kClientSize.height()));
+    const QSize clientSize =
+        m_mainMenuOff ? m_client->size() + designGrowth : m_client->size() - designGrowth;
     hide();
     for (QAction* item : TopLevelItems(true))
         item->setVisible(!m_mainMenuOff);
@@ -543,10 +555,17 @@ void TMainForm::MainMenuoff1Click()
                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_clientLayout->SetDesignSize(m_mainMenuOff ? kMenuOffClientSize : kClientSize);
     m_clientLayout->Move(m_panel1, m_mainMenuOff ? kMenuOffPanel1Rect : kPanel1Rect);
-    FitWindowToDesign();
-    // The client area stays where it was on the screen.
-    move(origin);
+    setMinimumSize(0, 0);
+    const int menuHeight = m_mainMenuOff ? 0 : menuBar()->sizeHint().height();
+    setGeometry(QRect(clientOrigin - QPoint(0, menuHeight), clientSize + QSize(0, menuHeight)));
     show();
+    // The menu bar may take another height than it asked for: the client area goes back to its place.
+    if (QLayout* own = layout())
+        own->activate();
+    const QPoint drift = m_client->mapToGlobal(QPoint(0, 0)) - clientOrigin;
+    if (!drift.isNull())
+        setGeometry(geometry().translated(-drift).adjusted(0, 0, 0, drift.y()));
+    setMinimumSize(minimumSizeHint());
 }
 
 void TMainForm::FitWindowToDesign()

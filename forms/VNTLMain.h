@@ -247,6 +247,8 @@ private:
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;
     bool m_mainMenuOff = false;
+    /// Where the client area lies on the screen while Main Menu Off is on.
+    QPoint m_menuOffClientOrigin;
     double m_designScale = 1.0;
     bool m_centered = false;
     /// The close that comes next needs no "Save text?": Exit asked it, or nobody is there to answer.

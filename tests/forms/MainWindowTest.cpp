@@ -19,6 +19,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+
+// Shows Qt's geometry types in failure messages.
+void PrintTo(const QPoint& point, std::ostream* out)
+{
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}
+void PrintTo(const QSize& size, std::ostream* out)
+{
+    *out << size.width() << " x " << size.height();
+}
+void PrintTo(const QRect& rect, std::ostream* out)
+{
+    PrintTo(rect.topLeft(), out);
+    *out << " ";
+    PrintTo(rect.size(), out);
+}
 
 namespace {
 
@@ -349,6 +366,35 @@ TEST_F(MainWindowTest, MainMenuOffHidesMenuAndBorderAndBack)
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
     EXPECT_EQ(form.centralWidget()->size(), Scaled(609, 401));
     EXPECT_EQ(form.findChild<QWidget*>("Panel1")->pos(), QPoint(-1, -1));
+}
+
+// The code window and everything around it stay where they are on the screen, at their size, whatever
+// the font did to the design scale meanwhile; only the frame and the menu bar come and go.
+TEST_F(MainWindowTest, MainMenuOffAndBackKeepTheWindowsPlaceAndSize)
+{
+    for (const bool largerFont : {false, true}) {
+        SCOPED_TRACE(largerFont ? "after a larger font" : "with the start font");
+        if (largerFont)
+            form.SetCodeWindowFont({QFont(form.Memo1()->font().family(), 24), Qt::black});
+        form.move(120, 90);
+        QApplication::processEvents();
+        const QRect window = form.geometry();
+        const QRect client(form.centralWidget()->mapToGlobal(QPoint(0, 0)), form.centralWidget()->size());
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(testing::Message() << "cycle " << cycle);
+            Trigger("MainMenuoff1");
+            QApplication::processEvents();
+            const QRect clientOff(form.centralWidget()->mapToGlobal(QPoint(0, 0)),
+                                  form.centralWidget()->size());
+            EXPECT_EQ(clientOff.topLeft(), client.topLeft());
+            EXPECT_EQ(clientOff.size(), client.size() + Scaled(611, 403) - Scaled(609, 401))
+                << "the design's 611 x 403 for 609 x 401";
+            Trigger("MainMenuoff2");
+            QApplication::processEvents();
+            EXPECT_EQ(form.geometry(), window);
+            EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(120, 90));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, RightClickAnywhereOpensThePopupMenuWithTheToneOff)
