@@ -11,6 +11,7 @@
 #include "forms/IconView.h"
 #include "forms/MenuTable.h"
 #include "generation/Generator.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +89,7 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     ConnectTranslation();
     FormCreate();
     FitWindowToDesign();
+    platform::FitOnShow(*this);
 }
 
 TMainForm::~TMainForm() = default;

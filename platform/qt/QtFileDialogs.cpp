@@ -1,5 +1,7 @@
 #include "platform/qt/QtFileDialogs.h"
 
+#include "platform/qt/ScreenFit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -46,6 +48,7 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
 {
     auto dialog = std::make_unique<QFileDialog>(m_parent, QString::fromUtf8(settings.title));
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    FitOnShow(*dialog);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setDirectory(m_folder.isEmpty() ? QDir::currentPath() : m_folder);

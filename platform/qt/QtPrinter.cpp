@@ -2,6 +2,7 @@
 
 #include "documents/Cp1252.h"
 #include "documents/TextFile.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -42,6 +43,7 @@ std::optional<int> QtPrinter::RunPrintDialog()
         m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
                      "No printer is installed.\r\nYou can still print to a PDF file.");
     QPrintDialog dialog(&m_printer, m_parent);
+    FitOnShow(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(kFirstPage, kLastPage);
     m_printer.setFromTo(kFirstPage, kFirstPage);
@@ -58,6 +60,7 @@ std::optional<int> QtPrinter::RunPrintDialog()
 void QtPrinter::RunPrintSetupDialog()
 {
     QPageSetupDialog dialog(&m_printer, m_parent);
+    FitOnShow(dialog);
     dialog.exec();
 }
 

@@ -2,6 +2,7 @@
 #include "forms/CodeWindowLines.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
+#include "support/QtPrinting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -19,23 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
-
-// Shows Qt's geometry types in failure messages.
-void PrintTo(const QPoint& point, std::ostream* out)
-{
-    *out << "(" << point.x() << ", " << point.y() << ")";
-}
-void PrintTo(const QSize& size, std::ostream* out)
-{
-    *out << size.width() << " x " << size.height();
-}
-void PrintTo(const QRect& rect, std::ostream* out)
-{
-    PrintTo(rect.topLeft(), out);
-    *out << " ";
-    PrintTo(rect.size(), out);
-}
 
 namespace {
 
