@@ -4,7 +4,6 @@
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
 #include "forms/BevelPanel.h"
-#include "forms/CodeWindowLines.h"
 #include "forms/DesignLayout.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
@@ -19,6 +18,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +31,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <cassert>
+
 namespace forms {
 namespace {
 
@@ -40,7 +42,6 @@ constexpr int kPracticeLineLength = 59;
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
 constexpr int kContentsTopic = 1;
-constexpr int kTextLinesCapacity = documents::TextLines::kLines;
 
 const QColor kSilver(192, 192, 192);
 const QColor kWindowBlue(0, 0, 213);
@@ -86,7 +87,6 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     BuildWindow();
     BuildMenus();
     ConnectCommands();
-    ConnectTranslation();
     FormCreate();
     FitWindowToDesign();
     platform::FitOnShow(*this);
@@ -249,28 +249,107 @@ void TMainForm::BuildMenus()
             item->setChecked(check == CheckMark::On);
             item->setEnabled(entry.enabledAtStart && !entry.alwaysDisabled);
             m_items.insert(name, item);
+            if (entry.level == 1)
+                m_topLevelItems[side].append(item);
             made[side] = item;
         }
         if (made[0] != nullptr && made[1] != nullptr) {
             m_twins.insert(made[0], made[1]);
             m_twins.insert(made[1], made[0]);
         }
+        if (entry.handle != MenuHandle::None) {
+            [[maybe_unused]] const bool added =
+                m_handleItems.emplace(entry.handle, std::array{made[0], made[1]}).second;
+            assert(added && "each handle names one row of the menu table");
+        }
     }
     connect(m_popupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
     // The marks are fresh whenever a Code Generation submenu opens, whatever changed them.
-    for (const char* name : {"CodeGeneration1Menu", "Codegeneration2Menu"}) {
-        if (auto* menu = findChild<QMenu*>(QLatin1String(name)))
-            connect(menu, &QMenu::aboutToShow, this, &TMainForm::CheckOnStatusOfMenus);
-    }
+    for (const bool main : {true, false})
+        connect(Item(MenuHandle::CodeGenerationMenu, main)->menu(), &QMenu::aboutToShow, this,
+                &TMainForm::CheckOnStatusOfMenus);
 }
 
-void TMainForm::Connect(std::string_view mainName, void (TMainForm::*handler)())
+QAction* TMainForm::Item(MenuHandle handle, bool main) const
 {
-    QAction* item = MenuItem(mainName);
-    Q_ASSERT(item != nullptr && "a menu item of the table");
-    connect(item, &QAction::triggered, this, handler);
-    if (QAction* twin = Twin(item))
-        connect(twin, &QAction::triggered, this, handler);
+    const auto found = m_handleItems.find(handle);
+    assert(found != m_handleItems.end() && "a handle of the menu table");
+    return found->second[main ? 0 : 1];
+}
+
+std::function<void()> TMainForm::CommandOf(MenuHandle handle)
+{
+    using documents::DocumentCommands;
+    using documents::FileTarget;
+    using sending::Translator;
+    DocumentCommands* documents = m_documents.get();
+    Translator* translator = m_translator.get();
+    // No default: a handle added to the table without a case here is named by the compiler.
+    switch (handle) {
+    case MenuHandle::None:
+    case MenuHandle::EditMenu:
+    case MenuHandle::CodeGenerationMenu:
+        return {};
+    case MenuHandle::New:
+        return std::bind_front(&DocumentCommands::New1Click, documents);
+    case MenuHandle::Open:
+        return std::bind_front(&DocumentCommands::Open1Click, documents, FileTarget::Document);
+    case MenuHandle::Save:
+        return std::bind_front(&DocumentCommands::Save1Click, documents, FileTarget::Document);
+    case MenuHandle::SaveAs:
+        return std::bind_front(&DocumentCommands::SaveAs1Click, documents, FileTarget::Document);
+    case MenuHandle::Print:
+        return std::bind_front(&DocumentCommands::Print1Click, documents);
+    case MenuHandle::PrintSetup:
+        return std::bind_front(&DocumentCommands::PrintSetup1Click, documents);
+    case MenuHandle::OSShell:
+        return std::bind_front(&platform::Shell::StartCommandShell, &m_app.services.shell);
+    case MenuHandle::Exit:
+        return std::bind_front(&DocumentCommands::Exit1Click, documents);
+    case MenuHandle::Text:
+        return std::bind_front(&TMainForm::Text1Click, this);
+    case MenuHandle::Keyboard:
+        return std::bind_front(&Translator::Keyboard1Click, translator);
+    case MenuHandle::Edit:
+        return std::bind_front(&DocumentCommands::Edit1Click, documents, std::ref(m_app.sendState.Cancelled));
+    case MenuHandle::Undo:
+        return std::bind_front(&DocumentCommands::Undo1Click, documents);
+    case MenuHandle::Cut:
+        return std::bind_front(&DocumentCommands::Cut1Click, documents);
+    case MenuHandle::Copy:
+        return std::bind_front(&DocumentCommands::Copy1Click, documents);
+    case MenuHandle::Paste:
+        return std::bind_front(&DocumentCommands::Paste1Click, documents);
+    case MenuHandle::Delete:
+        return std::bind_front(&DocumentCommands::Delete1Click, documents);
+    case MenuHandle::SelectAll:
+        return std::bind_front(&DocumentCommands::SelectAll1Click, documents);
+    case MenuHandle::CodeAttributes:
+        return std::bind_front(&TMainForm::Codeattributes1Click, this);
+    case MenuHandle::Fonts:
+        return std::bind_front(&TMainForm::Fonts1Click, this);
+    case MenuHandle::Colors:
+        return std::bind_front(&TMainForm::Color1Click, this);
+    case MenuHandle::ScrollBars:
+        return std::bind_front(&TMainForm::Scrollbars1Click, this);
+    case MenuHandle::WordWrap:
+        return std::bind_front(&TMainForm::WordWrap1Click, this);
+    case MenuHandle::MainMenuOff:
+        return std::bind_front(&TMainForm::MainMenuoff1Click, this);
+    case MenuHandle::Contents:
+        return std::bind_front(&TMainForm::Contents1Click, this);
+    case MenuHandle::About:
+        return std::bind_front(&TMainForm::About1Click, this);
+    // Not built yet: the items are in place and do nothing.
+    case MenuHandle::KeyboardCopy:
+    case MenuHandle::GroupSelection:
+    case MenuHandle::CustomSelection:
+    case MenuHandle::BarredCharacters:
+    case MenuHandle::LoadOptions:
+    case MenuHandle::SaveOptions:
+        return {};
+    }
+    return {};
 }
 
 void TMainForm::ConnectCommands()
@@ -287,35 +366,30 @@ void TMainForm::ConnectCommands()
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
         m_app.services.printer, std::move(practiceText), m_app.parkedTextPath);
-    Connect("New1", &TMainForm::New1Click);
-    Connect("Open1", &TMainForm::Open1Click);
-    Connect("Save1", &TMainForm::Save1Click);
-    Connect("SaveAs1", &TMainForm::SaveAs1Click);
-    Connect("Print1", &TMainForm::Print1Click);
-    Connect("PrintSetup1", &TMainForm::PrintSetup1Click);
-    Connect("Exit1", &TMainForm::Exit1Click);
-    Connect("Undo1", &TMainForm::Undo1Click);
-    Connect("Cut1", &TMainForm::Cut1Click);
-    Connect("Copy1", &TMainForm::Copy1Click);
-    Connect("Paste1", &TMainForm::Paste1Click);
-    Connect("Delete1", &TMainForm::Delete1Click);
-    Connect("SelectAll1", &TMainForm::SelectAll1Click);
-    connect(MenuItem("Edit3"), &QAction::triggered, this, &TMainForm::Edit1Click);
+    m_translationView = std::make_unique<TranslationView>(*this);
+    m_translator = std::make_unique<sending::Translator>(
+        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
+        m_codeWindow, *this, m_app.sendState, *m_translationView);
+
+    for (const auto& [handle, items] : m_handleItems) {
+        const std::function<void()> command = CommandOf(handle);
+        if (!command)
+            continue;
+        for (QAction* item : items) {
+            if (item != nullptr)
+                connect(item, &QAction::triggered, this, command);
+        }
+    }
     // Opening the main menu's Edit menu uncovers the code window; opening the popup's runs nothing.
-    connect(findChild<QMenu*>(QStringLiteral("Edit1Menu")), &QMenu::aboutToShow, this,
-            &TMainForm::Edit1Click);
-    connect(m_memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+    connect(Item(MenuHandle::EditMenu)->menu(), &QMenu::aboutToShow, this, CommandOf(MenuHandle::Edit));
+    connect(m_memo1, &QPlainTextEdit::textChanged, this,
+            std::bind_front(&documents::DocumentCommands::Memo1Change, m_documents.get()));
 
-    Connect("OSShell1", &TMainForm::OSShell1Click);
-    Connect("Fonts1", &TMainForm::Fonts1Click);
-    Connect("Color1", &TMainForm::Color1Click);
-    Connect("Scrollbars1", &TMainForm::Scrollbars1Click);
-    Connect("WordWrap1", &TMainForm::WordWrap1Click);
-    Connect("MainMenuoff1", &TMainForm::MainMenuoff1Click);
-    Connect("Contents1", &TMainForm::Contents1Click);
-    Connect("About1", &TMainForm::About1Click);
-    Connect("Codeattributes1", &TMainForm::Codeattributes1Click);
-
+    connect(m_startBitBtn, &QPushButton::clicked, this,
+            std::bind_front(&sending::Translator::StartBitBtnClick, m_translator.get()));
+    connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
+    connect(m_cancelBitBtn, &QPushButton::clicked, this,
+            std::bind_front(&sending::Translator::CancelBitBtnClick, m_translator.get()));
     connect(m_mouseBitBtn, &QPushButton::clicked, this, &TMainForm::MouseBitBtnClick);
     connect(m_helpBitBtn, &QPushButton::clicked, this, &TMainForm::HelpBitBtnClick);
     // Escape presses the window's cancel button.
@@ -329,7 +403,7 @@ void TMainForm::ConnectCommands()
 void TMainForm::FormCreate()
 {
     setWindowTitle(QStringLiteral("Vantrel"));
-    SetEnabledBoth("Undo1", false);
+    SetEnabledBoth(MenuHandle::Undo, false);
     m_panel4->SetCaption(QStringLiteral("VNTL"));
     m_editWindowBlankPanel->SetColor(kBlankGrey);
     m_editWindowBlankPanel->show();
@@ -360,39 +434,36 @@ int TMainForm::HelpContextOf(const QAction* item)
 
 QList<QAction*> TMainForm::TopLevelItems(bool main) const
 {
-    QList<QAction*> items;
-    for (const char* name : {"File", "Translate", "Edit", "Options", "Help"})
-        items.append(MenuItem(std::string(name) + (main ? "1" : "2")));
-    return items;
+    return m_topLevelItems[main ? 0 : 1];
 }
 
-void TMainForm::SetMarks(std::string_view mainName, bool checked)
+void TMainForm::SetMarks(MenuHandle handle, bool checked)
 {
-    QAction* item = MenuItem(mainName);
-    item->setChecked(checked);
-    if (QAction* twin = Twin(item))
-        twin->setChecked(checked);
+    for (const bool main : {true, false}) {
+        if (QAction* item = Item(handle, main))
+            item->setChecked(checked);
+    }
 }
 
-void TMainForm::SetEnabledBoth(std::string_view mainName, bool enabled)
+void TMainForm::SetEnabledBoth(MenuHandle handle, bool enabled)
 {
-    QAction* item = MenuItem(mainName);
-    item->setEnabled(enabled);
-    if (QAction* twin = Twin(item))
-        twin->setEnabled(enabled);
+    for (const bool main : {true, false}) {
+        if (QAction* item = Item(handle, main))
+            item->setEnabled(enabled);
+    }
 }
 
 void TMainForm::CheckOnStatusOfMenus()
 {
     const generation::GenerationMarks marks = m_app.characterSelection.GenerationMenuMarks();
-    SetMarks("StandardGroupSelection1", marks.GroupSelection);
-    SetMarks("StandardCustomSelection1", marks.CustomSelection);
-    SetMarks("BarredCharactersUppercase1", marks.BarredCharacters);
+    SetMarks(MenuHandle::GroupSelection, marks.GroupSelection);
+    SetMarks(MenuHandle::CustomSelection, marks.CustomSelection);
+    SetMarks(MenuHandle::BarredCharacters, marks.BarredCharacters);
 }
 
 int TMainForm::CodeWindowLineCount() const
 {
-    return static_cast<int>(ShownLines(*m_memo1).size());
+    return m_codeWindow.LineCount();
 }
 
 platform::FontChoice TMainForm::CodeWindowFont() const
@@ -428,7 +499,6 @@ void TMainForm::Fonts1Click()
     if (!chosen)
         return;
     SetCodeWindowFont(*chosen);
-    CheckWrapLineCount(CodeWindowLineCount());
     const QString newName = m_memo1->font().family();
     if ((oldName == kTerminalFont) == (newName == kTerminalFont))
         return;
@@ -444,7 +514,6 @@ void TMainForm::Fonts1Click()
 void TMainForm::FontDialog1Apply(const platform::FontChoice& choice)
 {
     SetCodeWindowFont(choice);
-    CheckWrapLineCount(CodeWindowLineCount());
 }
 
 void TMainForm::ConvertParagraphMarks()
@@ -492,14 +561,14 @@ void TMainForm::SetCodeWindowScrollBars(ScrollBars bars)
 {
     m_scrollBars = bars;
     ApplyScrollBars();
-    SetMarks("Scrollbars1", bars != ScrollBars::None);
+    SetMarks(MenuHandle::ScrollBars, bars != ScrollBars::None);
 }
 
 void TMainForm::SetWordWrap(bool on)
 {
     m_wordWrap = on;
     m_memo1->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    SetMarks("WordWrap1", on);
+    SetMarks(MenuHandle::WordWrap, on);
 }
 
 void TMainForm::Scrollbars1Click()
@@ -518,21 +587,10 @@ void TMainForm::WordWrap1Click()
         SetCodeWindowScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
 }
 
-void TMainForm::CheckWrapLineCount(int n)
-{
-    if (n <= kTextLinesCapacity)
-        return;
-    m_app.services.messageBoxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
-                                     "Too many lines for this format!\r\nTurning off word wrap.");
-    SetWordWrap(false);
-    if (m_scrollBars == ScrollBars::Vertical)
-        SetCodeWindowScrollBars(ScrollBars::Both);
-}
-
 void TMainForm::MainMenuoff1Click()
 {
     m_mainMenuOff = !m_mainMenuOff;
-    SetMarks("MainMenuoff1", m_mainMenuOff);
+    SetMarks(MenuHandle::MainMenuOff, m_mainMenuOff);
     // The client area keeps its place on the screen and its size (but for the design's two pixels): only
     // the frame and the menu bar come and go. The window is not fitted to the design scale again, which a
     // font change since may have raised.
@@ -614,104 +672,14 @@ void TMainForm::PopupMenu1Popup()
 
 void TMainForm::UpdateEditCommands()
 {
-    SetEnabledBoth("Undo1", m_memo1->document()->isUndoAvailable());
+    SetEnabledBoth(MenuHandle::Undo, m_memo1->document()->isUndoAvailable());
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    SetEnabledBoth("Paste1", clipboard != nullptr && !clipboard->formats().isEmpty());
+    SetEnabledBoth(MenuHandle::Paste, clipboard != nullptr && !clipboard->formats().isEmpty());
     const bool selection = m_memo1->textCursor().hasSelection();
-    SetEnabledBoth("Cut1", selection);
-    SetEnabledBoth("Copy1", selection);
-    SetEnabledBoth("Delete1", selection);
-    SetEnabledBoth("SelectAll1", selection || CodeWindowLineCount() >= 1);
-}
-
-void TMainForm::New1Click()
-{
-    m_documents->New1Click();
-}
-
-void TMainForm::Open1Click()
-{
-    m_documents->Open1Click(documents::FileTarget::Document);
-}
-
-void TMainForm::Save1Click()
-{
-    (void)m_documents->Save1Click(documents::FileTarget::Document);
-}
-
-void TMainForm::SaveAs1Click()
-{
-    (void)m_documents->SaveAs1Click(documents::FileTarget::Document);
-}
-
-void TMainForm::Print1Click()
-{
-    m_documents->Print1Click();
-}
-
-void TMainForm::PrintSetup1Click()
-{
-    m_documents->PrintSetup1Click();
-}
-
-void TMainForm::Exit1Click()
-{
-    m_documents->Exit1Click();
-}
-
-void TMainForm::Edit1Click()
-{
-    m_documents->Edit1Click(m_app.sendState.Cancelled);
-}
-
-void TMainForm::Undo1Click()
-{
-    m_documents->Undo1Click();
-}
-
-void TMainForm::Cut1Click()
-{
-    m_documents->Cut1Click();
-}
-
-void TMainForm::Copy1Click()
-{
-    m_documents->Copy1Click();
-}
-
-void TMainForm::Paste1Click()
-{
-    m_documents->Paste1Click();
-}
-
-void TMainForm::Delete1Click()
-{
-    m_documents->Delete1Click();
-}
-
-void TMainForm::SelectAll1Click()
-{
-    m_documents->SelectAll1Click();
-}
-
-void TMainForm::Memo1Change()
-{
-    // Only once the window is built: setting up the code window changes its text too.
-    if (m_documents != nullptr)
-        m_documents->Memo1Change();
-}
-
-void TMainForm::ConnectTranslation()
-{
-    m_translationView = std::make_unique<TranslationView>(*this);
-    m_translator = std::make_unique<sending::Translator>(
-        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
-        m_codeWindow, *this, m_app.sendState, *m_translationView);
-    Connect("Text1", &TMainForm::Text1Click);
-    Connect("Keyboard1", &TMainForm::Keyboard1Click);
-    connect(m_startBitBtn, &QPushButton::clicked, this, &TMainForm::StartBitBtnClick);
-    connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
-    connect(m_cancelBitBtn, &QPushButton::clicked, this, &TMainForm::CancelBitBtnClick);
+    SetEnabledBoth(MenuHandle::Cut, selection);
+    SetEnabledBoth(MenuHandle::Copy, selection);
+    SetEnabledBoth(MenuHandle::Delete, selection);
+    SetEnabledBoth(MenuHandle::SelectAll, selection || CodeWindowLineCount() >= 1);
 }
 
 void TMainForm::Text1Click()
@@ -726,25 +694,10 @@ void TMainForm::Text1Click()
     CloseIfAsked();
 }
 
-void TMainForm::Keyboard1Click()
-{
-    m_translator->Keyboard1Click();
-}
-
-void TMainForm::StartBitBtnClick()
-{
-    m_translator->StartBitBtnClick();
-}
-
 void TMainForm::PauseBitBtnClick()
 {
     m_translator->PauseBitBtnClick();
     CloseIfAsked();
-}
-
-void TMainForm::CancelBitBtnClick()
-{
-    m_translator->CancelBitBtnClick();
 }
 
 bool TMainForm::Memo1KeyPress(const QKeyEvent& event)
@@ -831,7 +784,8 @@ void TMainForm::SetPanel4Caption(const std::string& caption)
 
 void TMainForm::SetCaptionToPath(const std::string& path)
 {
-    setWindowTitle(QString::fromStdString(path));
+    // The path's own bytes, which need not be UTF-8.
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void TMainForm::SetHourglass(bool hourglass)
@@ -853,11 +807,6 @@ void TMainForm::EndProgram()
     m_endConfirmed = true;
     if (!close())
         m_endConfirmed = false;
-}
-
-void TMainForm::OSShell1Click()
-{
-    m_app.services.shell.StartCommandShell();
 }
 
 void TMainForm::Contents1Click()
@@ -930,17 +879,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         // The text control lets composed input replace a selection even when it is read-only.
         if (event->type() == QEvent::InputMethod && m_memo1->isReadOnly())
             return true;
-        if (event->type() == QEvent::FocusIn) {
-            // Only when the focus comes from elsewhere in the program, not when the window is activated
-            // again (a message box of this check closing, for one).
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                CheckWrapLineCount(CodeWindowLineCount());
-        } else if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::ShortcutOverride) {
             // Ctrl+Del is the Delete command's shortcut, not the text control's delete-word key.
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier &&
-                MenuItem("Delete1")->isEnabled()) {
+                Item(MenuHandle::Delete)->isEnabled()) {
                 event->ignore();
                 return true;
             }

@@ -4,6 +4,7 @@
 #include "documents/MainWindowView.h"
 #include "forms/AppContext.h"
 #include "forms/Memo1View.h"
+#include "forms/MenuTable.h"
 #include "forms/TranslationView.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/Translator.h"
@@ -13,8 +14,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 class QAction;
 class QCloseEvent;
@@ -42,8 +46,9 @@ enum class ScrollBars
 /// MainMenu1 and the same menu again as PopupMenu1 on the right mouse button.
 ///
 /// Controls, menu items and menus carry their names as object names. Every command reachable from both
-/// menus is one handler, connected to the item and its popup twin. The document commands work on the
-/// window through documents::MainWindowView (this window) and CodeWindow() (the code window).
+/// menus is one command of the object that owns it, connected by the row's MenuHandle to the item and
+/// its popup twin. The document commands work on the window through documents::MainWindowView (this
+/// window) and CodeWindow() (the code window).
 class TMainForm final : public QMainWindow, public documents::MainWindowView
 {
     Q_OBJECT
@@ -79,8 +84,6 @@ public:
     void MouseBitBtnClick();
     /// The popup menu is opening: tone off, then the Edit commands' enabled states.
     void PopupMenu1Popup();
-    /// Starts the user's terminal with their shell; the program does not wait for it.
-    void OSShell1Click();
     /// Help topic 1, the contents, with the help file set to "vntlw.hlp".
     void Contents1Click();
     /// Help topic 7, the main window.
@@ -95,33 +98,12 @@ public:
     /// clipboard.
     void UpdateEditCommands() override;
 
-    // The document commands of the File and Edit menus.
-    void New1Click();
-    void Open1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    void Print1Click();
-    void PrintSetup1Click();
-    void Exit1Click();
-    /// Opening the main menu's Edit menu, or the popup's Edit > Edit: uncovers the code window.
-    void Edit1Click();
-    void Undo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void Delete1Click();
-    void SelectAll1Click();
-    /// Every change of the code window's text.
-    void Memo1Change();
-
-    // Text and keyboard translation.
-    /// Translate > Text: sends the code window's text; returns when it has been sent or cancelled.
+    // Text translation; Translate > Keyboard, Start and Cancel go straight to the Translator.
+    /// Translate > Text: sends the code window's text; returns when it has been sent or cancelled, and
+    /// closes the window then if a close came meanwhile.
     void Text1Click();
-    /// Translate > Keyboard: sounds what is typed into the code window until Cancel.
-    void Keyboard1Click();
-    void StartBitBtnClick();
+    /// Pauses the sending; a close that came during it goes through once the sending has returned.
     void PauseBitBtnClick();
-    void CancelBitBtnClick();
     /// The sender behind the Translate menu and the Start, Pause and Cancel buttons.
     [[nodiscard]] sending::Translator& Translator() { return *m_translator; }
 
@@ -141,8 +123,6 @@ public:
     [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }
     /// The File and Edit commands, the "Save text?" question and the text store's traffic.
     [[nodiscard]] documents::DocumentCommands& Documents() { return *m_documents; }
-    /// Above 300 lines, word wrap goes off (with a message) so that the text fits the text store.
-    void CheckWrapLineCount(int n);
 
     /// The menu item of that name (either menu), or nullptr.
     [[nodiscard]] QAction* MenuItem(std::string_view name) const;
@@ -165,8 +145,8 @@ public:
     [[nodiscard]] QPushButton* HelpBitBtn() const { return m_helpBitBtn; }
     [[nodiscard]] AppContext& App() const { return m_app; }
 
-    /// The code window's line count as the window shows its lines: with word wrap on, each wrapped piece
-    /// counts; a last line that is empty does not.
+    /// The code window's line count: lines of the text, whatever word wrap shows; a last line that is
+    /// empty does not count.
     [[nodiscard]] int CodeWindowLineCount() const;
 
     [[nodiscard]] ScrollBars CodeWindowScrollBars() const { return m_scrollBars; }
@@ -198,16 +178,20 @@ protected:
 private:
     void BuildWindow();
     void BuildMenus();
+    /// The document commands and the translator, then the menus and buttons connected to them.
     void ConnectCommands();
-    void ConnectTranslation();
+    /// The command that the row with this handle runs, from the object that owns it; empty for a handle
+    /// that runs nothing when chosen (a submenu) or whose command is not built yet.
+    [[nodiscard]] std::function<void()> CommandOf(MenuHandle handle);
+    /// The main menu's item of a row (main = true) or the popup menu's; nullptr where that menu has none.
+    [[nodiscard]] QAction* Item(MenuHandle handle, bool main = true) const;
     /// A close that came during a translation goes through once no translation handler is running.
     void CloseIfAsked();
     /// Keyboard translation of a key typed into the code window; true when the translator took it.
     bool Memo1KeyPress(const QKeyEvent& event);
-    void Connect(std::string_view mainName, void (TMainForm::*handler)());
-    /// Sets the check mark of an item and of its twin.
-    void SetMarks(std::string_view mainName, bool checked);
-    void SetEnabledBoth(std::string_view mainName, bool enabled);
+    /// Sets the check mark of a row's items in both menus.
+    void SetMarks(MenuHandle handle, bool checked);
+    void SetEnabledBoth(MenuHandle handle, bool enabled);
     void ShowPopupMenu(const QPoint& globalPosition);
     /// F1 in a menu: the highlighted item's topic (or its menu's when it has none).
     void MenuHelp(QMenu* menu);
@@ -243,6 +227,10 @@ private:
 
     QHash<QString, QAction*> m_items;
     QHash<const QAction*, QAction*> m_twins;
+    /// The items of each handle's row: [0] in the main menu, [1] in the popup menu.
+    std::unordered_map<MenuHandle, std::array<QAction*, 2>> m_handleItems;
+    /// File, Translate, Edit, Options and Help: [0] of the main menu, [1] of the popup menu.
+    std::array<QList<QAction*>, 2> m_topLevelItems;
 
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;

@@ -106,6 +106,9 @@ void Translator::Text1Click()
 void Translator::SendText(int n)
 {
     assert(n >= 1 && n <= kMaxLines && "SendText sends 1 to 300 lines");
+    // The echo shows what is sent; afterwards the window gets back the text as it was, lines beyond
+    // the first 300 and beyond 100 characters included.
+    m_documents.KeepTextForSending();
     m_codeWindow.Clear();
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
@@ -126,7 +129,7 @@ void Translator::SendText(int n)
             }
             if (const auto table = engine::CodeTableForCodeSet(m_selection.CodeSet))
                 Sound(c, *table);
-            if (ActOnCancel(n))
+            if (ActOnCancel())
                 return;
             const bool unrecognized =
                 m_selection.NoPause && UnrecognizedCharacters.test(static_cast<unsigned char>(c));
@@ -138,20 +141,20 @@ void Translator::SendText(int n)
         m_code.WordGap();
         // A Cancel during the line-end gap stops here rather than at the next sounded character, so that
         // trailing empty lines are not waited out in silence.
-        if (ActOnCancel(n))
+        if (ActOnCancel())
             return;
     }
+    m_documents.PutBackSentText();
 }
 
-bool Translator::ActOnCancel(int n)
+bool Translator::ActOnCancel()
 {
     if (!m_state.Cancelled)
         return false;
     m_state.Cancelled = false;
     for (TopMenu item : {TopMenu::File, TopMenu::Edit, TopMenu::Options, TopMenu::Help})
         m_view.EnableMenu(MenuBar::Main, item, true);
-    m_codeWindow.Clear();
-    m_documents.FillCodeWindow(n);
+    m_documents.PutBackSentText();
     return true;
 }
 

@@ -57,6 +57,7 @@ public:
     /// window changes nothing.
     void Text1Click();
     /// The sending loop over TextLines 1..n, with the echo into the code window; called by Text1Click.
+    /// When it ends or is cancelled the window holds again the whole text it held before.
     void SendText(int n);
     /// Pause: silences the tone at once, with whatever sound the output still holds, and waits in
     /// PauseWait until Start or Cancel.
@@ -101,7 +102,7 @@ private:
     void SetTopMenus(bool enabled);
     void SetTranslationMode(TranslationMode mode);
     void Sound(char ch, engine::CodeTable table);
-    [[nodiscard]] bool ActOnCancel(int n);
+    [[nodiscard]] bool ActOnCancel();
     void DrainTypedKeys();
 
     engine::CodeEngine& m_code;

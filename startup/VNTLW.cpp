@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         startup::DesktopServices services;
-        startup::StartupSettings settings = startup::StartupSettings::FromApplication();
+        startup::StartupSettings settings = startup::StartupSettings::FromApplication(argc, argv);
         settings.soundOffMessage = [&services] { return services.SoundOffMessage(); };
         startup::StartupSequence program(services.Services(), settings);
         status = program.Run();

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileDialogs.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <memory>
@@ -27,6 +28,10 @@ public:
     /// in any letter case ("*.TXT" finds "notes.txt" too), and "*.*" matches every file, with or without a
     /// dot in its name.
     [[nodiscard]] static QStringList NameFilters(const std::string& filter);
+
+    /// The extension of a filter's entry (counted from 1) as a Save dialog adds it to a name typed without
+    /// one: "txt" for "*.TXT"; empty for "*.*" and for entries without a single extension.
+    [[nodiscard]] static QString FilterExtension(const std::string& filter, int index);
 
     /// A dialog set up from settings, not yet run, in the folder the last dialog was left in. While it
     /// lives, the folder the user moves to is remembered for the next one.

@@ -90,7 +90,7 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
     EXPECT_EQ(Tones(), (std::vector<long>{237, 79}));
     EXPECT_EQ(shownDuringE, "te");
     EXPECT_TRUE(sendingLook);
-    EXPECT_EQ(form.Memo1()->toPlainText(), "te\n");
+    EXPECT_EQ(form.Memo1()->toPlainText(), "te") << "the text exactly as it was before sending";
     EXPECT_EQ(form.Panel4()->Caption(), "VNTL");
     EXPECT_TRUE(AllTopMenus(true));
     EXPECT_TRUE(form.MenuItem("Text1")->isChecked());
@@ -136,13 +136,13 @@ TEST_F(SendingWiringTest, DuringTranslateTextTheCodeWindowTakesNoEdits)
     form.MenuItem("Text1")->trigger();
 
     EXPECT_EQ(shown.toStdString(), "pa");
-    EXPECT_EQ(form.Memo1()->toPlainText().toStdString(), "paris test\n") << "exactly what was sent";
+    EXPECT_EQ(form.Memo1()->toPlainText().toStdString(), "paris test") << "exactly what was sent";
     EXPECT_EQ(Tones().size(), 20U) << "the whole text sounded, .--. .- .-. .. ... - . ... -";
 
     // Once the sending has returned the window takes typing again.
     form.Memo1()->moveCursor(QTextCursor::End);
     Type("k");
-    EXPECT_EQ(form.Memo1()->toPlainText().toStdString(), "paris test\nk");
+    EXPECT_EQ(form.Memo1()->toPlainText().toStdString(), "paris testk");
 }
 
 TEST_F(SendingWiringTest, TheCharacterBeingSoundedStaysInView)
@@ -181,7 +181,7 @@ TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
     EXPECT_TRUE(startEnabledWhilePaused);
     EXPECT_EQ(Tones(), (std::vector<long>{100}))
         << "the paused dash stays silent and the second t never sounds";
-    EXPECT_EQ(form.Memo1()->toPlainText(), "tt\n") << "refilled with the text from before";
+    EXPECT_EQ(form.Memo1()->toPlainText(), "tt") << "refilled with the text from before";
     EXPECT_TRUE(form.Memo1()->isHidden());
     EXPECT_FALSE(form.EditWindowBlankPanel()->isHidden());
     EXPECT_TRUE(form.HelpBitBtn()->isEnabled());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,41 @@ TEST(QtFileDialogs, TheFolderTheUserEntersIsWhereTheNextDialogOpensButNeverTheCu
     const std::unique_ptr<QFileDialog> next =
         dialogs.MakeDialog({"Open File", kDocumentFilter, 1, "", ""}, false);
     EXPECT_EQ(next->directory().canonicalPath(), QDir(dir.path()).canonicalPath());
+}
+
+// Save As of "notes" in "Text files" writes notes.txt, so that the new file shows under the dialog's own
+// filter; "All files" adds nothing, and a name with an extension keeps it.
+TEST(QtFileDialogs, SaveAddsTheSelectedFiltersExtensionToANameWithoutOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtFileDialogs dialogs(nullptr);
+    FileDialogSettings settings{"Save UNTITLED As", kDocumentFilter, 1, "", ""};
+    const std::unique_ptr<QFileDialog> save = dialogs.MakeDialog(settings, true);
+    save->setDirectory(dir.path());
+    struct Case
+    {
+        int filter; // counted from 0
+        const char* typed;
+        const char* chosen;
+    };
+    constexpr Case kCases[] = {{0, "notes", "notes.txt"},
+                               {1, "mine", "mine.def"},
+                               {2, "notes", "notes"},
+                               {0, "notes.v2", "notes.v2"},
+                               {0, "README.TXT", "README.TXT"}};
+    const QStringList filters = QtFileDialogs::NameFilters(kDocumentFilter);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        save->selectNameFilter(filters[c.filter]);
+        emit save->filterSelected(filters[c.filter]); // as the dialog reports the user's choice
+        save->selectFile(QString::fromLatin1(c.typed));
+        ASSERT_FALSE(save->selectedFiles().isEmpty());
+        EXPECT_EQ(QFileInfo(save->selectedFiles().constFirst()).fileName(), QString::fromLatin1(c.chosen));
+    }
+    EXPECT_EQ(QtFileDialogs::FilterExtension(kDocumentFilter, 1), QStringLiteral("txt"));
+    EXPECT_EQ(QtFileDialogs::FilterExtension(kDocumentFilter, 3), QString());
+    EXPECT_TRUE(dialogs.MakeDialog(settings, false)->defaultSuffix().isEmpty()) << "Open adds nothing";
 }
 
 } // namespace

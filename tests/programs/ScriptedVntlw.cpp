@@ -95,7 +95,8 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         ScriptedServices services;
-        startup::StartupSequence program(services.Services(), startup::StartupSettings::FromApplication());
+        startup::StartupSequence program(services.Services(),
+                                         startup::StartupSettings::FromApplication(argc, argv));
         QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
         std::string pending;
         QObject::connect(&input, &QSocketNotifier::activated, [&] {

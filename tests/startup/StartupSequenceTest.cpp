@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 
 TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWindow)
 {
-    for (const QStringList& parameters : {QStringList{"notes.txt"}, QStringList{"/H"}}) {
-        SCOPED_TRACE(parameters.join(' ').toStdString());
+    for (const std::vector<std::string>& parameters :
+         {std::vector<std::string>{"notes.txt"}, std::vector<std::string>{"/H"}}) {
+        SCOPED_TRACE(parameters.front());
         testing_support::FakeServices services;
         startup::StartupSequence program(services.Services(), {parameters, 1h, false, {}});
         program.Start();
