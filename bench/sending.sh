@@ -3,9 +3,11 @@
 # at 50/50 wpm and at 13/25 wpm (Farnsworth), played through the real sound output into a sound
 # server's null sink and recorded from its monitor; then keys typed under Translate > Keyboard. Prints,
 # one figure a line, the errors of the mark and space lengths against the timing model, the program's
-# CPU use while sending (audio thread included) and the time from a key press to its tone's onset.
+# CPU use while sending (audio thread included), the time from a key press to its tone's onset, and
+# from the moment a pressed character panel's sound is due to its onset.
 #   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
-#                                        KEYS=n the number of typed keys (default 30)
+#                                        KEYS=n the number of typed keys (default 30),
+#                                        PANELS=n the number of panel presses (default 10)
 # Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
 set -euo pipefail
 build=${1:-build}
@@ -71,5 +73,14 @@ start_recording keys
 stop_recording
 echo "typing: $keys keys with Translate > Keyboard, one every 0.6 s"
 "$tools/analyse_key_latency" "$work/keys.raw" "$work/keys.time" "$work/keys.times" | sed 's|^|keyboard |' ||
+  status=1
+
+panels=${PANELS:-10}
+start_recording panels
+"$tools/send_text" --panels "$panels" --panel-times "$work/panels.times" >"$work/panels.txt"
+stop_recording
+echo "panels: the E panel of the Custom Selection dialog pressed $panels times, one a second"
+"$tools/analyse_key_latency" "$work/panels.raw" "$work/panels.time" "$work/panels.times" |
+  sed -e 's|^key presses|panel presses|' -e 's|^key press to tone onset|panel sound due (press + 200 ms) to tone onset|' ||
   status=1
 exit $status

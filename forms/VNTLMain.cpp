@@ -3,12 +3,16 @@
 #include "documents/Cp1252.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
+#include "forms/Barchr.h"
 #include "forms/BevelPanel.h"
+#include "forms/Custom.h"
 #include "forms/DesignLayout.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
+#include "forms/GenUnit.h"
 #include "forms/IconView.h"
 #include "forms/MenuTable.h"
+#include "forms/PanelSounder.h"
 #include "generation/Generator.h"
 #include "platform/qt/ScreenFit.h"
 
@@ -87,6 +91,7 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     BuildWindow();
     BuildMenus();
     ConnectCommands();
+    CreateSelectionDialogs();
     FormCreate();
     FitWindowToDesign();
     platform::FitOnShow(*this);
@@ -340,11 +345,14 @@ std::function<void()> TMainForm::CommandOf(MenuHandle handle)
         return std::bind_front(&TMainForm::Contents1Click, this);
     case MenuHandle::About:
         return std::bind_front(&TMainForm::About1Click, this);
+    case MenuHandle::GroupSelection:
+        return std::bind_front(&TMainForm::StandardGroupSelection1Click, this);
+    case MenuHandle::CustomSelection:
+        return std::bind_front(&TMainForm::StandardCustomSelection1Click, this);
+    case MenuHandle::BarredCharacters:
+        return std::bind_front(&TMainForm::BarredCharactersUppercase1Click, this);
     // Not built yet: the items are in place and do nothing.
     case MenuHandle::KeyboardCopy:
-    case MenuHandle::GroupSelection:
-    case MenuHandle::CustomSelection:
-    case MenuHandle::BarredCharacters:
     case MenuHandle::LoadOptions:
     case MenuHandle::SaveOptions:
         return {};
@@ -834,6 +842,52 @@ void TMainForm::Codeattributes1Click()
         m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
     }
     m_codeAttrForm->Codeattributes1Click();
+}
+
+// The Barred Characters and Custom Selection dialogs live as long as the main window, hidden until their
+// menu entries show them; the Group Selection dialog is made at its first opening.
+void TMainForm::CreateSelectionDialogs()
+{
+    m_panelSounder = std::make_unique<PanelSounder>(m_app.codeEngine, m_app.services.eventPump,
+                                                    [this] { return !m_translator->Busy(); });
+    auto services = [this](std::function<void()> otherGenerateOnlyCleared) {
+        return BoxSelectionServices{*m_panelSounder, [this](int context) { ShowTopic(context); },
+                                    [this] { CheckOnStatusOfMenus(); }, std::move(otherGenerateOnlyCleared)};
+    };
+    generation::CharacterSelection& selection = m_app.characterSelection;
+    m_barChrFrm =
+        std::make_unique<TBarChrFrm>(selection, m_app.services.messageBoxes, m_app.services.beeper,
+                                     services([this] { m_customSelectForm->ClearGenerateOnlyMark(); }), this);
+    m_customSelectForm =
+        std::make_unique<TCustomSelectForm>(selection, m_app.services.messageBoxes, m_app.services.beeper,
+                                            services([this] { m_barChrFrm->ClearGenerateOnlyMark(); }), this);
+}
+
+void TMainForm::StandardGroupSelection1Click()
+{
+    if (!m_codeGenForm) {
+        CodeGenServices services{m_app.characterSelection,
+                                 m_app.services.messageBoxes,
+                                 m_app.services.beeper,
+                                 [this](int context) { ShowTopic(context); },
+                                 [this] { CheckOnStatusOfMenus(); },
+                                 [this] { StandardCustomSelection1Click(); }};
+        m_codeGenForm = std::make_unique<TCodeGenForm>(std::move(services), this);
+    }
+    m_codeGenForm->StandardGroupSelection1Click();
+    CheckOnStatusOfMenus();
+}
+
+void TMainForm::StandardCustomSelection1Click()
+{
+    m_customSelectForm->StandardCustomSelection1Click();
+    CheckOnStatusOfMenus();
+}
+
+void TMainForm::BarredCharactersUppercase1Click()
+{
+    m_barChrFrm->BarredCharactersUppercase1Click();
+    CheckOnStatusOfMenus();
 }
 
 void TMainForm::About1Click()

@@ -30,7 +30,11 @@ class QPushButton;
 namespace forms {
 
 class BevelPanel;
+class PanelSounder;
+class TBarChrFrm;
 class TCodeAttrForm;
+class TCodeGenForm;
+class TCustomSelectForm;
 class DesignLayout;
 class IconView;
 
@@ -94,6 +98,18 @@ public:
     void Codeattributes1Click();
     /// The Code Attributes dialog once it has been opened, else nullptr.
     [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
+    /// Code Generation > Standard - Group Selection: creates the dialog on first use, then shows and
+    /// loads it.
+    void StandardGroupSelection1Click();
+    /// Code Generation > Standard - Custom Selection.
+    void StandardCustomSelection1Click();
+    /// Code Generation > Barred Characters - Uppercase.
+    void BarredCharactersUppercase1Click();
+    /// The Group Selection dialog once it has been opened, else nullptr.
+    [[nodiscard]] TCodeGenForm* CodeGenForm() const { return m_codeGenForm.get(); }
+    /// The Custom Selection and Barred Characters dialogs, made hidden with the main window and kept.
+    [[nodiscard]] TCustomSelectForm* CustomSelectForm() const { return m_customSelectForm.get(); }
+    [[nodiscard]] TBarChrFrm* BarChrFrm() const { return m_barChrFrm.get(); }
     /// Enables Undo, Paste, Cut, Copy, Delete and Select All of both menus from the code window and the
     /// clipboard.
     void UpdateEditCommands() override;
@@ -180,6 +196,7 @@ private:
     void BuildMenus();
     /// The document commands and the translator, then the menus and buttons connected to them.
     void ConnectCommands();
+    void CreateSelectionDialogs();
     /// The command that the row with this handle runs, from the object that owns it; empty for a handle
     /// that runs nothing when chosen (a submenu) or whose command is not built yet.
     [[nodiscard]] std::function<void()> CommandOf(MenuHandle handle);
@@ -220,6 +237,11 @@ private:
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
     std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
+    // The sounder outlives the dialogs that press it.
+    std::unique_ptr<PanelSounder> m_panelSounder;
+    std::unique_ptr<TBarChrFrm> m_barChrFrm;
+    std::unique_ptr<TCustomSelectForm> m_customSelectForm;
+    std::unique_ptr<TCodeGenForm> m_codeGenForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<TranslationView> m_translationView;

@@ -1,10 +1,13 @@
 // Sends random practice groups with Translate > Text of the program's main window through the real sound
 // output, for the sending benchmark, and writes the keying that the timing model asks for, for
 // analyse_keying to compare the recording with. With --keys it instead types keys into the code window
-// under Translate > Keyboard and writes the moment of each key press, for analyse_key_latency.
+// under Translate > Keyboard and writes the moment of each key press, for analyse_key_latency; with
+// --panels it presses the "E" panel of the Custom Selection dialog and writes the moment each press's
+// sound is due (200 ms after it), for the same analysis.
 //
 //   send_text --code 50 --char 50 --seconds 120 --expected FILE
 //   send_text --keys 30 --key-times FILE
+//   send_text --panels 10 --panel-times FILE
 //
 // Prints "sending time", "cpu use" (the process's CPU seconds over the wall seconds of the sending,
 // audio thread included), the same for the sending thread alone, how far the keying the sender issued
@@ -14,6 +17,8 @@
 #include "KeyingFile.h"
 
 #include "engine/TimingModel.h"
+#include "forms/Custom.h"
+#include "forms/PanelSounder.h"
 #include "forms/VNTLMain.h"
 #include "generation/Generator.h"
 #include "platform/audio/PortAudioToneOutput.h"
@@ -35,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -59,6 +65,8 @@ struct Options
     std::string expected;
     int keys = 0;
     std::string keyTimes;
+    int panels = 0;
+    std::string panelTimes;
 };
 
 bool Parse(int argc, char** argv, Options& options)
@@ -78,11 +86,17 @@ bool Parse(int argc, char** argv, Options& options)
             options.keys = std::atoi(argv[++i]);
         else if (arg == "--key-times" && hasValue)
             options.keyTimes = argv[++i];
+        else if (arg == "--panels" && hasValue)
+            options.panels = std::atoi(argv[++i]);
+        else if (arg == "--panel-times" && hasValue)
+            options.panelTimes = argv[++i];
         else
             return false;
     }
     const bool speeds = options.codeSpeed >= 3 && options.codeSpeed <= 50 && options.charSpeed >= 10 &&
                         options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
+    if (options.panels > 0)
+        return speeds && !options.panelTimes.empty();
     return speeds && (options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty());
 }
 
@@ -241,6 +255,41 @@ int TypeKeys(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     return 0;
 }
 
+/// Presses and releases the "E" panel of the Custom Selection dialog once a second and notes when each
+/// press's sound is due.
+int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+                platform::EventPump& pump, const Options& options)
+{
+    form.StandardCustomSelection1Click();
+    auto* panel = form.CustomSelectForm()->findChild<QWidget*>(QStringLiteral("BarEPanel"));
+    std::ofstream times(options.panelTimes);
+    times << std::setprecision(17);
+    const auto waitUntil = [&](double instant) {
+        while (clock.NowSeconds() < instant)
+            pump.WaitForEventsUntil(instant);
+    };
+    const auto mouse = [panel](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(3, 3), panel->mapToGlobal(QPointF(3, 3)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(panel, &event);
+    };
+    double next = clock.NowSeconds() + 0.5;
+    for (int p = 0; p < options.panels; ++p, next += 1.0) {
+        waitUntil(next);
+        times << clock.NowSeconds() + forms::PanelSounder::kDelaySeconds << '\n';
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        waitUntil(next + 0.1);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    waitUntil(next);
+    output.Drain(1.0);
+    if (!times) {
+        std::fprintf(stderr, "could not write %s\n", options.panelTimes.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -249,8 +298,9 @@ int main(int argc, char** argv)
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s --code WPM --char WPM --seconds S --expected FILE\n"
-                     "       %s --keys N --key-times FILE\n",
-                     argv[0], argv[0]);
+                     "       %s --keys N --key-times FILE\n"
+                     "       %s --panels N --panel-times FILE\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -271,8 +321,9 @@ int main(int argc, char** argv)
     form.show();
     QApplication::processEvents();
 
-    const int status = options.keys > 0 ? TypeKeys(form, *opened.output, clock, pump, options)
-                                        : SendText(form, *opened.output, clock, sent, options);
+    const int status = options.panels > 0 ? PressPanels(form, *opened.output, clock, pump, options)
+                       : options.keys > 0 ? TypeKeys(form, *opened.output, clock, pump, options)
+                                          : SendText(form, *opened.output, clock, sent, options);
     std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
     return status;
