@@ -3,6 +3,9 @@
 #include "platform/qt/ScreenFit.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
+#include "forms/Barchr.h"
+#include "forms/Custom.h"
+#include "forms/GenUnit.h"
 #include "forms/VNTLMain.h"
 #include "platform/qt/QtHelp.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -25,16 +28,20 @@ QRect Available()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-/// The window's frame lies on the screen's available area; a window whose minimum size is larger than the
-/// area (the main window on a small screen at 200 %) has its top-left corner there instead.
+/// The window's frame lies on the screen's available area. In a direction in which the window's minimum
+/// size is larger than the area (a dialog on a small screen at 200 %), it starts at the area's edge.
 testing::AssertionResult OnTheScreen(const QWidget& window)
 {
     const QRect frame = window.frameGeometry();
     const QRect area = Available();
-    const QSize frameExtra = frame.size() - window.size();
-    const bool tooLarge = window.minimumWidth() + frameExtra.width() > area.width() ||
-                          window.minimumHeight() + frameExtra.height() > area.height();
-    if (area.contains(frame) || (tooLarge && frame.topLeft() == area.topLeft()))
+    const QSize minimum = window.minimumSize() + (frame.size() - window.size());
+    auto fits = [](int start, int length, int areaStart, int areaLength, int minimumLength) {
+        if (minimumLength > areaLength)
+            return start == areaStart;
+        return start >= areaStart && start + length <= areaStart + areaLength;
+    };
+    if (fits(frame.left(), frame.width(), area.left(), area.width(), minimum.width()) &&
+        fits(frame.top(), frame.height(), area.top(), area.height(), minimum.height()))
         return testing::AssertionSuccess();
     std::ostringstream where;
     PrintTo(frame, &where);
@@ -120,10 +127,19 @@ TEST(ScreenFit, WindowsOfAMainWindowAtTheScreensEdgeOpenOnTheScreen)
     }));
     EXPECT_TRUE(modalOnTheScreen([&] { main.form.About1Click(); }));
 
+    // The dialogs that stay open beside the main window.
     main.form.Codeattributes1Click();
+    main.form.StandardGroupSelection1Click();
+    main.form.StandardCustomSelection1Click();
+    main.form.BarredCharactersUppercase1Click();
     QApplication::processEvents();
-    ASSERT_NE(main.form.CodeAttrForm(), nullptr);
-    EXPECT_TRUE(OnTheScreen(*main.form.CodeAttrForm()));
+    for (const QWidget* dialog :
+         std::initializer_list<const QWidget*>{main.form.CodeAttrForm(), main.form.CodeGenForm(),
+                                               main.form.CustomSelectForm(), main.form.BarChrFrm()}) {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible()) << dialog->objectName().toStdString();
+        EXPECT_TRUE(OnTheScreen(*dialog));
+    }
 }
 
 TEST(ScreenFit, TheMainWindowShowsOnTheScreen)
