@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 
