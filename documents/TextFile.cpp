@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -60,10 +61,10 @@ std::string CreateError(const std::string& path, int error)
     return "Cannot create file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
-std::string WriteError(const std::string& path, int error)
+std::string WriteError(const std::string& path, int error, bool existed = true)
 {
     return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
-           ".\r\nThe file on disk was left as it was.";
+           (existed ? ".\r\nThe file on disk was left as it was." : ".\r\nNo file was written.");
 }
 
 std::string DamagedError(const std::string& path, int error, int restoreError)
@@ -127,9 +128,9 @@ public:
                 continue;
             }
             m_lineStarted = true;
-            if (m_current.size() < m_rawLimit)
+            if (m_current.size() < m_rawLimit) {
                 m_current += c;
-            if (++m_lineBytes > kMaxLineBytes) {
+            } else if (++m_skippedBytes > kMaxLineBytes) {
                 m_cut = true;
                 EndLine();
                 return false;
@@ -157,7 +158,7 @@ private:
         m_lines.push_back(std::move(m_current));
         m_current.clear();
         m_lineStarted = false;
-        m_lineBytes = 0;
+        m_skippedBytes = 0;
     }
 
     // The rules of IsValidUtf8, one byte at a time: the second byte of a three- or four-byte sequence has
@@ -195,7 +196,7 @@ private:
     std::string m_current;
     bool m_lineStarted = false;
     bool m_skipLf = false;
-    std::size_t m_lineBytes = 0;
+    std::size_t m_skippedBytes = 0; ///< of the current line, beyond the raw limit
     bool m_moreInFile = false;
     bool m_cut = false;
     bool m_utf8Valid = true;
@@ -271,21 +272,6 @@ std::string ResolvedTarget(const std::string& path)
     std::string target = resolved;
     std::free(resolved);
     return target;
-}
-
-// A write beyond a file-size limit then fails with EFBIG, which the save reports, instead of ending the
-// program with the user's text.
-void IgnoreFileSizeSignal()
-{
-    static const bool ignored = [] {
-        struct sigaction action
-        {
-        };
-        action.sa_handler = SIG_IGN;
-        sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
-    }();
-    static_cast<void>(ignored);
 }
 
 // How much old content WriteInPlace keeps in memory to put back; a larger file is not rewritten in place.
@@ -406,7 +392,7 @@ WriteResult WriteFileData(const std::string& path, std::string_view data)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        result.error = WriteError(path, error);
+        result.error = WriteError(path, error, exists);
         return result;
     }
     result.ok = true;
@@ -424,6 +410,16 @@ std::string JoinLines(const std::vector<std::string>& lines)
 }
 
 } // namespace
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
                         ReadEncoding encoding)
@@ -450,7 +446,9 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
     result.opened = true;
 
     const bool cp1252Only = encoding == ReadEncoding::Cp1252;
-    LineSplitter splitter(maxLines, cp1252Only ? maxLength : maxLength * kMaxUtf8Bytes);
+    const std::size_t rawLimit =
+        cp1252Only || maxLength > SIZE_MAX / kMaxUtf8Bytes ? maxLength : maxLength * kMaxUtf8Bytes;
+    LineSplitter splitter(maxLines, rawLimit);
     std::array<char, 65536> buffer{};
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());

@@ -21,8 +21,8 @@ enum class ReadEncoding
     Utf8,   ///< UTF-8 whenever the text read is valid UTF-8 (for files this program wrote itself as UTF-8)
 };
 
-/// How far ReadTextFile skips the rest of an overlong line before it gives up on the file: a device or
-/// a huge file without line ends would otherwise be read to its end.
+/// How far ReadTextFile skips the rest of an overlong line before it gives up on the file: a huge file
+/// without line ends would otherwise be read to its end.
 inline constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 
 /// What reading a text file gave. Lines come without their line ends.
@@ -43,8 +43,8 @@ struct ReadResult
     std::string error;
 };
 
-/// Reads at most maxLines lines, each cut to maxLength characters (the rest of a long line is skipped, up
-/// to kMaxLineBytes). A line ends at CR, CR LF or a lone LF; Ctrl+Z ends the file. With
+/// Reads at most maxLines lines, each cut to maxLength characters (the rest of a long line is skipped, at
+/// most kMaxLineBytes of it). A line ends at CR, CR LF or a lone LF; Ctrl+Z ends the file. With
 /// ReadEncoding::Detect a file that is valid UTF-8 holding non-ASCII characters is converted from UTF-8
 /// (a leading byte order mark dropped); any other file is taken as code page 1252.
 /// Only a regular file is read: a directory, device, named pipe or socket is refused with a message that
@@ -75,6 +75,11 @@ struct WriteResult
 [[nodiscard]] WriteResult WriteUnicodeTextFile(const std::string& path,
                                                const std::vector<std::string>& utf8Lines,
                                                TextEncoding preferred);
+
+/// Makes a write beyond a file-size limit (ulimit -f) fail with EFBIG, which the caller can report, instead
+/// of ending the process with SIGXFSZ and the user's text. Every write of this unit does it first; the
+/// program does it at start, for the libraries' writes too.
+void IgnoreFileSizeSignal();
 
 /// A path as it appears in a message: the file system's UTF-8 converted to code page 1252; a byte that is
 /// not part of valid UTF-8 shows as "\xFF".

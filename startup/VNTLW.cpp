@@ -1,3 +1,4 @@
+#include "documents/TextFile.h"
 #include "startup/DesktopServices.h"
 #include "startup/StartupSequence.h"
 
@@ -7,6 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a write fails and is reported, rather than ending the program (the sound
+    // library's shared memory would otherwise end it at start).
+    documents::IgnoreFileSizeSignal();
     int status = 0;
     int endingSignal = 0;
     {

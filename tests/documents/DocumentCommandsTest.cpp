@@ -715,7 +715,7 @@ TEST_F(DocumentCommandsTest, OpenRefusesWhatIsNotAFileAndSaysWhenItCutTheFile)
     EXPECT_EQ(commands.DocumentFileName(), dir.File("first.txt"));
 
     boxes.Clear();
-    Open(dir.Write("endless.txt", "CQ\r\n" + std::string(kMaxLineBytes + 1, 'x')));
+    Open(dir.Write("endless.txt", "CQ\r\n" + std::string(kMaxLineBytes + 2000, 'x')));
     EXPECT_EQ(BoxTexts(), Lines{"File too large!\r\nLine 2 is longer than 4 MB: the file was cut there."});
     EXPECT_EQ(code.lines, (Lines{"CQ", std::string(kOpenLineLength, 'x')}));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -238,9 +239,9 @@ TEST(ReadTextFile, GivesUpOnALineLongerThanItCanSkip)
     EXPECT_TRUE(huge.error.empty()) << huge.error;
     EXPECT_EQ(huge.lines, Lines{std::string(255, '\0')});
 
-    const ReadResult endless =
-        ReadTextFile(dir.Write("endless.txt", "first\n" + std::string(kMaxLineBytes + 10, 'a') + "\nnext\n"),
-                     300, kOpenLength);
+    const ReadResult endless = ReadTextFile(
+        dir.Write("endless.txt", "first\n" + std::string(kMaxLineBytes + 2000, 'a') + "\nnext\n"), 300,
+        kOpenLength);
     EXPECT_TRUE(endless.cut);
     EXPECT_EQ(endless.lines, (Lines{"first", std::string(255, 'a')}));
 
@@ -248,6 +249,13 @@ TEST(ReadTextFile, GivesUpOnALineLongerThanItCanSkip)
         ReadTextFile(dir.Write("long.txt", std::string(kMaxLineBytes, 'a') + "\nnext\n"), 300, kOpenLength);
     EXPECT_FALSE(justShort.cut);
     EXPECT_EQ(justShort.lines, (Lines{std::string(255, 'a'), "next"}));
+
+    // Only skipping gives up: a reader that takes whole lines (the parked keyboard text) gets them.
+    const std::string whole(kMaxLineBytes + 2000, 'w');
+    const ReadResult kept =
+        ReadTextFile(dir.Write("whole.txt", whole + "\n"), SIZE_MAX, SIZE_MAX, ReadEncoding::Utf8);
+    EXPECT_FALSE(kept.cut);
+    EXPECT_EQ(kept.unicodeLines, Lines{whole});
 }
 
 TEST(ReadTextFile, ReportsFilesThatCannotBeRead)
@@ -370,12 +378,17 @@ TEST(WriteTextFile, AFileSizeLimitFailsTheSaveAndTheProgramGoesOn)
     TempDirectory dir;
     const std::string old = "old\r\n";
     const std::string path = dir.Write("doc.txt", old);
+    const std::string fresh = dir.File("new.txt");
     const auto scenario = [&] {
         rlimit small{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &small);
         const WriteResult result = WriteTextFile(path, Lines(200, std::string(100, 'n')));
         const bool failed = !result.ok && result.error.find("File too large") != std::string::npos;
-        return failed && ReadBytes(path) == old && EntryCount(dir.Path()) == 1 ? 0 : 1;
+        const WriteResult created = WriteTextFile(fresh, Lines(200, std::string(100, 'n')));
+        const bool notCreated =
+            !created.ok && created.error == "Could not write file \"" + fresh +
+                                                "\".\r\nFile too large.\r\nNo file was written.";
+        return failed && notCreated && ReadBytes(path) == old && EntryCount(dir.Path()) == 1 ? 0 : 1;
     };
     EXPECT_EXIT(std::_Exit(scenario()), testing::ExitedWithCode(0), "");
 }

@@ -10,6 +10,7 @@
 //   close           the window's close button
 // Message boxes are answered OK, or No for "Save text?".
 
+#include "documents/TextFile.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/TerminationSignals.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
 {
     int status = 0;
     int endingSignal = 0;
+    documents::IgnoreFileSizeSignal();
     {
         QApplication app(argc, argv);
         ScriptedServices services;

@@ -2,8 +2,12 @@
 #include "support/FakeServices.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -104,6 +108,31 @@ TEST(StartupSequenceTest, ClosingTheMainWindowEndsTheMessageLoopWithCodeZero)
     startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}});
     QTimer::singleShot(0, [&] { program.MainForm()->close(); });
     EXPECT_EQ(program.Run(), 0);
+}
+
+// Under a file-size limit (ulimit -f 4) a write beyond it must fail, not end the program: the sound
+// library's shared memory at start-up is such a write, as is a save.
+TEST(StartupSequenceTest, TheProgramStartsUnderAFileSizeLimit)
+{
+    QTemporaryDir dir; // the program's working directory: no options file there
+    ASSERT_TRUE(dir.isValid());
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("VNTL_QUIT_AFTER_SHOW", "1");
+    program.setProcessEnvironment(environment);
+    program.setChildProcessModifier([] {
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    // A parameter, so that no title window holds the start for 8 s; the program ends once its window shows.
+    program.start(VNTL_BINARY_DIR "/vntlw", {"/H"});
+    ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace
