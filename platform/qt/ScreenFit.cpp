@@ -86,7 +86,7 @@ QRect FitRect(QRect frame, const QRect& area)
 QScreen* MainWindowScreen(const QWidget& window)
 {
     const QWidget* owner = Owner(window);
-    if (owner == &window || owner == window.window()) {
+    if (owner == window.window()) {
         if (const QWidget* main = ShownMainWindow())
             owner = main;
     }
