@@ -2,6 +2,7 @@
 
 #include "documents/Cp1252.h"
 #include "documents/DocumentFileName.h"
+#include "documents/ReplacingFile.h"
 
 #include <algorithm>
 #include <array>
@@ -251,29 +252,6 @@ bool WriteAll(int fd, std::string_view data, int& error)
     return true;
 }
 
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// The file a save really replaces: the target of a symbolic link, so that the link stays a link.
-std::string ResolvedTarget(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return path; // a dangling link: replacing the link itself is all that can be done
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
 // How much old content WriteInPlace keeps in memory to put back; a larger file is not rewritten in place.
 constexpr std::size_t kMaxInPlaceBytes = 64 * 1024 * 1024;
 
@@ -345,54 +323,19 @@ WriteResult WriteInPlace(const std::string& path, const std::string& target, std
 // Writes data in place of path (see WriteTextFile).
 WriteResult WriteFileData(const std::string& path, std::string_view data)
 {
-    IgnoreFileSizeSignal();
     WriteResult result;
-    const std::string target = ResolvedTarget(path);
-
-    struct stat old
-    {
-    };
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) {
-        result.error = CreateError(path, EISDIR);
-        return result;
-    }
-    // Replacing the file by renaming would slip past a file that is not writable; refuse as writing would.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        result.error = CreateError(path, errno);
-        return result;
-    }
-    // Replacing a file with other hard links would part it from them.
-    if (exists && S_ISREG(old.st_mode) && old.st_nlink > 1)
-        return WriteInPlace(path, target, data, EMLINK);
-
-    // A short name, so that a target whose own name is near the limit can still be saved.
-    std::string temporary = DirectoryPart(target) + ".vntlw-XXXXXX";
-    FileDescriptor file(::mkstemp(temporary.data()));
-    if (file.Get() < 0) {
-        const int error = errno;
-        if (exists && S_ISREG(old.st_mode))
-            return WriteInPlace(path, target, data, error);
+    ReplacingFile file;
+    if (const int error = file.Open(path); error != 0) {
+        if (file.CanRewriteInPlace())
+            return WriteInPlace(path, file.Target(), data, error);
         result.error = CreateError(path, error);
         return result;
     }
     int error = 0;
-    if (::fchmod(file.Get(), exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
-        error = errno;
-    if (error == 0 && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        // Only a privileged user can give the file back its owner; for anyone else it becomes theirs.
-        const int ownerKept = ::fchown(file.Get(), old.st_uid, old.st_gid);
-        static_cast<void>(ownerKept);
-    }
-    if (error == 0 && WriteAll(file.Get(), data, error) && ::fsync(file.Get()) != 0)
-        error = errno;
-    if (const int closeError = file.Close(); error == 0)
-        error = closeError;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
+    if (WriteAll(file.Descriptor(), data, error))
+        error = file.Commit();
     if (error != 0) {
-        ::unlink(temporary.c_str());
-        result.error = WriteError(path, error, exists);
+        result.error = WriteError(path, error, file.TargetExisted());
         return result;
     }
     result.ok = true;

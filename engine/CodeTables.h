@@ -59,5 +59,9 @@ inline bool WordGapDue = false;
 /// WordGapDue as it is, so a caller walking a text runs silently on to its next check.
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
                    const CharacterOptions& options);
+/// SendCharacter with a WordGapDue of the caller's own, for a sending that must leave the program's
+/// state alone (rendering a text to a file).
+void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
+                   const CharacterOptions& options, bool& wordGapDue);
 
 } // namespace engine

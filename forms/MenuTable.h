@@ -34,6 +34,7 @@ enum class MenuHandle
     SaveAs,
     Print,
     PrintSetup,
+    ExportAudio,
     OSShell,
     Exit,
     // Translate

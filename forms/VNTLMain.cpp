@@ -15,6 +15,7 @@
 #include "forms/PanelSounder.h"
 #include "generation/Generator.h"
 #include "platform/qt/ScreenFit.h"
+#include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -307,6 +308,8 @@ std::function<void()> TMainForm::CommandOf(MenuHandle handle)
         return std::bind_front(&DocumentCommands::Print1Click, documents);
     case MenuHandle::PrintSetup:
         return std::bind_front(&DocumentCommands::PrintSetup1Click, documents);
+    case MenuHandle::ExportAudio:
+        return std::bind_front(&TMainForm::ExportAudio1Click, this);
     case MenuHandle::OSShell:
         return std::bind_front(&platform::Shell::StartCommandShell, &m_app.services.shell);
     case MenuHandle::Exit:
@@ -688,6 +691,17 @@ void TMainForm::UpdateEditCommands()
     SetEnabledBoth(MenuHandle::Copy, selection);
     SetEnabledBoth(MenuHandle::Delete, selection);
     SetEnabledBoth(MenuHandle::SelectAll, selection || CodeWindowLineCount() >= 1);
+}
+
+void TMainForm::ExportAudio1Click()
+{
+    // A snapshot of everything that decides the sound, including the prosign and word-gap state that a
+    // Translate > Text now would start from; the export changes none of it.
+    const rendering::RenderSettings settings{m_app.codeAttributes, m_app.characterSelection,
+                                             m_app.sendState.InProsign, engine::WordGapDue};
+    rendering::ExportAudio1Click({m_codeWindow, m_app.services.fileDialogs, m_app.services.messageBoxes,
+                                  m_app.services.progressDialogs},
+                                 settings, m_documents->DocumentFileName());
 }
 
 void TMainForm::Text1Click()

@@ -114,6 +114,9 @@ public:
     /// clipboard.
     void UpdateEditCommands() override;
 
+    /// File > Export Audio...: the code window's text as an audio file, as Translate > Text would send it.
+    void ExportAudio1Click();
+
     // Text translation; Translate > Keyboard, Start and Cancel go straight to the Translator.
     /// Translate > Text: sends the code window's text; returns when it has been sent or cancelled, and
     /// closes the window then if a close came meanwhile.

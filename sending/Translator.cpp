@@ -1,5 +1,7 @@
 #include "sending/Translator.h"
 
+#include "sending/TextSender.h"
+
 #include <algorithm>
 #include <cassert>
 #include <string_view>
@@ -53,9 +55,8 @@ void Translator::SetTranslationMode(TranslationMode mode)
 
 void Translator::Sound(char ch, engine::CodeTable table)
 {
-    const engine::CharacterOptions options{m_selection.NoPause, m_selection.BarredVariant('R'),
-                                           m_selection.BarredVariant('S'), m_selection.BarredVariant('V')};
-    engine::SendCharacter(m_code, static_cast<unsigned char>(ch), table, m_state.Cancelled, options);
+    engine::SendCharacter(m_code, static_cast<unsigned char>(ch), table, m_state.Cancelled,
+                          CharacterOptionsOf(m_selection));
 }
 
 void Translator::Text1Click()
@@ -116,29 +117,28 @@ void Translator::SendText(int n)
         m_codeWindow.SetVisible(true);
         m_codeWindow.SetFocus();
     }
+    // The echo and the cancel checks of the live sending around the shared sending loop.
+    class Hooks final : public LineSendHooks
+    {
+    public:
+        explicit Hooks(Translator& translator) : m_translator(translator) {}
+        void CharacterStarting(char c) override
+        {
+            m_translator.m_view.AppendToCodeWindow(std::string_view(&c, 1));
+        }
+        [[nodiscard]] bool Cancelled() const override { return m_translator.m_state.Cancelled; }
+        [[nodiscard]] bool StopAfterCharacter() override { return m_translator.ActOnCancel(); }
+        void LineEnding() override { m_translator.m_view.AppendLineBreakToCodeWindow(); }
+
+    private:
+        Translator& m_translator;
+    } hooks(*this);
     for (int i = 1; i <= n; ++i) {
         // A copy: the handlers that run inside the waits may store new text.
         const std::string line = m_textLines.Line(i);
-        for (const char c : line) {
-            m_view.AppendToCodeWindow(std::string_view(&c, 1));
-            if (c == '<')
-                m_state.InProsign = true;
-            if (c == '>') {
-                m_state.InProsign = false;
-                m_code.CharacterGap();
-            }
-            if (const auto table = engine::CodeTableForCodeSet(m_selection.CodeSet))
-                Sound(c, *table);
-            if (ActOnCancel())
-                return;
-            const bool unrecognized =
-                m_selection.NoPause && UnrecognizedCharacters.test(static_cast<unsigned char>(c));
-            if (c != ' ' && c != '<' && c != '>' && !m_state.InProsign && !unrecognized)
-                m_code.CharacterGap();
-        }
-        // The line-end word gap is sent whatever NoPause says.
-        m_view.AppendLineBreakToCodeWindow();
-        m_code.WordGap();
+        if (SendLine(m_code, line, m_selection, m_state.InProsign, engine::WordGapDue, hooks) ==
+            LineOutcome::Stopped)
+            return;
         // A Cancel during the line-end gap stops here rather than at the next sounded character, so that
         // trailing empty lines are not waited out in silence.
         if (ActOnCancel())

@@ -31,6 +31,7 @@
 #include "platform/core/RecordingToneOutput.h"
 #include "platform/core/ScriptedFileDialogs.h"
 #include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/core/ScriptedProgressDialogs.h"
 #include "platform/core/Shell.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
@@ -114,7 +115,7 @@ double CpuSeconds(int who = RUSAGE_SELF)
 struct WindowServices
 {
     WindowServices(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output)
-        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer}
+        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer, progress}
     {}
     platform::ScriptedMessageBoxes boxes;
     platform::RecordingHelp help;
@@ -123,6 +124,7 @@ struct WindowServices
     platform::ScriptedAppearanceDialogs dialogs;
     platform::ScriptedFileDialogs files;
     platform::RecordingPrinter printer;
+    platform::ScriptedProgressDialogs progress;
     forms::Services services;
 };
 

@@ -78,11 +78,20 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
         // A name typed without an extension gets the selected filter's, so that the saved file shows
         // under that filter (and the overwrite question is about the file really written).
         dialog->setDefaultSuffix(FilterExtension(settings.filter, settings.filterIndex));
-        QObject::connect(dialog.get(), &QFileDialog::filterSelected,
-                         [raw = settings.filter, filters, target = dialog.get()](const QString& selected) {
-                             const auto index = static_cast<int>(filters.indexOf(selected));
-                             target->setDefaultSuffix(FilterExtension(raw, index + 1));
-                         });
+        // A click on the file types reports the text shown, which is the entry's name alone (the
+        // patterns are hidden); a filter chosen in code reports the whole filter. Either finds the entry.
+        QStringList names;
+        const QStringList parts = QString::fromUtf8(settings.filter).split(QLatin1Char('|'));
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+            names << parts[i];
+        QObject::connect(
+            dialog.get(), &QFileDialog::filterSelected,
+            [raw = settings.filter, filters, names, target = dialog.get()](const QString& selected) {
+                auto index = static_cast<int>(filters.indexOf(selected));
+                if (index < 0)
+                    index = static_cast<int>(names.indexOf(selected));
+                target->setDefaultSuffix(FilterExtension(raw, index + 1));
+            });
     }
     if (!settings.fileName.empty())
         dialog->selectFile(QFile::decodeName(settings.fileName.c_str()));

@@ -113,11 +113,15 @@ TEST(QtFileDialogs, SaveAddsTheSelectedFiltersExtensionToANameWithoutOne)
                                {2, "notes", "notes"},
                                {0, "notes.v2", "notes.v2"},
                                {0, "README.TXT", "README.TXT"}};
-    const QStringList filters = QtFileDialogs::NameFilters(kDocumentFilter);
+    auto* fileTypes = save->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(fileTypes, nullptr);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.typed);
-        save->selectNameFilter(filters[c.filter]);
-        emit save->filterSelected(filters[c.filter]); // as the dialog reports the user's choice
+        // As a click on the file types reports it: the dialog's signal then carries the text shown,
+        // without the patterns that the dialog hides.
+        fileTypes->setCurrentIndex(c.filter);
+        emit fileTypes->activated(c.filter);
+        emit fileTypes->textActivated(fileTypes->itemText(c.filter));
         save->selectFile(QString::fromLatin1(c.typed));
         ASSERT_FALSE(save->selectedFiles().isEmpty());
         EXPECT_EQ(QFileInfo(save->selectedFiles().constFirst()).fileName(), QString::fromLatin1(c.chosen));

@@ -53,8 +53,17 @@ struct ScriptedServices
 
     [[nodiscard]] forms::Services Services()
     {
-        return {clock,       eventPump,    fakes.toneOutput,        messageBoxes,      fakes.help,
-                fakes.shell, fakes.beeper, fakes.appearanceDialogs, fakes.fileDialogs, fakes.printer};
+        return {clock,
+                eventPump,
+                fakes.toneOutput,
+                messageBoxes,
+                fakes.help,
+                fakes.shell,
+                fakes.beeper,
+                fakes.appearanceDialogs,
+                fakes.fileDialogs,
+                fakes.printer,
+                fakes.progressDialogs};
     }
 };
 

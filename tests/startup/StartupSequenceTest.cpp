@@ -82,9 +82,9 @@ TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
     WindowWatchingBoxes boxes;
     forms::Services desktop = services.Services();
     forms::Services watched{
-        desktop.clock,       desktop.eventPump, desktop.toneOutput, boxes,
-        desktop.help,        desktop.shell,     desktop.beeper,     desktop.appearanceDialogs,
-        desktop.fileDialogs, desktop.printer};
+        desktop.clock,       desktop.eventPump, desktop.toneOutput,     boxes,
+        desktop.help,        desktop.shell,     desktop.beeper,         desktop.appearanceDialogs,
+        desktop.fileDialogs, desktop.printer,   desktop.progressDialogs};
     startup::StartupSettings settings{
         {"notes.txt"}, 1h, false, [] { return std::string("No sound device could be opened."); }};
     startup::StartupSequence program(watched, settings);

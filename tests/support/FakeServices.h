@@ -8,6 +8,7 @@
 #include "platform/core/RecordingToneOutput.h"
 #include "platform/core/ScriptedFileDialogs.h"
 #include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/core/ScriptedProgressDialogs.h"
 #include "platform/core/Shell.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/AppearanceDialogs.h"
@@ -27,11 +28,12 @@ struct FakeServices
     platform::ScriptedAppearanceDialogs appearanceDialogs;
     platform::ScriptedFileDialogs fileDialogs;
     platform::RecordingPrinter printer;
+    platform::ScriptedProgressDialogs progressDialogs;
 
     [[nodiscard]] forms::Services Services()
     {
-        return {clock, eventPump, toneOutput,        messageBoxes, help,
-                shell, beeper,    appearanceDialogs, fileDialogs,  printer};
+        return {clock,  eventPump,         toneOutput,  messageBoxes, help,           shell,
+                beeper, appearanceDialogs, fileDialogs, printer,      progressDialogs};
     }
 };
 
