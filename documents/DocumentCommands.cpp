@@ -1,5 +1,6 @@
 #include "documents/DocumentCommands.h"
 
+#include "codepage/Cp1252.h"
 #include "documents/TextPrinting.h"
 
 #include <algorithm>
@@ -249,7 +250,7 @@ void DocumentCommands::RemoveParkedText()
     // A missing file is no error: remove then reports nothing.
     if (!std::filesystem::remove(m_parkedTextPath, error) && error)
         m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
-                     "Could not delete file \"" + PathForMessage(m_parkedTextPath) + "\".\r\n" +
+                     "Could not delete file \"" + codepage::PathForMessage(m_parkedTextPath) + "\".\r\n" +
                          error.message() + ".");
 }
 
