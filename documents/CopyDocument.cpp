@@ -39,8 +39,8 @@ CopyDocument::Outcome CopyDocument::SaveAsClick(const std::vector<std::string>& 
     settings.filter = kCopyFilter;
     settings.fileName = FirstCharacters(m_fileName, kCopyDialogNameLength);
     settings.defaultExtension = kCopyDefaultExtension;
-    // The copy is saved on the side: the documents' current directory stays where it was.
-    settings.keepCurrentDirectory = true;
+    // The copy is saved on the side: the documents' dialogs keep opening where they did.
+    settings.keepFolder = true;
     const std::optional<std::string> chosen = m_dialogs.RunSaveDialog(settings);
     if (!chosen)
         return Outcome::Cancelled;

@@ -742,8 +742,8 @@ void TMainForm::Text1Click()
     const bool readOnly = m_memo1->isReadOnly();
     m_memo1->setReadOnly(true);
     m_translator->Text1Click();
-    m_kbForm->EndSending();
     m_memo1->setReadOnly(readOnly);
+    m_kbForm->EndSending();
     CloseIfAsked();
 }
 

@@ -170,7 +170,7 @@ TEST_F(KbcopyTest, SaveAsksForANameOnceThenSavesThereAndSaveAsAsksAgain)
     EXPECT_EQ(first.title, "Save  As");
     EXPECT_EQ(first.filter, "Text files (*.TXT)|*.TXT|All files (*.*)|*.*|");
     EXPECT_EQ(first.defaultExtension, "txt");
-    EXPECT_TRUE(first.keepCurrentDirectory);
+    EXPECT_TRUE(first.keepFolder);
     EXPECT_EQ(copy.windowTitle(), "Keyboard Copy") << "a cancelled Save As changes nothing";
 
     const std::string path = File("copy.txt");

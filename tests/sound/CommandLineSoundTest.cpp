@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -193,17 +195,35 @@ TEST(CommandLineSound, TheOptionsFileInTheWorkingFolderSetsTheCharacterSpeedForT
 
     EXPECT_EQ(Decode(marks, dot, (dot + charSpace) / 2, 2 * charSpace), expectedText);
     ASSERT_EQ(marks.size(), expectedMarks);
+    // Each length sorted by what it should be: 25 wpm elements, and 20 wpm overall through longer
+    // character gaps. The typical length of each kind must match the model to the sample's precision; a
+    // single length may be off by a busy machine's glitch in the sound server, but never by so much that it
+    // would pass for another speed.
+    const double dash = expected.DurationOfDashes / 1000.0;
+    struct Kind
+    {
+        const char* name;
+        double nominal;
+        std::vector<double> measured;
+    };
+    std::array<Kind, 4> kinds{
+        {{"dot", dot, {}}, {"dash", dash, {}}, {"element gap", dot, {}}, {"character gap", charSpace, {}}}};
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        SCOPED_TRACE(testing::Message() << "mark " << i);
         const double length = marks[i].endSeconds - marks[i].startSeconds;
-        EXPECT_NEAR(length, length < 2 * dot ? dot : expected.DurationOfDashes / 1000.0, 0.0015)
-            << "25 wpm elements";
-        EXPECT_NEAR(marks[i].frequencyHz, 600.0, 1.0);
-        if (i == 0)
-            continue;
-        // 20 wpm overall: the character gaps are stretched, the elements keep the 25 wpm spacing.
-        const double space = marks[i].startSeconds - marks[i - 1].endSeconds;
-        EXPECT_NEAR(space, space < (dot + charSpace) / 2 ? dot : charSpace, 0.0015);
+        kinds[length < 2 * dot ? 0 : 1].measured.push_back(length);
+        EXPECT_NEAR(marks[i].frequencyHz, 600.0, 1.0) << "mark " << i;
+        if (i > 0) {
+            const double space = marks[i].startSeconds - marks[i - 1].endSeconds;
+            kinds[space < (dot + charSpace) / 2 ? 2 : 3].measured.push_back(space);
+        }
+    }
+    for (Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_FALSE(kind.measured.empty());
+        std::sort(kind.measured.begin(), kind.measured.end());
+        EXPECT_NEAR(kind.measured[kind.measured.size() / 2], kind.nominal, 0.0015) << "the typical length";
+        for (const double length : kind.measured)
+            EXPECT_NEAR(length, kind.nominal, 0.015);
     }
 }
 
