@@ -2,6 +2,7 @@
 
 #include "platform/core/WavFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -96,39 +97,45 @@ void AudioFileWriter::WriteStream(const void* data, std::size_t bytes)
     }
 }
 
-void AudioFileWriter::WritePcm(const std::int16_t* pcm, std::size_t frames)
+void AudioFileWriter::Flush()
 {
     if (m_stream) {
-        WriteStream(pcm, frames * sizeof(std::int16_t));
-    } else if (m_file != nullptr && m_error.empty()) {
-        const auto count = static_cast<sf_count_t>(frames);
-        if (sf_write_short(m_file, pcm, count) != count)
+        WriteStream(m_pcm.data(), m_buffered * sizeof(std::int16_t));
+    } else if (m_file != nullptr && m_error.empty() && m_buffered > 0) {
+        const auto count = static_cast<sf_count_t>(m_buffered);
+        if (sf_write_short(m_file, m_pcm.data(), count) != count)
             m_error = sf_strerror(m_file);
     }
+    m_buffered = 0;
 }
 
 void AudioFileWriter::Write(std::span<const float> samples)
 {
     while (!samples.empty() && m_error.empty()) {
-        const std::size_t n = std::min(samples.size(), m_pcm.size());
-        platform::ToPcm16(samples.first(n), m_pcm.data());
-        WritePcm(m_pcm.data(), n);
+        const std::size_t n = std::min(samples.size(), m_pcm.size() - m_buffered);
+        platform::ToPcm16(samples.first(n), m_pcm.data() + m_buffered);
+        m_buffered += n;
         samples = samples.subspan(n);
+        if (m_buffered == m_pcm.size())
+            Flush();
     }
 }
 
 void AudioFileWriter::WriteSilence(std::size_t frames)
 {
-    static const std::array<std::int16_t, 4096> kZeros{};
     while (frames > 0 && m_error.empty()) {
-        const std::size_t n = std::min(frames, kZeros.size());
-        WritePcm(kZeros.data(), n);
+        const std::size_t n = std::min(frames, m_pcm.size() - m_buffered);
+        std::fill_n(m_pcm.begin() + static_cast<std::ptrdiff_t>(m_buffered), n, std::int16_t{0});
+        m_buffered += n;
         frames -= n;
+        if (m_buffered == m_pcm.size())
+            Flush();
     }
 }
 
 std::string AudioFileWriter::Close()
 {
+    Flush();
     if (m_file != nullptr) {
         const int status = sf_close(m_file);
         m_file = nullptr;

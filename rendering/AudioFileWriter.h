@@ -3,9 +3,9 @@
 #include "rendering/AudioFormat.h"
 #include "rendering/KeyingRenderer.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct sf_private_tag;
 
@@ -42,13 +42,16 @@ public:
 
 private:
     void WriteStream(const void* data, std::size_t bytes);
-    void WritePcm(const std::int16_t* pcm, std::size_t frames);
+    /// Hands the buffered samples to the file and empties the buffer.
+    void Flush();
 
     sf_private_tag* m_file = nullptr;
     int m_fd = -1;
     bool m_stream = false;
     std::string m_error;
-    std::array<std::int16_t, 4096> m_pcm{};
+    // Samples go out in large writes: a long text is mostly silence, written as a few big blocks.
+    std::vector<std::int16_t> m_pcm = std::vector<std::int16_t>(std::size_t{1} << 16);
+    std::size_t m_buffered = 0;
 };
 
 } // namespace rendering
