@@ -1,5 +1,7 @@
 #include "rendering/AudioFileWriter.h"
 
+#include "rendering/Mp3Encoder.h"
+
 #include "platform/core/WavFile.h"
 
 #include <algorithm>
@@ -23,8 +25,8 @@ int SndfileFormat(AudioFormat format)
         return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
     case AudioFormat::OggVorbis:
         return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    case AudioFormat::Mp3:
-        return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    case AudioFormat::Mp3: // encoded with LAME itself
+        break;
     }
     return 0;
 }
@@ -39,6 +41,8 @@ bool IsPipe(int fd)
 }
 
 } // namespace
+
+AudioFileWriter::AudioFileWriter() = default;
 
 AudioFileWriter::~AudioFileWriter()
 {
@@ -57,7 +61,19 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
         static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
         m_stream = true;
         const auto header = platform::WavHeader(sampleRateHz, 0xFFFFFFFFu);
-        WriteStream(header.data(), header.size());
+        WriteBytes(header.data(), header.size());
+        return m_error;
+    }
+    if (format == AudioFormat::Mp3) {
+        // LAME directly, at its fast settings: through libsndfile it runs at its slowest.
+        m_mp3 = std::make_unique<Mp3Encoder>();
+        if (std::string error = m_mp3->Open(sampleRateHz, tags, m_encoded); !error.empty())
+            return m_error = std::move(error);
+        const off_t start = ::lseek(fd, 0, SEEK_CUR);
+        if (start < 0)
+            return m_error = std::strerror(errno);
+        m_mp3AudioStart = static_cast<long long>(start) + static_cast<long long>(m_encoded.size());
+        WriteEncoded();
         return m_error;
     }
     SF_INFO info{};
@@ -67,11 +83,6 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
     m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (m_file == nullptr)
         return m_error = sf_strerror(nullptr);
-    if (format == AudioFormat::Mp3) {
-        // The fastest setting the encoder has; a pure tone needs none of the bits it would add.
-        double level = 1.0;
-        sf_command(m_file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
-    }
     for (const auto& [kind, text] :
          {std::pair{SF_STR_TITLE, &tags.title}, std::pair{SF_STR_COMMENT, &tags.comment},
           std::pair{SF_STR_SOFTWARE, &tags.software}}) {
@@ -81,7 +92,7 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
     return {};
 }
 
-void AudioFileWriter::WriteStream(const void* data, std::size_t bytes)
+void AudioFileWriter::WriteBytes(const void* data, std::size_t bytes)
 {
     const auto* from = static_cast<const char*>(data);
     while (bytes > 0 && m_error.empty()) {
@@ -97,10 +108,20 @@ void AudioFileWriter::WriteStream(const void* data, std::size_t bytes)
     }
 }
 
+void AudioFileWriter::WriteEncoded()
+{
+    WriteBytes(m_encoded.data(), m_encoded.size());
+    m_encoded.clear();
+}
+
 void AudioFileWriter::Flush()
 {
-    if (m_stream) {
-        WriteStream(m_pcm.data(), m_buffered * sizeof(std::int16_t));
+    if (m_mp3 != nullptr && m_error.empty() && m_buffered > 0) {
+        if (!m_mp3->Encode(m_pcm.data(), m_buffered, m_encoded))
+            m_error = "the MP3 encoder failed";
+        WriteEncoded();
+    } else if (m_stream) {
+        WriteBytes(m_pcm.data(), m_buffered * sizeof(std::int16_t));
     } else if (m_file != nullptr && m_error.empty() && m_buffered > 0) {
         const auto count = static_cast<sf_count_t>(m_buffered);
         if (sf_write_short(m_file, m_pcm.data(), count) != count)
@@ -136,6 +157,21 @@ void AudioFileWriter::WriteSilence(std::size_t frames)
 std::string AudioFileWriter::Close()
 {
     Flush();
+    if (m_mp3 != nullptr && m_error.empty()) {
+        if (!m_mp3->Finish(m_encoded))
+            m_error = "the MP3 encoder failed";
+        WriteEncoded();
+        // The LAME tag takes the place of the empty first frame, now that the length is known.
+        const std::vector<unsigned char> tag = m_mp3->LameTag();
+        if (m_error.empty() && !tag.empty()) {
+            const ssize_t written = ::pwrite(m_fd, tag.data(), tag.size(), static_cast<off_t>(m_mp3AudioStart));
+            if (written < 0)
+                m_error = std::strerror(errno);
+            else if (static_cast<std::size_t>(written) != tag.size())
+                m_error = "the MP3 file's first frame could not be completed";
+        }
+        m_mp3.reset();
+    }
     if (m_file != nullptr) {
         const int status = sf_close(m_file);
         m_file = nullptr;
