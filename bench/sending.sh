@@ -16,19 +16,14 @@ tools="$root/$build/bench"
 for tool in send_text record_monitor analyse_keying analyse_key_latency; do
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done
+[ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 work=$(mktemp -d)
-started=0
 recorder=""
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
-  [ "$started" -eq 1 ] && "$root/scripts/sound-server.sh" stop "$work/sound"
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ -z "${PULSE_SERVER:-}" ]; then
-  eval "$("$root/scripts/sound-server.sh" start "$work/sound")"
-  started=1
-fi
 export QT_QPA_PLATFORM=offscreen
 seconds=${BENCH_SECONDS:-120}
 keys=${KEYS:-30}

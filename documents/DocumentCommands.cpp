@@ -1,5 +1,6 @@
 #include "documents/DocumentCommands.h"
 
+#include "codepage/Cp1252.h"
 #include "documents/TextPrinting.h"
 
 #include <algorithm>
@@ -238,7 +239,8 @@ void DocumentCommands::Exit1Click()
     // A missing file is no error: remove then reports nothing.
     if (!std::filesystem::remove(temp, error) && error)
         m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
-                     "Could not delete file \"" + PathForMessage(temp) + "\".\r\n" + error.message() + ".");
+                     "Could not delete file \"" + codepage::PathForMessage(temp) + "\".\r\n" +
+                         error.message() + ".");
     m_mainWindow.EndProgram();
 }
 

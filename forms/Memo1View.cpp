@@ -1,6 +1,6 @@
 #include "forms/Memo1View.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -17,12 +17,12 @@ namespace {
 
 QString FromCp1252(const std::string& text)
 {
-    return QString::fromStdString(documents::Cp1252ToUtf8(text));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(text));
 }
 
 std::string ToCp1252(const QString& text)
 {
-    return documents::Utf8ToCp1252(text.toStdString());
+    return codepage::Utf8ToCp1252(text.toStdString());
 }
 
 } // namespace
@@ -61,7 +61,7 @@ void Memo1View::ReplaceLine(int i, const std::string& text)
 
 void Memo1View::AddLine(const std::string& text)
 {
-    AddUnicodeLine(documents::Cp1252ToUtf8(text));
+    AddUnicodeLine(codepage::Cp1252ToUtf8(text));
 }
 
 void Memo1View::AddUnicodeLine(const std::string& text)

@@ -1,6 +1,6 @@
 #include "forms/VNTLMain.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
 #include "forms/Barchr.h"
@@ -752,7 +752,7 @@ void TMainForm::SetBlankPanelHourglass(bool hourglass)
 
 void TMainForm::SetPanel4Caption(const std::string& caption)
 {
-    m_panel4->SetCaption(QString::fromStdString(documents::Cp1252ToUtf8(caption)));
+    m_panel4->SetCaption(QString::fromStdString(codepage::Cp1252ToUtf8(caption)));
 }
 
 void TMainForm::SetCaptionToPath(const std::string& path)

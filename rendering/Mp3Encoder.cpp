@@ -1,6 +1,6 @@
 #include "rendering/Mp3Encoder.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <algorithm>
 #include <lame/lame.h>
@@ -20,7 +20,7 @@ constexpr int kQuality = 7;
 std::vector<unsigned short> Utf16(const std::string& utf8)
 {
     std::vector<unsigned short> out{0xFEFF};
-    const bool valid = documents::IsValidUtf8(utf8);
+    const bool valid = codepage::IsValidUtf8(utf8);
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         char32_t code = lead;

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# A private PulseAudio server with a null sink whose monitor can be recorded, for tests of real sound.
-#   eval "$(scripts/sound-server.sh start DIR)"   starts it and prints the variables to export
-#   scripts/sound-server.sh stop DIR              stops it
+# A private PulseAudio server with a null sink "nullsink" whose monitor can be recorded, for the tests and
+# benchmarks of real sound.
+#   scripts/sound-server.sh run COMMAND [ARGS...]   runs COMMAND with a server of its own, stopped after it,
+#                                                   unless PULSE_SERVER already names one; exits as it did
+#   eval "$(scripts/sound-server.sh start DIR)"     starts one and prints the variables to export
+#   scripts/sound-server.sh stop DIR                stops it
+# A script that needs the server starts with
+#   [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 set -euo pipefail
-cmd=${1:?start or stop}
-dir=${2:?folder for the server}
+cmd=${1:?run, start or stop}
+shift
+if [ "$cmd" = run ]; then
+  [ $# -gt 0 ] || { echo "usage: $0 run COMMAND [ARGS...]" >&2; exit 2; }
+  [ -z "${PULSE_SERVER:-}" ] || exec "$@"
+  server=$(mktemp -d)
+  trap '"$0" stop "$server/sound"; rm -rf "$server"' EXIT
+  # Assigned first: a server that does not start ends the run here, with start's message.
+  exports=$("$0" start "$server/sound")
+  eval "$exports"
+  status=0
+  "$@" || status=$?
+  exit $status
+fi
+dir=${1:?folder for the server}
 case "$cmd" in
 start)
   mkdir -p "$dir/config"
@@ -33,7 +51,7 @@ stop)
   done
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 run COMMAND... | start DIR | stop DIR" >&2
   exit 2
   ;;
 esac

@@ -15,6 +15,7 @@
 // any Qt platform (offscreen will do).
 
 #include "KeyingFile.h"
+#include "ToolOptions.h"
 
 #include "engine/TimingModel.h"
 #include "forms/Custom.h"
@@ -45,14 +46,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +59,7 @@ namespace {
 
 struct Options
 {
-    int codeSpeed = 50;
-    int charSpeed = 50;
+    engine::CodeAttributes attributes;
     double seconds = 120.0;
     std::string expected;
     int keys = 0;
@@ -72,42 +70,25 @@ struct Options
 
 bool Parse(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--code" && hasValue)
-            options.codeSpeed = std::atoi(argv[++i]);
-        else if (arg == "--char" && hasValue)
-            options.charSpeed = std::atoi(argv[++i]);
-        else if (arg == "--seconds" && hasValue)
-            options.seconds = std::atof(argv[++i]);
-        else if (arg == "--expected" && hasValue)
-            options.expected = argv[++i];
-        else if (arg == "--keys" && hasValue)
-            options.keys = std::atoi(argv[++i]);
-        else if (arg == "--key-times" && hasValue)
-            options.keyTimes = argv[++i];
-        else if (arg == "--panels" && hasValue)
-            options.panels = std::atoi(argv[++i]);
-        else if (arg == "--panel-times" && hasValue)
-            options.panelTimes = argv[++i];
-        else
-            return false;
-    }
-    const bool speeds = options.codeSpeed >= 3 && options.codeSpeed <= 50 && options.charSpeed >= 10 &&
-                        options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
+    int codeSpeed = 50;
+    int charSpeed = 50;
+    if (!bench::ParseOptions(argc, argv,
+                             {{"--code", &codeSpeed},
+                              {"--char", &charSpeed},
+                              {"--seconds", &options.seconds},
+                              {"--expected", &options.expected},
+                              {"--keys", &options.keys},
+                              {"--key-times", &options.keyTimes},
+                              {"--panels", &options.panels},
+                              {"--panel-times", &options.panelTimes}}))
+        return false;
+    const std::optional<engine::CodeAttributes> attributes = bench::AttributesForSpeeds(codeSpeed, charSpeed);
+    if (!attributes)
+        return false;
+    options.attributes = *attributes;
     if (options.panels > 0)
-        return speeds && !options.panelTimes.empty();
-    return speeds && (options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty());
-}
-
-/// CPU seconds of the whole process (RUSAGE_SELF) or of the calling thread alone (RUSAGE_THREAD).
-double CpuSeconds(int who = RUSAGE_SELF)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1.0e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        return !options.panelTimes.empty();
+    return options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty();
 }
 
 /// The services of a main window that plays through output on clock and pump; the rest are fakes, so
@@ -128,13 +109,6 @@ struct WindowServices
     forms::Services services;
 };
 
-void SetSpeeds(engine::CodeAttributes& attributes, const Options& options)
-{
-    attributes.CodeSpeed = static_cast<std::int16_t>(options.codeSpeed);
-    attributes.CharSpeed = static_cast<std::int16_t>(options.charSpeed);
-    engine::Update_Code_Attributes(attributes, attributes.CodeSpeed, attributes.CharSpeed);
-}
-
 /// Sends text with Translate > Text in a main window on a virtual clock: the timing model's keying.
 std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Options& options, double& seconds)
 {
@@ -143,7 +117,7 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     platform::RecordingToneOutput model;
     WindowServices window(clock, pump, model);
     forms::AppContext app(window.services);
-    SetSpeeds(app.codeAttributes, options);
+    app.codeAttributes = options.attributes;
     forms::TMainForm form(app);
     // Shown like the real one: with word wrap on, the lines sent are the lines the window shows.
     form.show();
@@ -216,13 +190,13 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
         return 1;
     }
     form.Memo1()->setPlainText(text);
-    const double cpuBefore = CpuSeconds();
-    const double threadBefore = CpuSeconds(RUSAGE_THREAD);
+    const double cpuBefore = bench::CpuSeconds();
+    const double threadBefore = bench::CpuSeconds(RUSAGE_THREAD);
     const double wallBefore = clock.NowSeconds();
     form.MenuItem("Text1")->trigger();
-    const double thread = CpuSeconds(RUSAGE_THREAD) - threadBefore;
+    const double thread = bench::CpuSeconds(RUSAGE_THREAD) - threadBefore;
     output.Drain(1.0);
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = bench::CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
     std::printf("sending time: %.1f s\n", wall);
     std::printf("cpu use: %.2f %%\n", 100.0 * cpu / wall);
@@ -318,7 +292,7 @@ int main(int argc, char** argv)
     platform::TeeToneOutput tee(*opened.output, sent);
     WindowServices window(clock, pump, tee);
     forms::AppContext context(window.services);
-    SetSpeeds(context.codeAttributes, options);
+    context.codeAttributes = options.attributes;
     forms::TMainForm form(context);
     form.show();
     QApplication::processEvents();

@@ -249,7 +249,7 @@ void PortAudioToneOutput::Send(const KeyingEvent& event)
 
 void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
-    if (frequencyHz <= 18)
+    if (IsSilentFrequency(frequencyHz))
         return;
     m_toneOn = true;
     Send({true, frequencyHz, atSeconds});

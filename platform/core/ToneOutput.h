@@ -15,13 +15,21 @@ enum class LatencyMode
 };
 // Outputs start in Relaxed: they cost least while nothing sounds.
 
+/// True for the frequencies that sound as silence: 18 Hz and below. ToneOn with one of them changes
+/// nothing, in every output and in the sounder.
+[[nodiscard]] constexpr bool IsSilentFrequency(std::uint16_t frequencyHz)
+{
+    return frequencyHz <= 18;
+}
+
 /// A keyed sine tone. Each call carries the clock instant (seconds, same origin as platform::Clock)
 /// that it is meant for, so that an output with a sample clock can place it exactly.
 class ToneOutput
 {
 public:
     virtual ~ToneOutput() = default;
-    /// Starts the tone, or changes its pitch without a gap when it already sounds.
+    /// Starts the tone, or changes its pitch without a gap when it already sounds; ignored for a silent
+    /// frequency (IsSilentFrequency).
     virtual void ToneOn(std::uint16_t frequencyHz, double atSeconds) = 0;
     /// Stops the tone; harmless when it is silent.
     virtual void ToneOff(double atSeconds) = 0;

@@ -1,6 +1,6 @@
 #include "platform/qt/QtMessageBoxes.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,7 +59,7 @@ QString QtMessageBoxes::DisplayText(const std::string& text)
         }
         lines += c;
     }
-    return QString::fromStdString(documents::Cp1252ToUtf8(lines));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(lines));
 }
 
 MessageResult QtMessageBoxes::Show(MessageKind kind, MessageButtons buttons, int helpContext,

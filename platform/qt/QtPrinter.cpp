@@ -1,7 +1,6 @@
 #include "platform/qt/QtPrinter.h"
 
-#include "documents/Cp1252.h"
-#include "documents/TextFile.h"
+#include "codepage/Cp1252.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -21,7 +20,7 @@ constexpr int kLastPage = 25;
 
 QString FromCp1252(const std::string& text)
 {
-    return QString::fromUtf8(documents::Cp1252ToUtf8(text));
+    return QString::fromUtf8(codepage::Cp1252ToUtf8(text));
 }
 
 } // namespace
@@ -110,8 +109,8 @@ std::string QtPrinter::Destination() const
 {
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
         return "the file \"" +
-               documents::PathForMessage(QFile::encodeName(m_printer.outputFileName()).toStdString()) + "\"";
-    return "the printer \"" + documents::Utf8ToCp1252(m_printer.printerName().toStdString()) + "\"";
+               codepage::PathForMessage(QFile::encodeName(m_printer.outputFileName()).toStdString()) + "\"";
+    return "the printer \"" + codepage::Utf8ToCp1252(m_printer.printerName().toStdString()) + "\"";
 }
 
 } // namespace platform

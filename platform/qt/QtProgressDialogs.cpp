@@ -1,6 +1,6 @@
 #include "platform/qt/QtProgressDialogs.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -13,7 +13,7 @@ constexpr int kSteps = 1000;
 
 QString FromCp1252(const std::string& text)
 {
-    return QString::fromStdString(documents::Cp1252ToUtf8(text));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(text));
 }
 
 } // namespace
