@@ -1,6 +1,7 @@
 #include "platform/core/Oscillator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -98,6 +99,7 @@ void Oscillator::SetFrequency(std::uint16_t frequencyHz)
 
 void Oscillator::MoveAnchor(std::int64_t sample)
 {
+    assert(sample >= m_anchor && sample - m_anchor < static_cast<std::int64_t>(kTurns));
     const auto k = static_cast<std::size_t>(sample - m_anchor);
     const double re = m_re * m_turnRe[k] - m_im * m_turnIm[k];
     m_im = m_re * m_turnIm[k] + m_im * m_turnRe[k];
@@ -181,6 +183,8 @@ void Oscillator::Render(float* out, std::size_t frames) noexcept
         }
 
         const auto count = static_cast<std::size_t>(end - m_next);
+        // The anchor is never more than a table behind: it moves on at every multiple of its length.
+        assert(m_next >= m_anchor && end - m_anchor < static_cast<std::int64_t>(kTurns));
         const auto turn = static_cast<std::size_t>(m_next - m_anchor);
         const double* turnRe = m_turnRe.data() + turn;
         const double* turnIm = m_turnIm.data() + turn;
@@ -193,6 +197,7 @@ void Oscillator::Render(float* out, std::size_t frames) noexcept
             for (std::size_t i = 0; i < count; ++i)
                 out[i] = static_cast<float>(gain * (re * turnIm[i] + im * turnRe[i]));
         } else if (m_rampLength == m_rampSamples) {
+            assert(m_next >= m_rampFirst && end - m_rampFirst <= static_cast<std::int64_t>(m_rampRe.size()));
             const auto first = static_cast<std::size_t>(m_next - m_rampFirst);
             const double* rampRe = m_rampRe.data() + first;
             const double* rampIm = m_rampIm.data() + first;
