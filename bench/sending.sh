@@ -64,8 +64,7 @@ for speeds in 50/50 13/25; do
 done
 
 start_recording keys
-# Keyboard translation parks the code window's text in VNTLW.TMP in the current directory.
-(cd "$work" && "$tools/send_text" --keys "$keys" --key-times "$work/keys.times" >"$work/keys.txt")
+"$tools/send_text" --keys "$keys" --key-times "$work/keys.times" >"$work/keys.txt"
 stop_recording
 echo "typing: $keys keys with Translate > Keyboard, one every 0.6 s"
 "$tools/analyse_key_latency" "$work/keys.raw" "$work/keys.time" "$work/keys.times" | sed 's|^|keyboard |' ||

@@ -103,9 +103,12 @@ void Memo1View::Clear()
     m_memo.document()->setModified(false);
 }
 
+// Undo and deleting the selection work on the document directly, past the read-only of the code window
+// that echoes a sending: they check it themselves.
 void Memo1View::Undo()
 {
-    m_memo.undo();
+    if (!m_memo.isReadOnly())
+        m_memo.undo();
 }
 
 void Memo1View::CutSelection()
@@ -125,7 +128,8 @@ void Memo1View::Paste()
 
 void Memo1View::DeleteSelection()
 {
-    m_memo.textCursor().removeSelectedText();
+    if (!m_memo.isReadOnly())
+        m_memo.textCursor().removeSelectedText();
 }
 
 void Memo1View::SelectAll()

@@ -33,8 +33,10 @@ start)
     -L "module-null-sink sink_name=nullsink rate=48000 channels=1 format=s16le norewinds=1" \
     -L module-always-sink </dev/null >"$dir/server.log" 2>&1 &
   echo $! >"$dir/server.pid"
-  for _ in $(seq 1 100); do
+  # A loaded machine (a parallel build, CI) can take many seconds to start it; a server that died ends the wait.
+  for _ in $(seq 1 300); do
     pactl info >/dev/null 2>&1 && break
+    kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || break
     sleep 0.1
   done
   pactl info >/dev/null 2>&1 || { echo "sound server did not start; see $dir/server.log" >&2; exit 1; }

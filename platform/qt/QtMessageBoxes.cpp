@@ -1,6 +1,7 @@
 #include "platform/qt/QtMessageBoxes.h"
 
 #include "codepage/Cp1252.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,6 +69,7 @@ MessageResult QtMessageBoxes::Show(MessageKind kind, MessageButtons buttons, int
     QMessageBox box(IconOf(kind), Caption(kind), DisplayText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    FitOnShow(box);
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

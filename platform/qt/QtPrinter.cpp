@@ -1,6 +1,7 @@
 #include "platform/qt/QtPrinter.h"
 
 #include "codepage/Cp1252.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -41,6 +42,7 @@ std::optional<int> QtPrinter::RunPrintDialog()
         m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
                      "No printer is installed.\r\nYou can still print to a PDF file.");
     QPrintDialog dialog(&m_printer, m_parent);
+    FitOnShow(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(kFirstPage, kLastPage);
     m_printer.setFromTo(kFirstPage, kFirstPage);
@@ -57,6 +59,7 @@ std::optional<int> QtPrinter::RunPrintDialog()
 void QtPrinter::RunPrintSetupDialog()
 {
     QPageSetupDialog dialog(&m_printer, m_parent);
+    FitOnShow(dialog);
     dialog.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/QtProgressDialogs.h"
 
 #include "codepage/Cp1252.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -25,6 +26,7 @@ void QtProgressDialogs::Open(const std::string& title, const std::string& label)
 {
     m_dialog = std::make_unique<QProgressDialog>(FromCp1252(label), QStringLiteral("Cancel"), 0, kSteps);
     m_dialog->setWindowTitle(FromCp1252(title));
+    FitOnShow(*m_dialog);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
