@@ -10,10 +10,6 @@ namespace rendering {
 
 namespace {
 
-// The character speed when only the code speed is given: the program's default, or the code speed when
-// that is faster, so that "--wpm 20" alone gives plain 20 wpm.
-constexpr std::int16_t kDefaultCharSpeed = 13;
-
 std::optional<int> ParseNumber(std::string_view text)
 {
     int value = 0;
@@ -28,9 +24,7 @@ std::optional<int> ParseNumber(std::string_view text)
 ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& arguments)
 {
     RenderRequest request;
-    std::optional<int> wpm;
-    std::optional<int> cwpm;
-    std::optional<int> tone;
+    RenderOverrides& overrides = request.overrides;
     bool haveInput = false;
     bool optionsEnded = false;
     const auto fail = [](std::string message) {
@@ -59,7 +53,7 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             return {request, {}};
         }
         if (argument == "--no-pause") {
-            request.settings.selection.NoPause = true;
+            overrides.noPause = true;
             continue;
         }
         // Options with a value: "--name value", "--name=value", "-o value", "-ovalue".
@@ -74,7 +68,8 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             name = argument.substr(0, 2);
             value = argument.substr(2);
         }
-        if (name != "-o" && name != "--output" && name != "--wpm" && name != "--cwpm" && name != "--tone")
+        if (name != "-o" && name != "--output" && name != "--options" && name != "--wpm" &&
+            name != "--cwpm" && name != "--tone")
             return fail("unknown option '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -87,34 +82,60 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             request.output = *value;
             continue;
         }
+        if (name == "--options") {
+            if (value->empty())
+                return fail("option '" + name + "' needs a file name");
+            request.optionsFile = *value;
+            continue;
+        }
         const std::optional<int> number = ParseNumber(*value);
         if (!number)
             return fail("option '" + name + "' needs a whole number, not '" + *value + "'");
-        (name == "--wpm" ? wpm : name == "--cwpm" ? cwpm : tone) = *number;
+        (name == "--wpm" ? overrides.wpm : name == "--cwpm" ? overrides.cwpm : overrides.tone) = *number;
     }
 
     if (request.output != "-" && !AudioFormatForPath(request.output))
         return fail("the output file's name must end in .wav, .flac, .ogg or .mp3 (or be '-' for WAV on "
                     "standard output)");
-    engine::CodeAttributes& attributes = request.settings.attributes;
     // Range checks on the numbers as given, before they meet the 16-bit fields.
-    if (wpm && (*wpm < 3 || *wpm > 50))
+    if (overrides.wpm && (*overrides.wpm < 3 || *overrides.wpm > 50))
         return fail("--wpm must be between 3 and 50");
-    if (cwpm && (*cwpm < 10 || *cwpm > 50))
+    if (overrides.cwpm && (*overrides.cwpm < 10 || *overrides.cwpm > 50))
         return fail("--cwpm must be between 10 and 50");
-    if (tone && (*tone < 100 || *tone > 1000))
+    if (overrides.tone && (*overrides.tone < 100 || *overrides.tone > 1000))
         return fail("--tone must be between 100 and 1000");
-    const auto codeSpeed = static_cast<std::int16_t>(wpm.value_or(attributes.CodeSpeed));
-    const auto charSpeed = static_cast<std::int16_t>(
-        cwpm.value_or(wpm ? std::max<int>(kDefaultCharSpeed, *wpm) : attributes.CharSpeed));
-    if (charSpeed < codeSpeed)
-        return fail("--cwpm must not be below --wpm");
-    attributes.CodeSpeed = codeSpeed;
-    attributes.CharSpeed = charSpeed;
-    engine::Update_Code_Attributes(attributes, codeSpeed, charSpeed);
-    if (tone)
-        attributes.FreqOfTone = static_cast<std::int16_t>(*tone);
+    // With an options file the speeds can only be checked against the file's, once it is read.
+    if (request.optionsFile.empty()) {
+        engine::CodeAttributes& attributes = request.settings.attributes;
+        // Without a file the durations are those of the default speeds, unless a speed is given.
+        engine::Update_Code_Attributes(attributes, attributes.CodeSpeed, attributes.CharSpeed);
+        if (std::string error = ApplyRenderOverrides(overrides, request.settings); !error.empty())
+            return fail(std::move(error));
+    }
     return {request, {}};
+}
+
+std::string ApplyRenderOverrides(const RenderOverrides& overrides, RenderSettings& settings)
+{
+    engine::CodeAttributes& attributes = settings.attributes;
+    if (overrides.wpm || overrides.cwpm) {
+        // A code speed alone raises the character speed to it, so that "--wpm 20" gives plain 20 wpm.
+        const auto codeSpeed = static_cast<std::int16_t>(overrides.wpm.value_or(attributes.CodeSpeed));
+        const auto charSpeed = static_cast<std::int16_t>(
+            overrides.cwpm.value_or(std::max<int>(attributes.CharSpeed, codeSpeed)));
+        if (charSpeed < codeSpeed)
+            return overrides.wpm ? "--cwpm must not be below --wpm"
+                                 : "--cwpm must not be below the code speed of the options file (" +
+                                       std::to_string(codeSpeed) + ")";
+        attributes.CodeSpeed = codeSpeed;
+        attributes.CharSpeed = charSpeed;
+        engine::Update_Code_Attributes(attributes, codeSpeed, charSpeed);
+    }
+    if (overrides.tone)
+        attributes.FreqOfTone = static_cast<std::int16_t>(*overrides.tone);
+    if (overrides.noPause)
+        settings.selection.NoPause = true;
+    return {};
 }
 
 std::string RenderUsage()
@@ -128,6 +149,11 @@ std::string RenderUsage()
            "  -o, --output OUT  write to OUT, in the format its extension names: .wav (16-bit, 48 kHz),\n"
            "                    .flac, .ogg (Ogg Vorbis) or .mp3; '-' (the default) writes WAV to\n"
            "                    standard output\n"
+           "      --options FILE\n"
+           "                    take every setting from FILE, an options file as Save Options writes\n"
+           "                    it: the speeds, the durations, the tone, the code set, No Pause\n"
+           "                    and the barred characters; --wpm, --cwpm, --tone and --no-pause given\n"
+           "                    with it override the file's, wherever they stand\n"
            "      --wpm N       code speed in words per minute, 3 to 50 (default 3)\n"
            "      --cwpm N      character speed in words per minute, 10 to 50, not below the code speed\n"
            "                    (default 13, or the code speed when that is higher)\n"

@@ -8,6 +8,15 @@
 
 namespace rendering {
 
+/// The settings given as options, which take the place of those of the options file.
+struct RenderOverrides
+{
+    std::optional<int> wpm;
+    std::optional<int> cwpm;
+    std::optional<int> tone;
+    bool noPause = false;
+};
+
 /// What the command line of vntlw-render asks for.
 struct RenderRequest
 {
@@ -20,6 +29,10 @@ struct RenderRequest
     Action action = Action::Render;
     std::string input = "-";  ///< a file, or "-" for standard input
     std::string output = "-"; ///< a file whose extension names the format, or "-" for WAV on standard output
+    /// Empty, or the options file whose settings the overrides are applied to (by the caller, which reads
+    /// it; settings then still hold the defaults with the overrides).
+    std::string optionsFile;
+    RenderOverrides overrides;
     RenderSettings settings;
 };
 
@@ -33,6 +46,11 @@ struct ParsedRenderCommandLine
 /// Parses the arguments after the program name: [options] [FILE|-], options in GNU style
 /// ("--wpm 20" or "--wpm=20", "-o OUT" or "-oOUT", "--" ends the options).
 [[nodiscard]] ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& arguments);
+
+/// Applies the overrides to settings: a code speed given alone keeps the character speed unless it is
+/// slower, and the durations are derived again only when a speed is given. Empty, or the message for
+/// speeds that do not go together.
+[[nodiscard]] std::string ApplyRenderOverrides(const RenderOverrides& overrides, RenderSettings& settings);
 
 /// The text of --help.
 [[nodiscard]] std::string RenderUsage();

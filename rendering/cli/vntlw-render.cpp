@@ -1,9 +1,11 @@
 // vntlw-render: renders a text as Morse code into an audio file, as Translate > Text sends it.
 
+#include "codepage/Cp1252.h"
 #include "documents/TextFile.h"
 #include "rendering/AudioExport.h"
 #include "rendering/RenderCommandLine.h"
 #include "rendering/StreamLines.h"
+#include "startup/OptionsFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -59,6 +61,37 @@ int BadUsage(const std::string& message)
     return kBadUsage;
 }
 
+/// The settings of the options file with the command line's overrides, or false after saying why.
+bool ReadRenderOptions(rendering::RenderRequest& request, int& status)
+{
+    startup::OptionsState state;
+    state.attributes = request.settings.attributes;
+    state.selection = request.settings.selection;
+    const startup::OptionsReadResult read = startup::ReadOptionsFile(request.optionsFile, state);
+    if (!read.error.empty()) {
+        // The reader's message is for a message box: code page 1252, its lines ending in CR LF. For a bad
+        // line only its first line holds here: the next tells of the program's options taking effect.
+        std::string message;
+        for (const char c : codepage::Cp1252ToUtf8(read.error)) {
+            if (c == '\n' && read.stoppedAtLine != 0)
+                break;
+            if (c != '\r')
+                message += c;
+        }
+        std::fprintf(stderr, "vntlw-render: %s\n", message.c_str());
+        status = kFailure;
+        return false;
+    }
+    request.settings.attributes = state.attributes;
+    request.settings.selection = state.selection;
+    if (const std::string error = rendering::ApplyRenderOverrides(request.overrides, request.settings);
+        !error.empty()) {
+        status = BadUsage(error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,7 +102,7 @@ int main(int argc, char** argv)
         rendering::ParseRenderCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.request)
         return BadUsage(parsed.error);
-    const rendering::RenderRequest& request = *parsed.request;
+    rendering::RenderRequest request = *parsed.request;
     if (request.action == rendering::RenderRequest::Action::Help) {
         std::fputs(rendering::RenderUsage().c_str(), stdout);
         return 0;
@@ -78,6 +111,8 @@ int main(int argc, char** argv)
         std::printf("vntlw-render (%s)\n", rendering::SoftwareName().c_str());
         return 0;
     }
+    if (int status = 0; !request.optionsFile.empty() && !ReadRenderOptions(request, status))
+        return status;
     const bool toStdout = request.output == "-";
     if (toStdout && ::isatty(STDOUT_FILENO))
         return BadUsage("standard output is a terminal; name an output file with -o, or redirect it");

@@ -1,7 +1,9 @@
 // The command-line converter as a user runs it: its exit statuses, its messages, its output.
 
 #include "documents/TempDirectory.h"
+#include "engine/TimingModel.h"
 #include "platform/core/WavFile.h"
+#include "startup/OptionsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,90 @@ TEST(VntlwRender, StandardInputToAPipeGivesTheSamplesOfTheFile)
     std::vector<std::int16_t> streamed((pipe.size() - 44) / 2);
     std::memcpy(streamed.data(), pipe.data() + 44, streamed.size() * 2);
     EXPECT_TRUE(streamed == read.audio->samples) << "the stream's samples differ from the file's";
+}
+
+/// The samples of a WAV file that a run wrote.
+std::vector<std::int16_t> SamplesOf(const TempFolder& folder, const std::string& name)
+{
+    const platform::WavReadResult read = platform::ReadWav(folder.File(name));
+    EXPECT_TRUE(read.audio) << name << ": " << read.error;
+    return read.audio ? read.audio->samples : std::vector<std::int16_t>{};
+}
+
+/// A folder with a text and an options file of 18/25 wpm, 750 Hz and No Pause, as Save Options writes it.
+class VntlwRenderOptions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The "#" is no Morse character: No Pause decides whether it costs a pause.
+        m_folder.Write("text.txt", "PARIS # CQ\n");
+        startup::OptionsState state;
+        engine::Update_Code_Attributes(state.attributes, 18, 25);
+        state.attributes.CodeSpeed = 18;
+        state.attributes.CharSpeed = 25;
+        state.attributes.FreqOfTone = 750;
+        state.selection.NoPause = true;
+        m_lines = startup::OptionsFileLines(state);
+        ASSERT_TRUE(startup::WriteOptionsFile(m_folder.File("opts.def"), state).ok);
+    }
+
+    TempFolder m_folder;
+    std::vector<std::string> m_lines;
+};
+
+TEST_F(VntlwRenderOptions, TheFileGivesTheSamplesOfTheSameSettingsAsOptionsAndOptionsOverrideIt)
+{
+    const ToolRun flags =
+        RunTool(m_folder, "\\$R --wpm 18 --cwpm 25 --tone 750 --no-pause text.txt -o flags.wav");
+    ASSERT_EQ(flags.status, 0) << flags.err;
+    const ToolRun file = RunTool(m_folder, "\\$R --options opts.def text.txt -o file.wav");
+    ASSERT_EQ(file.status, 0) << file.err;
+    EXPECT_TRUE(file.err.empty()) << file.err;
+    const std::vector<std::int16_t> fromFlags = SamplesOf(m_folder, "flags.wav");
+    ASSERT_FALSE(fromFlags.empty());
+    EXPECT_TRUE(SamplesOf(m_folder, "file.wav") == fromFlags) << "the options file's settings were not used";
+
+    // A tone given before or after the file takes the place of the file's; the rest stays the file's.
+    const ToolRun lower =
+        RunTool(m_folder, "\\$R --wpm 18 --cwpm 25 --tone 500 --no-pause text.txt -o lower.wav");
+    ASSERT_EQ(lower.status, 0) << lower.err;
+    const std::vector<std::int16_t> fromLower = SamplesOf(m_folder, "lower.wav");
+    ASSERT_FALSE(fromLower == fromFlags);
+    for (const char* line : {"--tone 500 --options opts.def", "--options=opts.def --tone=500"}) {
+        SCOPED_TRACE(line);
+        const ToolRun run = RunTool(m_folder, std::string("\\$R ") + line + " text.txt -o over.wav");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(SamplesOf(m_folder, "over.wav") == fromLower) << "--tone did not override the file";
+    }
+}
+
+TEST_F(VntlwRenderOptions, AFileThatCannotBeReadOrHasABadLineFailsWithTheReadersMessage)
+{
+    std::vector<std::string> bad = m_lines;
+    bad[8] = "fast"; // the code speed
+    std::string text;
+    for (const std::string& line : bad)
+        text += line + "\r\n";
+    m_folder.Write("bad.def", text);
+    struct Case
+    {
+        const char* arguments;
+        const char* message;
+    };
+    constexpr Case kCases[] = {
+        {"--options missing.def", "missing.def"},
+        {"--options bad.def", "line 9"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunTool(m_folder, std::string("\\$R ") + c.arguments + " text.txt -o a.wav");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\r'), std::string::npos) << "line ends for a terminal";
+        EXPECT_EQ(run.err.find("in effect"), std::string::npos) << "nothing of the file is in effect";
+        EXPECT_FALSE(std::filesystem::exists(m_folder.File("a.wav")));
+    }
 }
 
 } // namespace
