@@ -164,7 +164,7 @@ void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool c
     if (cancelled)
         return;
     if (options.NoPause && ch != ' ')
-        WordGapDue = true;
+        engine.WordGapDue = true;
     const CodeEntry entry = LookUpCode(table, ch);
     switch (entry.Action) {
     case CodeAction::None:
@@ -175,9 +175,9 @@ void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool c
     case CodeAction::Space:
         if (!options.NoPause) {
             engine.WordGap();
-        } else if (WordGapDue) {
+        } else if (engine.WordGapDue) {
             engine.WordGap();
-            WordGapDue = false;
+            engine.WordGapDue = false;
         }
         return;
     case CodeAction::Variant:

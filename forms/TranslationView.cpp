@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -32,7 +34,8 @@ TranslationView::TranslationView(QWidget& window)
       m_startBitBtn(Child<QPushButton>(window, "StartBitBtn")),
       m_pauseBitBtn(Child<QPushButton>(window, "PauseBitBtn")),
       m_helpBitBtn(Child<QPushButton>(window, "HelpBitBtn")), m_text1(Child<QAction>(window, "Text1")),
-      m_keyboard1(Child<QAction>(window, "Keyboard1"))
+      m_keyboard1(Child<QAction>(window, "Keyboard1")),
+      m_sendingStatus(Child<QLabel>(window, "SendingStatus")), m_window(window)
 {
     // In the order of sending::TopMenu.
     constexpr const char* kNames[2][5] = {{"File1", "Translate1", "Edit1", "Options1", "Help1"},
@@ -80,6 +83,21 @@ void TranslationView::TypeIntoCodeWindow(char key)
     }
     m_memo1->setTextCursor(caret);
     m_memo1->ensureCursorVisible();
+}
+
+void TranslationView::ShowSendingStatus(std::string_view text)
+{
+    m_sendingStatus->setText(FromCp1252(text));
+}
+
+void TranslationView::ShowSoundMessage(std::string_view text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantrel"), FromCp1252(text),
+                                QMessageBox::Ok, &m_window);
+    box->setObjectName(QStringLiteral("SoundMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void TranslationView::EnableMenu(sending::MenuBar bar, sending::TopMenu item, bool enabled)

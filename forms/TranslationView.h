@@ -10,6 +10,7 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -19,7 +20,7 @@ namespace forms {
 /// The sender's view of the main window, found by the controls' object names under window: the code
 /// window "Memo1", the buttons "StartBitBtn", "PauseBitBtn" and "HelpBitBtn", the top-level menu items
 /// "File1" ... "Help1" and "File2" ... "Help2", and "Text1" and "Keyboard1". There is no Keyboard Copy
-/// window yet: it never shows and its option is off.
+/// window yet: it never shows and its option is off. The status line is the label "SendingStatus".
 class TranslationView final : public sending::SendView
 {
 public:
@@ -34,6 +35,11 @@ public:
     [[nodiscard]] bool ButtonEnabled(sending::Button button) const override;
     void SetStartButtonHint(std::string_view hint) override;
     void CheckTranslationItems(bool text, bool keyboard) override;
+
+    /// In the label "SendingStatus" of the main window's status bar.
+    void ShowSendingStatus(std::string_view text) override;
+    /// A message box that does not hold the sending up.
+    void ShowSoundMessage(std::string_view text) override;
 
     [[nodiscard]] bool KeyboardCopyOn() const override { return false; }
     [[nodiscard]] bool KeyboardCopyShowing() const override { return false; }
@@ -56,6 +62,8 @@ private:
     std::array<std::array<QAction*, 5>, 2> m_topMenus{};
     QAction* m_text1;
     QAction* m_keyboard1;
+    QLabel* m_sendingStatus;
+    QWidget& m_window;
 };
 
 } // namespace forms

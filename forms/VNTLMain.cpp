@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -192,6 +194,14 @@ void TMainForm::BuildWindow()
     }
 
     setCentralWidget(m_client);
+
+    // Below the title strip, the code window and the button bar: where a sending says how it goes.
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    auto* sendingStatus = new QLabel(status);
+    sendingStatus->setObjectName(QStringLiteral("SendingStatus"));
+    status->addWidget(sendingStatus, 1);
 }
 
 void TMainForm::BuildMenus()

@@ -34,7 +34,6 @@ protected:
 
     void SetUp() override
     {
-        engine::WordGapDue = false;
         m_oldDirectory = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "vntl-send-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -57,7 +56,7 @@ protected:
 
     platform::VirtualClock clock;
     platform::FakeEventPump pump{clock};
-    platform::RecordingToneOutput tone;
+    platform::RecordingToneOutput tone{&clock};
     engine::CodeAttributes attributes;
     engine::CodeEngine code{clock, pump, tone, attributes};
     generation::CharacterSelection selection;

@@ -19,7 +19,7 @@ struct FakeServices
 {
     platform::VirtualClock clock;
     platform::FakeEventPump eventPump{clock};
-    platform::RecordingToneOutput toneOutput;
+    platform::RecordingToneOutput toneOutput{&clock};
     platform::ScriptedMessageBoxes messageBoxes;
     platform::RecordingHelp help;
     platform::RecordingShell shell;
