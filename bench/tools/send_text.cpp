@@ -5,6 +5,13 @@
 //
 //   send_text --code 50 --char 50 --seconds 120 --expected FILE
 //   send_text --keys 30 --key-times FILE
+//   send_text --code 50 --char 50 --seconds 20 --expected FILE --echoes FILE [--pause-at 8]
+//   send_text --idle 30 | --keyboard-wait 30
+//
+// --echoes writes the moment of each echo into the code window, in the model and in the real sending,
+// and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
+// Start 2 s later, notes both, and prints the longest time the window's thread was blocked. --idle and
+// --keyboard-wait print the CPU use while the program waits.
 //
 // Prints "sending time", "cpu use" (the process's CPU seconds over the wall seconds of the sending,
 // audio thread included), the same for the sending thread alone, how far the keying the sender issued
@@ -37,6 +44,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -46,6 +55,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +69,11 @@ struct Options
     std::string expected;
     int keys = 0;
     std::string keyTimes;
+    std::string echoes;    ///< where to write the moments of the echoes (model and real)
+    double pauseAt = -1.0; ///< seconds into the sending: Pause in the next mark heard, then Start
+    double pauseSeconds = 2.0;
+    double idleSeconds = 0.0;         ///< instead of sending: the main window open, idle, for so long
+    double keyboardWaitSeconds = 0.0; ///< instead: Translate > Keyboard waiting for keys for so long
 };
 
 bool Parse(int argc, char** argv, Options& options)
@@ -78,11 +93,21 @@ bool Parse(int argc, char** argv, Options& options)
             options.keys = std::atoi(argv[++i]);
         else if (arg == "--key-times" && hasValue)
             options.keyTimes = argv[++i];
+        else if (arg == "--echoes" && hasValue)
+            options.echoes = argv[++i];
+        else if (arg == "--pause-at" && hasValue)
+            options.pauseAt = std::atof(argv[++i]);
+        else if (arg == "--idle" && hasValue)
+            options.idleSeconds = std::atof(argv[++i]);
+        else if (arg == "--keyboard-wait" && hasValue)
+            options.keyboardWaitSeconds = std::atof(argv[++i]);
         else
             return false;
     }
     const bool speeds = options.codeSpeed >= 3 && options.codeSpeed <= 50 && options.charSpeed >= 10 &&
                         options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
+    if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
+        return true;
     return speeds && (options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty());
 }
 
@@ -119,8 +144,24 @@ void SetSpeeds(engine::CodeAttributes& attributes, const Options& options)
     engine::Update_Code_Attributes(attributes, attributes.CodeSpeed, attributes.CharSpeed);
 }
 
+/// Notes the clock's time of every change of the code window's text while a sending fills it.
+class EchoLog
+{
+public:
+    EchoLog(QPlainTextEdit& memo, const platform::Clock& clock)
+    {
+        QObject::connect(memo.document(), &QTextDocument::contentsChange, &memo,
+                         [this, &clock](int, int, int added) {
+                             if (added > 0)
+                                 times.push_back(clock.NowSeconds());
+                         });
+    }
+    std::vector<double> times;
+};
+
 /// Sends text with Translate > Text in a main window on a virtual clock: the timing model's keying.
-std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Options& options, double& seconds)
+std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Options& options, double& seconds,
+                                               std::vector<double>* echoes = nullptr)
 {
     platform::VirtualClock clock;
     platform::FakeEventPump pump(clock);
@@ -133,8 +174,11 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     form.show();
     QApplication::processEvents();
     form.Memo1()->setPlainText(text);
+    EchoLog log(*form.Memo1(), clock);
     form.MenuItem("Text1")->trigger();
     seconds = clock.NowSeconds();
+    if (echoes != nullptr)
+        *echoes = log.times;
     return model.Events();
 }
 
@@ -190,21 +234,101 @@ void PrintDeviation(const std::vector<platform::KeyingEvent>& sent,
     std::printf("sender space length largest deviation: %.4f ms\n", 1000.0 * spaces);
 }
 
+/// Measures the longest time the window's thread did not get to its event loop: a timer that should
+/// fire every 20 ms, and the largest lateness it saw. Runs only in the runs that measure no CPU.
+class BlockProbe
+{
+public:
+    explicit BlockProbe(const platform::Clock& clock) : m_clock(clock)
+    {
+        m_last = clock.NowSeconds();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = m_clock.NowSeconds();
+            longest = std::max(longest, now - m_last - 0.020);
+            m_last = now;
+        });
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.start(20);
+    }
+    double longest = 0.0;
+
+private:
+    const platform::Clock& m_clock;
+    QTimer m_timer;
+    double m_last;
+};
+
+/// Clicks Pause once the sending has run for options.pauseAt seconds and a mark of at least 50 ms is
+/// heard 10 ms into it, and Start options.pauseSeconds later; notes both clicks.
+void SchedulePause(forms::TMainForm& form, const platform::ToneOutput& output, const platform::Clock& clock,
+                   const std::vector<platform::KeyingEvent>& model, const Options& options, double start,
+                   std::ofstream& echoes)
+{
+    auto* poll = new QTimer(&form);
+    poll->setTimerType(Qt::PreciseTimer);
+    QObject::connect(
+        poll, &QTimer::timeout, &form, [&form, &output, &clock, &model, &options, &echoes, poll] {
+            const double now = clock.NowSeconds();
+            const double heard = output.HeardPieceSeconds(now);
+            for (std::size_t i = 0; i + 1 < model.size(); ++i) {
+                const bool inside = model[i].on && !model[i + 1].on &&
+                                    model[i + 1].atSeconds - model[i].atSeconds >= 0.05 &&
+                                    heard >= model[i].atSeconds + 0.010 && heard < model[i].atSeconds + 0.015;
+                if (!inside)
+                    continue;
+                poll->stop();
+                echoes << "pause " << clock.NowSeconds() << ' ' << heard << '\n';
+                QTimer::singleShot(static_cast<int>(options.pauseSeconds * 1000.0), &form,
+                                   [&form, &clock, &echoes] {
+                                       echoes << "start " << clock.NowSeconds() << '\n';
+                                       form.StartBitBtn()->click();
+                                   });
+                form.PauseBitBtn()->click();
+                return;
+            }
+        });
+    QTimer::singleShot(static_cast<int>((options.pauseAt - (clock.NowSeconds() - start)) * 1000.0), &form,
+                       [poll] { poll->start(1); });
+}
+
 int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
              const platform::RecordingToneOutput& sent, const Options& options)
 {
     std::vector<platform::KeyingEvent> model;
-    const QString text = PracticeText(options, model);
+    QString text = PracticeText(options, model);
+    std::vector<double> modelEchoes;
+    double modelSeconds = 0.0;
+    model = ModelKeying(text, options, modelSeconds, &modelEchoes);
     if (text.isEmpty() || !bench::WriteKeying(options.expected, model)) {
         std::fprintf(stderr, "could not make the practice text or write %s\n", options.expected.c_str());
         return 1;
     }
+    std::ofstream echoes;
+    if (!options.echoes.empty()) {
+        echoes.open(options.echoes);
+        echoes << std::setprecision(17);
+    }
     form.Memo1()->setPlainText(text);
+    EchoLog log(*form.Memo1(), clock);
+    std::optional<BlockProbe> probe;
+    if (options.pauseAt >= 0.0)
+        probe.emplace(clock);
     const double cpuBefore = CpuSeconds();
     const double threadBefore = CpuSeconds(RUSAGE_THREAD);
     const double wallBefore = clock.NowSeconds();
+    if (options.pauseAt >= 0.0)
+        SchedulePause(form, output, clock, model, options, wallBefore, echoes);
     form.MenuItem("Text1")->trigger();
+    const double ended = clock.NowSeconds();
     const double thread = CpuSeconds(RUSAGE_THREAD) - threadBefore;
+    if (echoes.is_open()) {
+        echoes << "click " << wallBefore << '\n';
+        for (std::size_t i = 0; i < log.times.size() && i < modelEchoes.size(); ++i)
+            echoes << "echo " << modelEchoes[i] << ' ' << log.times[i] << '\n';
+        echoes << "end " << modelSeconds << ' ' << ended << '\n';
+    }
+    if (probe)
+        std::printf("longest block of the window's thread: %.1f ms\n", 1000.0 * probe->longest);
     output.Drain(1.0);
     const double cpu = CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
@@ -214,6 +338,32 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     // The keying as the sender asked for it, against the model: what the output then makes of it is
     // what the recording shows.
     PrintDeviation(sent.Events(), model);
+    return 0;
+}
+
+/// The CPU use of the whole program while it waits: idle with the main window open, or in Translate >
+/// Keyboard with no key typed.
+int Wait(forms::TMainForm& form, const platform::Clock& clock, platform::EventPump& pump,
+         const Options& options)
+{
+    const bool keyboard = options.keyboardWaitSeconds > 0.0;
+    if (keyboard)
+        form.MenuItem("Keyboard1")->trigger();
+    const double seconds = keyboard ? options.keyboardWaitSeconds : options.idleSeconds;
+    // Settled first: whatever the start left to do is not waiting.
+    const double settle = clock.NowSeconds() + 3.0;
+    while (clock.NowSeconds() < settle)
+        pump.WaitForEventsUntil(settle);
+    const double cpuBefore = CpuSeconds();
+    const double start = clock.NowSeconds();
+    const double end = start + seconds;
+    while (clock.NowSeconds() < end)
+        pump.WaitForEventsUntil(end);
+    const double cpu = CpuSeconds() - cpuBefore;
+    std::printf("%s: %.2f %%\n", keyboard ? "cpu use while Translate > Keyboard waits" : "cpu use while idle",
+                100.0 * cpu / (clock.NowSeconds() - start));
+    if (keyboard)
+        form.CancelBitBtn()->click();
     return 0;
 }
 
@@ -271,8 +421,13 @@ int main(int argc, char** argv)
     form.show();
     QApplication::processEvents();
 
-    const int status = options.keys > 0 ? TypeKeys(form, *opened.output, clock, pump, options)
-                                        : SendText(form, *opened.output, clock, sent, options);
+    int status = 0;
+    if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
+        status = Wait(form, clock, pump, options);
+    else if (options.keys > 0)
+        status = TypeKeys(form, *opened.output, clock, pump, options);
+    else
+        status = SendText(form, *opened.output, clock, sent, options);
     std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
     return status;

@@ -389,7 +389,9 @@ struct PortAudioToneOutput::Core
     /// What is due without a command; returns how long the worker may sleep.
     double Duties()
     {
-        double sleep = 0.05;
+        // Nothing due soon: a piece that plays on is checked for its end and for a stall a few times a
+        // second, which costs next to nothing.
+        double sleep = 0.25;
         if (piece) {
             const double now = Now();
             const double heard = piece->HeardAt(now);
@@ -403,10 +405,11 @@ struct PortAudioToneOutput::Core
                 piece->failed.store(true, std::memory_order_release);
                 ClosePiece();
             } else if (std::isfinite(end) && std::isfinite(heard)) {
-                sleep = std::clamp(end + kCloseMarginSeconds - heard, 0.001, 0.05);
+                sleep = std::clamp(end + kCloseMarginSeconds - heard, 0.001, 0.25);
             }
         }
         if (liveStream != nullptr) {
+            sleep = std::min(sleep, 0.05);
             const bool idleLong = Now() - lastLiveEvent.load() > kLiveIdleSeconds && LiveDrained();
             if ((closeLiveWhenDrained && LiveDrained()) || idleLong)
                 CloseLive(true);
