@@ -12,7 +12,7 @@
 
 #include "KeyingFile.h"
 
-#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 // moments send_text pressed its keys. The onset is the 50 % point of the tone's rise. Prints the mean
 // and the largest latency, one figure a line; exits with 1 when a key has no tone of its own.
 
-#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>

@@ -1,8 +1,8 @@
 #include "engine/CodeTables.h"
 
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingToneOutput.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
 
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingToneOutput.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <gtest/gtest.h>
 

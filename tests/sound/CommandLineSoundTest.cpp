@@ -2,7 +2,7 @@
 // Needs the private sound server that `make test` starts (a null sink named "nullsink").
 
 #include "engine/CodeTables.h"
-#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 #include "sound/MonitorSamples.h"
 
 #include <QFile>

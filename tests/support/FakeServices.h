@@ -2,15 +2,15 @@
 
 #include "forms/AppContext.h"
 #include "platform/core/Beeper.h"
-#include "platform/core/FakeEventPump.h"
 #include "platform/core/Help.h"
-#include "platform/core/RecordingPrinter.h"
-#include "platform/core/RecordingToneOutput.h"
-#include "platform/core/ScriptedFileDialogs.h"
-#include "platform/core/ScriptedMessageBoxes.h"
 #include "platform/core/Shell.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingPrinter.h"
+#include "platform/testing/RecordingToneOutput.h"
+#include "platform/testing/ScriptedFileDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 namespace testing_support {
 
