@@ -6,7 +6,9 @@
 # CPU use while sending (audio thread included), how far each echo into the code window and the end of
 # the sending are from their sound (on the recording's clock), the click to the first tone, a Pause in
 # the middle of a text (Pause to silence, Start to sound, nothing skipped), the longest block of the
-# window's thread, the CPU use while idle and while Translate > Keyboard waits, the time from a key
+# window's thread (also with the sound server stopped mid-text, kill -STOP: the program must go on, say
+# once that sound stopped, and sound again at the next text), the CPU use while idle and while
+# Translate > Keyboard waits, the time from a key
 # press to its tone's onset, and from the moment a delayed sound is due to its onset.
 #   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
 #                                        KEYS=n the number of typed keys (default 30)
@@ -87,6 +89,11 @@ for speeds in 50/50 13/25; do
 done
 
 "$tools/send_text" --idle 30 | grep -E '^cpu' || status=1
+# Only a server of our own may be stopped.
+if [ "$started" -eq 1 ]; then
+  "$tools/send_text" --stall-server "$(cat "$work/sound/server.pid")" |
+    grep -E '^(text sent|longest block|sound stopped|next text)' | sed 's|^|stopped server |' || status=1
+fi
 (cd "$work" && "$tools/send_text" --keyboard-wait 30) | grep -E '^cpu' || status=1
 
 start_recording keys

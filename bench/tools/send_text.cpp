@@ -7,6 +7,7 @@
 //   send_text --keys 30 --key-times FILE
 //   send_text --code 50 --char 50 --seconds 20 --expected FILE --echoes FILE [--pause-at 8]
 //   send_text --idle 30 | --keyboard-wait 30
+//   send_text --stall-server PID
 //
 // --echoes writes the moment of each echo into the code window, in the model and in the real sending,
 // and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
@@ -47,6 +48,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -74,6 +76,7 @@ struct Options
     double pauseSeconds = 2.0;
     double idleSeconds = 0.0;         ///< instead of sending: the main window open, idle, for so long
     double keyboardWaitSeconds = 0.0; ///< instead: Translate > Keyboard waiting for keys for so long
+    int stallServer = 0;              ///< instead: stop this sound server mid-text, then let it go on
 };
 
 bool Parse(int argc, char** argv, Options& options)
@@ -101,12 +104,14 @@ bool Parse(int argc, char** argv, Options& options)
             options.idleSeconds = std::atof(argv[++i]);
         else if (arg == "--keyboard-wait" && hasValue)
             options.keyboardWaitSeconds = std::atof(argv[++i]);
+        else if (arg == "--stall-server" && hasValue)
+            options.stallServer = std::atoi(argv[++i]);
         else
             return false;
     }
     const bool speeds = options.codeSpeed >= 3 && options.codeSpeed <= 50 && options.charSpeed >= 10 &&
                         options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
-    if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
+    if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0 || options.stallServer > 0)
         return true;
     return speeds && (options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty());
 }
@@ -367,6 +372,38 @@ int Wait(forms::TMainForm& form, const platform::Clock& clock, platform::EventPu
     return 0;
 }
 
+/// Sends a text and stops the sound server (SIGSTOP) 3 s into it; Pause at 5 s, Start at 6 s, the server
+/// goes on (SIGCONT) at 8 s; once the text has ended, a second text is sent. Prints the longest block of
+/// the window's thread, how often the program said that sound had stopped, and whether the second text
+/// sounded.
+int StallServer(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+                const Options& options)
+{
+    form.Memo1()->setPlainText(QStringLiteral("PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS"));
+    const pid_t server = options.stallServer;
+    BlockProbe probe(clock);
+    QTimer::singleShot(3000, &form, [server] { ::kill(server, SIGSTOP); });
+    QTimer::singleShot(5000, &form, [&form] { form.PauseBitBtn()->click(); });
+    QTimer::singleShot(6000, &form, [&form] { form.StartBitBtn()->click(); });
+    QTimer::singleShot(8000, &form, [server] { ::kill(server, SIGCONT); });
+    const double start = clock.NowSeconds();
+    form.MenuItem("Text1")->trigger();
+    const double first = clock.NowSeconds() - start;
+    const auto messages = form.findChildren<QWidget*>(QStringLiteral("SoundMessage")).size();
+    ::kill(server, SIGCONT);
+    form.CancelBitBtn()->click();
+    form.Memo1()->setPlainText(QStringLiteral("EEEEE"));
+    bool sounded = false;
+    QTimer::singleShot(300, &form, [&] { sounded = output.PieceSounds(); });
+    form.MenuItem("Text1")->trigger();
+    std::printf("text sent with the server stopped for 5 s: %.1f s\n", first);
+    std::printf("longest block of the window's thread with the server stopped: %.1f ms\n",
+                1000.0 * probe.longest);
+    std::printf("sound stopped messages: %lld\n", static_cast<long long>(messages));
+    std::printf("next text sounds once the server is back: %s\n", sounded ? "yes" : "no");
+    return messages == 1 && sounded ? 0 : 1;
+}
+
 /// Types e into the code window every 0.6 s and notes when each key was pressed.
 int TypeKeys(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
              platform::EventPump& pump, const Options& options)
@@ -422,7 +459,9 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     int status = 0;
-    if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
+    if (options.stallServer > 0)
+        status = StallServer(form, *opened.output, clock, options);
+    else if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
         status = Wait(form, clock, pump, options);
     else if (options.keys > 0)
         status = TypeKeys(form, *opened.output, clock, pump, options);

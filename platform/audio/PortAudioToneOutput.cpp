@@ -618,6 +618,11 @@ double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
     return piece.from + (nowSeconds - piece.fallbackOrigin);
 }
 
+bool PortAudioToneOutput::PieceSounds() const
+{
+    return m_piece && std::isfinite(m_piece->origin.load()) && !m_piece->failed.load();
+}
+
 std::string PortAudioToneOutput::TakeSoundMessage()
 {
     if (m_piece && std::isfinite(m_piece->origin.load()) && !m_piece->failed.load()) {

@@ -104,6 +104,8 @@ public:
     /// How often a device reported that it ran out of samples (each is a gap in the sound).
     [[nodiscard]] int Underruns() const;
     [[nodiscard]] const std::string& DeviceName() const { return m_deviceName; }
+    /// The piece played last is being heard from a stream (not on the clock alone, as after a failure).
+    [[nodiscard]] bool PieceSounds() const;
 
     struct Core;
     struct PieceStream;
