@@ -80,7 +80,7 @@ int main(int argc, char** argv)
 
     const std::vector<platform::Mark> heard = platform::FindMarks(samples, 48000.0);
     const std::vector<platform::KeyedMark> model = platform::MarksOfKeying(*keying);
-    if (heard.size() != model.size() || heard.empty()) {
+    if (heard.empty() || (pause < 0.0 && heard.size() != model.size())) {
         std::printf("analysis failed: %zu marks heard, %zu in the model (marks skipped or repeated)\n",
                     heard.size(), model.size());
         return 1;
@@ -115,34 +115,52 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The mark heard at the Pause is cut; every other keeps its length.
+    // The mark heard at the Pause (in the recording: the one under way at the click; in the model: the
+    // one the output said it was playing) is cut; the first mark after Start is the model's next one.
     std::size_t cut = heard.size();
     for (std::size_t i = 0; i < heard.size(); ++i)
         if (origin + heard[i].endSeconds >= pause) {
             cut = i;
             break;
         }
-    if (cut + 1 >= heard.size()) {
-        std::printf("analysis failed: no mark after the Pause\n");
+    std::size_t resumed = heard.size();
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        if (origin + heard[i].startSeconds >= start) {
+            resumed = i;
+            break;
+        }
+    const auto modelCut = static_cast<std::size_t>(
+        std::lower_bound(model.begin(), model.end(), pauseHeard,
+                         [](const platform::KeyedMark& k, double t) { return k.endSeconds < t; }) -
+        model.begin());
+    if (cut >= heard.size() || resumed >= heard.size() || modelCut + 1 >= model.size()) {
+        std::printf("analysis failed: no mark at or after the Pause\n");
         return 1;
     }
+    // Marks that a server which cannot take back what it has mixed played after the Pause: they sound
+    // again after Start.
+    const std::size_t again = resumed - cut - 1;
     int wrong = 0;
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        const double a = heard[i].endSeconds - heard[i].startSeconds;
-        const double b = model[i].endSeconds - model[i].startSeconds;
-        if (i != cut && std::abs(a - b) > 0.001)
+        if (i == cut || (i > cut && i < resumed))
+            continue;
+        const std::size_t m = i < cut ? i : modelCut + 1 + (i - resumed);
+        if (m >= model.size() || std::abs((heard[i].endSeconds - heard[i].startSeconds) -
+                                          (model[m].endSeconds - model[m].startSeconds)) > 0.001)
             ++wrong;
     }
-    std::printf("pause to silence: %.1f ms\n", 1000.0 * (origin + heard[cut].endSeconds - pause));
-    std::printf("mark cut by the pause heard for: %.1f of %.1f ms (output said %.1f)\n",
+    const std::size_t skipped = model.size() - std::min(model.size(), heard.size() - again);
+    std::printf("pause to silence: %.1f ms\n", 1000.0 * (origin + heard[resumed - 1].endSeconds - pause));
+    std::printf("mark cut by the pause heard for: %.1f of %.1f ms (the output said %.1f)\n",
                 1000.0 * (heard[cut].endSeconds - heard[cut].startSeconds),
-                1000.0 * (model[cut].endSeconds - model[cut].startSeconds),
-                1000.0 * (pauseHeard - model[cut].startSeconds));
+                1000.0 * (model[modelCut].endSeconds - model[modelCut].startSeconds),
+                1000.0 * (pauseHeard - model[modelCut].startSeconds));
     // Start goes on with the interrupted element's pause after, then the next mark.
-    const double pauseAfter = model[cut + 1].startSeconds - model[cut].endSeconds;
+    const double pauseAfter = model[modelCut + 1].startSeconds - model[modelCut].endSeconds;
     std::printf("start to sound after the pause after: %.1f ms\n",
-                1000.0 * (origin + heard[cut + 1].startSeconds - start - pauseAfter));
-    std::printf("marks skipped or repeated: 0\n");
+                1000.0 * (origin + heard[resumed].startSeconds - start - pauseAfter));
+    std::printf("marks played on by the server after Pause, heard again after Start: %zu\n", again);
+    std::printf("marks skipped: %zu\n", skipped);
     std::printf("marks of the wrong length: %d\n", wrong);
-    return wrong == 0 ? 0 : 1;
+    return wrong == 0 && skipped == 0 ? 0 : 1;
 }

@@ -474,10 +474,11 @@ PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
         // then, and each time a gap is heard and all later sound comes later.
         return {120, 0.010, 0.003};
     case LatencyMode::Relaxed:
-        // Periods of 200 ms, a device buffer of 600 ms: the chain wakes up 5 times a second instead of
-        // 200. Pieces are rendered ahead, so this costs them no delay; live keying sounds about 0.65 s
-        // after it is sent. The slack lets the server change its own latency by a few tens of
-        // milliseconds without a live event coming too late.
+        // Periods of 100 ms, a device buffer of 300 ms: the chain wakes up 10 times a second instead of
+        // 200. Pieces are rendered ahead, so this costs them no delay. A server that cannot take back
+        // what it has mixed plays up to a period after a piece is ended: longer periods cost less and
+        // hold more. The slack lets the server change its own latency by a few tens of milliseconds
+        // without a live event coming too late.
         return {4800, 0.100, 0.030};
     }
     return {120, 0.010, 0.003};

@@ -212,12 +212,12 @@ TEST_F(RealSoundOutput, EndingAPieceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
                                     << marks[0].endSeconds - marks[0].startSeconds << " s");
     EXPECT_GT(ended, 0.8) << "the piece was heard from its start, at once";
     // The mark ends at the moment heard when the piece was ended, and nothing heard before it is lost. A
-    // sound server that cannot take back what it has mixed (the tests' null sink) still plays up to one
-    // device period of it.
+    // sound server that cannot take back what it has been given (the tests' null sink) still plays what
+    // it holds: at most the device buffer, three periods.
     const double period =
         platform::PortAudioToneOutput::ShapeOf(platform::LatencyMode::Relaxed).suggestedLatencySeconds;
     EXPECT_GT(marks[0].endSeconds - marks[0].startSeconds, ended - 0.005);
-    EXPECT_LT(marks[0].endSeconds - marks[0].startSeconds, ended + period + 0.030);
+    EXPECT_LT(marks[0].endSeconds - marks[0].startSeconds, ended + 3.0 * period + 0.030);
     EXPECT_NEAR(marks[1].endSeconds - marks[1].startSeconds, 0.1, 0.001);
 }
 
