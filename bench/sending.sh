@@ -9,9 +9,11 @@
 # window's thread (also with the sound server stopped mid-text, kill -STOP: the program must go on, say
 # once that sound stopped, and sound again at the next text), the CPU use while idle and while
 # Translate > Keyboard waits, the time from a key
-# press to its tone's onset, and from the moment a delayed sound is due to its onset.
+# press to its tone's onset, from the moment a delayed sound is due to its onset, and from the moment
+# a pressed character panel's sound is due to its onset.
 #   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
-#                                        KEYS=n the number of typed keys (default 30)
+#                                        KEYS=n the number of typed keys (default 30),
+#                                        PANELS=n the number of panel presses (default 10)
 # Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
 set -euo pipefail
 build=${1:-build}
@@ -110,5 +112,14 @@ stop_recording
 echo "delayed sounds: 10 tones, each due 200 ms after it was asked for"
 "$tools/analyse_key_latency" "$work/delayed.raw" "$work/delayed.time" "$work/delayed.times" |
   sed -e 's|^key presses|sounds|' -e 's|key press to tone onset|due moment to tone onset|' -e 's|^|delayed |' ||
+  status=1
+
+panels=${PANELS:-10}
+start_recording panels
+"$tools/send_text" --panels "$panels" --panel-times "$work/panels.times" >"$work/panels.txt"
+stop_recording
+echo "panels: the E panel of the Custom Selection dialog pressed $panels times, one a second"
+"$tools/analyse_key_latency" "$work/panels.raw" "$work/panels.time" "$work/panels.times" |
+  sed -e 's|^key presses|panel presses|' -e 's|^key press to tone onset|panel sound due (press + 200 ms) to tone onset|' ||
   status=1
 exit $status

@@ -6,11 +6,14 @@
 
 namespace documents {
 
-/// The main window's code window, Memo1, as the document commands use it. Lines are the lines the window
-/// shows (with word wrap on, the wrapped pieces), numbered from 0; text is code page 1252.
+/// The main window's code window, Memo1, as the document commands use it. Lines are the lines of the
+/// text, numbered from 0, whatever the window's width: word wrap only changes how they are shown. A last
+/// line that is empty (the text ends with a line break) is not counted. Line, ReplaceLine and AddLine
+/// speak code page 1252, the text that is stored and sent; the Unicode operations give and take the
+/// window's own text in UTF-8, every character kept, for what is saved and put back.
 ///
 /// The modified flag, CodeWindowModified, is set by every change of the text (typing, pasting, cutting,
-/// deleting, undoing, and ReplaceLine or AddLine) except Clear, which resets it.
+/// deleting, undoing, and ReplaceLine, AddLine, AddUnicodeLine or SetText) except Clear, which resets it.
 class CodeWindowView
 {
 public:
@@ -22,6 +25,14 @@ public:
     virtual void ReplaceLine(int i, const std::string& text) = 0;
     /// Adds text as a new last line.
     virtual void AddLine(const std::string& text) = 0;
+    /// Line i, 0 <= i < LineCount(), in UTF-8 as the window holds it.
+    [[nodiscard]] virtual std::string UnicodeLine(int i) const = 0;
+    /// Adds UTF-8 text as a new last line.
+    virtual void AddUnicodeLine(const std::string& text) = 0;
+    /// The whole text exactly, in UTF-8, lines separated by "\n".
+    [[nodiscard]] virtual std::string Text() const = 0;
+    /// Replaces the whole text by text as Text gives it, with the caret at its end.
+    virtual void SetText(const std::string& text) = 0;
     /// Empties the whole text.
     virtual void Clear() = 0;
 

@@ -85,6 +85,19 @@ std::size_t DecodeOne(std::string_view text, std::size_t pos, char32_t& point)
     return length;
 }
 
+// True when text is well-formed UTF-8 and every character passes test.
+template <typename Test> bool AllCharacters(std::string_view text, Test test)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        char32_t point = 0;
+        const std::size_t length = DecodeOne(text, pos, point);
+        if (length == 0 || !test(point))
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string Cp1252ToUtf8(std::string_view cp1252)
@@ -114,16 +127,37 @@ std::string Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
-bool IsValidUtf8(std::string_view text)
+std::string Utf8ToCp1252ShowingBadBytes(std::string_view utf8)
 {
-    for (std::size_t pos = 0; pos < text.size();) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
         char32_t point = 0;
-        const std::size_t length = DecodeOne(text, pos, point);
-        if (length == 0)
-            return false;
+        const std::size_t length = DecodeOne(utf8, pos, point);
+        if (length == 0) {
+            const auto byte = static_cast<unsigned char>(utf8[pos]);
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            ++pos;
+            continue;
+        }
+        out += FromUnicode(point);
         pos += length;
     }
-    return true;
+    return out;
+}
+
+bool FitsCp1252(std::string_view utf8)
+{
+    return AllCharacters(
+        utf8, [](char32_t point) { return FromUnicode(point) != kUnmappableCharacter || point == 0x7F; });
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    return AllCharacters(text, [](char32_t) { return true; });
 }
 
 } // namespace documents

@@ -18,6 +18,14 @@ inline constexpr char kUnmappableCharacter = '\x7f';
 /// sequence, becomes kUnmappableCharacter.
 [[nodiscard]] std::string Utf8ToCp1252(std::string_view utf8);
 
+/// As Utf8ToCp1252, but each byte of a malformed sequence shows as a backslash, "x" and two hexadecimal
+/// digits (\xFF), so that a file name that is not UTF-8 can be read in a message.
+[[nodiscard]] std::string Utf8ToCp1252ShowingBadBytes(std::string_view utf8);
+
+/// True when the UTF-8 text survives the trip to code page 1252 and back: every character is one of the
+/// code page's.
+[[nodiscard]] bool FitsCp1252(std::string_view utf8);
+
 /// True when text is well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 [[nodiscard]] bool IsValidUtf8(std::string_view text);
 

@@ -32,6 +32,16 @@ std::string TempFilePath()
 
 } // namespace
 
+std::string TooLargeMessage(const ReadResult& file)
+{
+    if (file.moreInFile)
+        return "File too large!\r\nOnly the first 300 lines loaded.";
+    if (file.cut)
+        return "File too large!\r\nLine " + std::to_string(file.lines.size()) + " is longer than " +
+               std::to_string(kMaxLineBytes / (1024 * 1024)) + " MB: the file was cut there.";
+    return {};
+}
+
 DocumentCommands::DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow,
                                    TextLines& textLines, platform::MessageBoxes& boxes,
                                    platform::FileDialogs& dialogs, platform::Printer& printer,
@@ -74,6 +84,8 @@ void DocumentCommands::New1Click()
         m_mainWindow.SetPanel4Caption("Randomly Generated Text");
         m_mainWindow.SetBlankPanelHourglass(false);
         FillCodeWindow(100);
+        // Generated text is no change of the user's: nothing to ask about before it is replaced.
+        m_codeWindow.SetCodeWindowModified(false);
     } else {
         m_mainWindow.SetPanel4Caption("Enter text from keyboard");
         m_mainWindow.ShowBlankPanel(false);
@@ -116,21 +128,14 @@ bool DocumentCommands::Open1Click(FileTarget target)
     m_documentEncoding = file.encoding;
 
     m_mainWindow.ShowBlankPanel(true);
-    m_codeWindow.Clear();
-    std::size_t added = 0;
-    m_changingText = true;
-    // With word wrap on a long line fills several window lines, so the window can be full first.
-    while (added < file.lines.size() && m_codeWindow.LineCount() < kMaxCodeWindowLines)
-        m_codeWindow.AddLine(file.lines[added++]);
-    EndChangingText();
+    // The window shows the file's own characters; the text store gets them in code page 1252.
+    ReplaceCodeWindowText(file.unicodeLines);
     m_mainWindow.SetCaptionToPath(m_documentFileName);
-    int stored = std::min(m_codeWindow.LineCount(), kMaxCodeWindowLines);
-    if (file.moreInFile || added < file.lines.size()) {
-        stored = kMaxCodeWindowLines;
-        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0,
-                     "File too large!\r\nOnly the first 300 lines loaded.");
-    }
-    StoreCodeWindowText(stored);
+    if (const std::string tooLarge = TooLargeMessage(file); !tooLarge.empty())
+        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0, tooLarge);
+    StoreCodeWindowText(std::min(m_codeWindow.LineCount(), kMaxCodeWindowLines));
+    // What was loaded is the file as it is: only the user's own edits make it worth asking about.
+    m_codeWindow.SetCodeWindowModified(false);
     m_codeWindow.SetVisible(true);
     m_codeWindow.CaretToStart();
     m_codeWindow.SetFocus();
@@ -196,7 +201,10 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocumentAs()
 
 DocumentCommands::SaveOutcome DocumentCommands::WriteDocument()
 {
-    const WriteResult written = WriteTextFile(m_documentFileName, CodeWindowLines(), m_documentEncoding);
+    // The window's own text, so that no character is lost: code page 1252 when it fits (and the file was
+    // not UTF-8 before), else UTF-8.
+    const WriteResult written =
+        WriteUnicodeTextFile(m_documentFileName, UnicodeCodeWindowLines(), m_documentEncoding);
     if (!written.ok) {
         ShowError(written.error);
         return SaveOutcome::Failed;
@@ -270,10 +278,8 @@ void DocumentCommands::Edit1Click(bool& cancelled)
         m_mainWindow.ShowBlankPanel(true);
         m_mainWindow.SetHourglass(true);
         // The window keeps its first 300 lines, so nothing typed before the limit is lost.
-        std::vector<std::string> kept;
-        kept.reserve(kMaxCodeWindowLines);
-        for (int i = 0; i < kMaxCodeWindowLines; ++i)
-            kept.push_back(m_codeWindow.Line(i));
+        std::vector<std::string> kept = UnicodeCodeWindowLines();
+        kept.resize(kMaxCodeWindowLines);
         ReplaceCodeWindowText(kept);
         m_codeWindow.SetCodeWindowModified(true);
         m_mainWindow.ShowBlankPanel(false);
@@ -310,10 +316,35 @@ void DocumentCommands::FillCodeWindow(int n)
     EndChangingText();
 }
 
+void DocumentCommands::AppendLinesToCodeWindow(const std::vector<std::string>& lines)
+{
+    const bool modified = m_codeWindow.CodeWindowModified();
+    m_changingText = true;
+    for (const std::string& line : lines)
+        m_codeWindow.AddUnicodeLine(line);
+    EndChangingText();
+    m_codeWindow.SetCodeWindowModified(modified);
+}
+
+void DocumentCommands::KeepTextForSending()
+{
+    m_textBeforeSending = m_codeWindow.Text();
+    m_modifiedBeforeSending = m_codeWindow.CodeWindowModified();
+}
+
+void DocumentCommands::PutBackSentText()
+{
+    // No 300-line warning: the text is the one the user had, not a change.
+    m_changingText = true;
+    m_codeWindow.SetText(m_textBeforeSending);
+    m_changingText = false;
+    m_codeWindow.SetCodeWindowModified(m_modifiedBeforeSending);
+}
+
 bool DocumentCommands::SaveTextForKeyboard()
 {
     const std::string temp = TempFilePath();
-    const WriteResult written = WriteTextFile(temp, CodeWindowLines());
+    const WriteResult written = WriteUnicodeTextFile(temp, UnicodeCodeWindowLines(), TextEncoding::Utf8);
     if (!written.ok) {
         ShowError(written.error + "\r\nKeyboard translation was not started.");
         return false;
@@ -325,14 +356,14 @@ bool DocumentCommands::SaveTextForKeyboard()
 bool DocumentCommands::RestoreTextAfterKeyboard()
 {
     const std::string temp = TempFilePath();
-    // This program wrote the file in code page 1252; guessing would turn some byte pairs into UTF-8.
-    const ReadResult file =
-        ReadTextFile(temp, std::numeric_limits<std::size_t>::max(), kOpenLineLength, ReadEncoding::Cp1252);
+    // This program wrote the file as UTF-8, every line whole; guessing could take it for code page 1252.
+    constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
+    const ReadResult file = ReadTextFile(temp, kWhole, kWhole, ReadEncoding::Utf8);
     if (!file.error.empty()) {
         ShowError(file.error + "\r\nThe code window keeps its text.");
         return false;
     }
-    ReplaceCodeWindowText(file.lines);
+    ReplaceCodeWindowText(file.unicodeLines);
     // Replacing the whole text would clear the flag; unsaved text from before must still be asked about.
     m_codeWindow.SetCodeWindowModified(m_modifiedBeforeKeyboard);
     return true;
@@ -340,11 +371,21 @@ bool DocumentCommands::RestoreTextAfterKeyboard()
 
 std::vector<std::string> DocumentCommands::CodeWindowLines() const
 {
+    return AllLines(&CodeWindowView::Line);
+}
+
+std::vector<std::string> DocumentCommands::UnicodeCodeWindowLines() const
+{
+    return AllLines(&CodeWindowView::UnicodeLine);
+}
+
+std::vector<std::string> DocumentCommands::AllLines(std::string (CodeWindowView::*line)(int) const) const
+{
     std::vector<std::string> lines;
     const int count = m_codeWindow.LineCount();
     lines.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        lines.push_back(m_codeWindow.Line(i));
+        lines.push_back((m_codeWindow.*line)(i));
     return lines;
 }
 
@@ -353,7 +394,7 @@ void DocumentCommands::ReplaceCodeWindowText(const std::vector<std::string>& lin
     m_codeWindow.Clear();
     m_changingText = true;
     for (const std::string& line : lines)
-        m_codeWindow.AddLine(line);
+        m_codeWindow.AddUnicodeLine(line);
     EndChangingText();
 }
 

@@ -20,6 +20,7 @@ namespace documents {
 inline constexpr std::string_view kDocumentFilter =
     "Text files (*.TXT)|*.TXT|DEF files (*.DEF)|*.DEF|All files (*.*)|*.*|";
 /// The file that holds the code window's text during keyboard translation, in the current directory.
+/// It is written as UTF-8, so that every character comes back.
 inline constexpr std::string_view kTempFileName = "VNTLW.TMP";
 /// Lines in the code window for storing, sending and loading.
 inline constexpr int kMaxCodeWindowLines = TextLines::kLines;
@@ -33,6 +34,10 @@ enum class FileTarget
     Document,
     OptionsFile
 };
+
+/// The information a load shows when it could not take the whole file ("File too large!" with what was
+/// left out), or empty when the file was read to its end.
+[[nodiscard]] std::string TooLargeMessage(const ReadResult& file);
 
 /// What the practice text generator did.
 struct GenerationResult
@@ -94,6 +99,16 @@ public:
     void StoreCodeWindowText(int n);
     /// Adds TextLines[1..n] to the code window as new last lines (1 <= n <= 300).
     void FillCodeWindow(int n);
+    /// Adds UTF-8 lines to the code window as new last lines, with one 300-line check at the end; the
+    /// modified flag stays as it was, since the user changed nothing (the command line's file).
+    void AppendLinesToCodeWindow(const std::vector<std::string>& lines);
+
+    /// Before a sending empties the code window to echo the text into it: keeps the window's whole text
+    /// and its modified flag.
+    void KeepTextForSending();
+    /// After the sending ended or was cancelled: the code window holds again exactly the text kept by
+    /// KeepTextForSending, lines longer than the 100 characters sent included, with its modified flag.
+    void PutBackSentText();
 
     /// Start of keyboard translation: writes the code window's lines to the temporary file. False, after
     /// an error box, when it could not be written; keyboard translation must then not start, as the text
@@ -126,6 +141,10 @@ private:
     SaveOutcome SaveDocumentAs();
     SaveOutcome WriteDocument();
     std::vector<std::string> CodeWindowLines() const;
+    /// The lines in UTF-8, every character kept.
+    std::vector<std::string> UnicodeCodeWindowLines() const;
+    std::vector<std::string> AllLines(std::string (CodeWindowView::*line)(int) const) const;
+    /// Replaces the code window's text by UTF-8 lines.
     void ReplaceCodeWindowText(const std::vector<std::string>& lines);
     void EndChangingText();
     void ShowError(const std::string& text);
@@ -141,9 +160,11 @@ private:
     std::string m_documentFileName{kUntitled};
     std::string m_optionsFileName;
     bool m_saveCancelled = false;
-    /// How the document's file was read, so that Save writes it back the same way.
+    /// How the document's file was read, so that Save writes it back the same way when it can.
     TextEncoding m_documentEncoding = TextEncoding::Cp1252;
     bool m_modifiedBeforeKeyboard = false;
+    std::string m_textBeforeSending;
+    bool m_modifiedBeforeSending = false;
     bool m_changingText = false;
 };
 

@@ -1,9 +1,14 @@
 #include "documents/TextFile.h"
 
 #include "documents/Cp1252.h"
+#include "documents/DocumentFileName.h"
+#include "documents/ReplacingFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -26,9 +31,25 @@ std::string Reason(int error)
     return std::strerror(error);
 }
 
-std::string AccessError(const std::string& path, int error)
+std::string AccessError(const std::string& path, const std::string& reason)
 {
-    return "Could not access file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
+    return "Could not access file \"" + PathForMessage(path) + "\".\r\n" + reason + ".";
+}
+
+// Why a file that opened is no text file to read, or empty when it is a regular file.
+std::string NotARegularFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return Reason(EISDIR);
+    if (S_ISFIFO(mode))
+        return "It is a named pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "It is a device, not a regular file";
+    if (S_ISSOCK(mode))
+        return "It is a socket, not a regular file";
+    return "It is not a regular file";
 }
 
 std::string ReadError(const std::string& path, int error)
@@ -41,10 +62,16 @@ std::string CreateError(const std::string& path, int error)
     return "Cannot create file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
-std::string WriteError(const std::string& path, int error)
+std::string WriteError(const std::string& path, int error, bool existed = true)
 {
     return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
-           ".\r\nThe file on disk was left as it was.";
+           (existed ? ".\r\nThe file on disk was left as it was." : ".\r\nNo file was written.");
+}
+
+std::string DamagedError(const std::string& path, int error, int restoreError)
+{
+    return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
+           ".\r\nIts old content could not be put back either: " + Reason(restoreError) + ".";
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -102,8 +129,13 @@ public:
                 continue;
             }
             m_lineStarted = true;
-            if (m_current.size() < m_rawLimit)
+            if (m_current.size() < m_rawLimit) {
                 m_current += c;
+            } else if (++m_skippedBytes > kMaxLineBytes) {
+                m_cut = true;
+                EndLine();
+                return false;
+            }
         }
         return true;
     }
@@ -115,8 +147,10 @@ public:
             EndLine();
     }
 
-    [[nodiscard]] bool LooksLikeUtf8() const { return m_utf8Valid && m_pending == 0 && m_nonAscii; }
+    [[nodiscard]] bool ValidUtf8() const { return m_utf8Valid && m_pending == 0; }
+    [[nodiscard]] bool HasNonAscii() const { return m_nonAscii; }
     [[nodiscard]] bool MoreInFile() const { return m_moreInFile; }
+    [[nodiscard]] bool Cut() const { return m_cut; }
     [[nodiscard]] std::vector<std::string>& Lines() { return m_lines; }
 
 private:
@@ -125,6 +159,7 @@ private:
         m_lines.push_back(std::move(m_current));
         m_current.clear();
         m_lineStarted = false;
+        m_skippedBytes = 0;
     }
 
     // The rules of IsValidUtf8, one byte at a time: the second byte of a three- or four-byte sequence has
@@ -162,7 +197,9 @@ private:
     std::string m_current;
     bool m_lineStarted = false;
     bool m_skipLf = false;
+    std::size_t m_skippedBytes = 0; ///< of the current line, beyond the raw limit
     bool m_moreInFile = false;
+    bool m_cut = false;
     bool m_utf8Valid = true;
     bool m_nonAscii = false;
     int m_pending = 0;
@@ -170,18 +207,34 @@ private:
     unsigned char m_high = 0xBF;
 };
 
-// Cuts a line to maxLength characters, converting it from UTF-8 first when asked.
-std::string FinalLine(std::string raw, bool utf8, bool first, std::size_t maxLength)
+// The first maxLength characters of valid UTF-8.
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t maxLength)
+{
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
+        if ((static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == maxLength)
+            return utf8.substr(0, pos);
+    }
+    return utf8;
+}
+
+// Cuts a raw line to maxLength characters and gives it in both forms of ReadResult.
+void AddLine(ReadResult& result, const std::string& raw, bool utf8, bool first, std::size_t maxLength)
 {
     if (utf8) {
         std::string_view view = raw;
         if (first && view.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             view.remove_prefix(kByteOrderMark.size());
-        raw = Utf8ToCp1252(view);
+        view = Utf8Prefix(view, maxLength);
+        result.unicodeLines.emplace_back(view);
+        result.lines.push_back(Utf8ToCp1252(view));
+        return;
     }
-    if (raw.size() > maxLength)
-        raw.resize(maxLength);
-    return raw;
+    std::string line = raw.substr(0, std::min(raw.size(), maxLength));
+    result.unicodeLines.push_back(Cp1252ToUtf8(line));
+    result.lines.push_back(std::move(line));
 }
 
 bool WriteAll(int fd, std::string_view data, int& error)
@@ -199,51 +252,146 @@ bool WriteAll(int fd, std::string_view data, int& error)
     return true;
 }
 
-mode_t NewFileMode()
+// How much old content WriteInPlace keeps in memory to put back; a larger file is not rewritten in place.
+constexpr std::size_t kMaxInPlaceBytes = 64 * 1024 * 1024;
+
+bool ReadAll(int fd, std::string& into, int& error)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (into.size() + static_cast<std::size_t>(got) > kMaxInPlaceBytes) {
+            error = EFBIG;
+            return false;
+        }
+        into.append(buffer.data(), static_cast<std::size_t>(got));
+    }
 }
 
-// The file a save really replaces: the target of a symbolic link, so that the link stays a link.
-std::string ResolvedTarget(const std::string& path)
+// Puts data at the start of the open file and cuts it there.
+bool Rewrite(int fd, std::string_view data, int& error)
 {
-    struct stat info
-    {
-    };
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return path; // a dangling link: replacing the link itself is all that can be done
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!WriteAll(fd, data, error))
+        return false;
+    if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0 || ::fsync(fd) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+// Rewrites the file itself, for when it cannot be replaced: its old content is put back when the new
+// one cannot be written whole. unavailable is why a new file could not be used (reported when the file
+// cannot be rewritten either).
+WriteResult WriteInPlace(const std::string& path, const std::string& target, std::string_view data,
+                         int unavailable)
+{
+    WriteResult result;
+    FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    std::string old;
+    int error = 0;
+    if (file.Get() < 0 || !ReadAll(file.Get(), old, error)) {
+        result.error = CreateError(path, unavailable);
+        return result;
+    }
+    if (!Rewrite(file.Get(), data, error)) {
+        int restoreError = 0;
+        result.error = Rewrite(file.Get(), old, restoreError) ? WriteError(path, error)
+                                                              : DamagedError(path, error, restoreError);
+        return result;
+    }
+    if (const int closeError = file.Close(); closeError != 0) {
+        result.error = WriteError(path, closeError);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+// Writes data in place of path (see WriteTextFile).
+WriteResult WriteFileData(const std::string& path, std::string_view data)
+{
+    WriteResult result;
+    ReplacingFile file;
+    if (const int error = file.Open(path); error != 0) {
+        if (file.CanRewriteInPlace())
+            return WriteInPlace(path, file.Target(), data, error);
+        result.error = CreateError(path, error);
+        return result;
+    }
+    int error = 0;
+    if (WriteAll(file.Descriptor(), data, error))
+        error = file.Commit();
+    if (error != 0) {
+        result.error = WriteError(path, error, file.TargetExisted());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string data;
+    for (const std::string& line : lines) {
+        data += line;
+        data += "\r\n";
+    }
+    return data;
 }
 
 } // namespace
+
+void IgnoreFileSizeSignal()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
                         ReadEncoding encoding)
 {
     ReadResult result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a named pipe without a writer would hold the open forever. It is refused below, and
+    // for a regular file the flag changes nothing.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.Get() < 0) {
-        result.error = AccessError(path, errno);
+        result.error = AccessError(path, Reason(errno));
         return result;
     }
     struct stat info
     {
     };
-    if (::fstat(file.Get(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        result.error = AccessError(path, EISDIR);
+    if (::fstat(file.Get(), &info) != 0) {
+        result.error = AccessError(path, Reason(errno));
+        return result;
+    }
+    if (const std::string why = NotARegularFile(info.st_mode); !why.empty()) {
+        result.error = AccessError(path, why);
         return result;
     }
     result.opened = true;
 
-    const bool detect = encoding == ReadEncoding::Detect;
-    LineSplitter splitter(maxLines, detect ? maxLength * kMaxUtf8Bytes : maxLength);
+    const bool cp1252Only = encoding == ReadEncoding::Cp1252;
+    const std::size_t rawLimit =
+        cp1252Only || maxLength > SIZE_MAX / kMaxUtf8Bytes ? maxLength : maxLength * kMaxUtf8Bytes;
+    LineSplitter splitter(maxLines, rawLimit);
     std::array<char, 65536> buffer{};
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
@@ -261,74 +409,63 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
             break;
     }
 
-    const bool utf8 = detect && splitter.LooksLikeUtf8();
+    bool utf8 = false;
+    switch (encoding) {
+    case ReadEncoding::Detect:
+        utf8 = splitter.ValidUtf8() && splitter.HasNonAscii();
+        break;
+    case ReadEncoding::Cp1252:
+        break;
+    case ReadEncoding::Utf8:
+        utf8 = splitter.ValidUtf8();
+        break;
+    }
     result.encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp1252;
     result.moreInFile = splitter.MoreInFile();
-    std::vector<std::string>& lines = splitter.Lines();
+    result.cut = splitter.Cut();
+    const std::vector<std::string>& lines = splitter.Lines();
     result.lines.reserve(lines.size());
+    result.unicodeLines.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        result.lines.push_back(FinalLine(std::move(lines[i]), utf8, i == 0, maxLength));
+        AddLine(result, lines[i], utf8, i == 0, maxLength);
     return result;
 }
 
 WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                           TextEncoding encoding)
 {
-    WriteResult result;
-    const std::string target = ResolvedTarget(path);
-
-    struct stat old
-    {
-    };
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) {
-        result.error = CreateError(path, EISDIR);
-        return result;
-    }
-    // Replacing the file by renaming would slip past a file that is not writable; refuse as writing would.
-    if (exists && ::access(target.c_str(), W_OK) != 0) {
-        result.error = CreateError(path, errno);
-        return result;
-    }
-
-    std::string data;
-    for (const std::string& line : lines) {
-        data += encoding == TextEncoding::Utf8 ? Cp1252ToUtf8(line) : line;
-        data += "\r\n";
-    }
-
-    std::string temporary = target + ".XXXXXX";
-    FileDescriptor file(::mkstemp(temporary.data()));
-    if (file.Get() < 0) {
-        result.error = CreateError(path, errno);
-        return result;
-    }
-    int error = 0;
-    if (::fchmod(file.Get(), exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
-        error = errno;
-    if (error == 0 && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-        // Only a privileged user can give the file back its owner; for anyone else it becomes theirs.
-        const int ownerKept = ::fchown(file.Get(), old.st_uid, old.st_gid);
-        static_cast<void>(ownerKept);
-    }
-    if (error == 0 && WriteAll(file.Get(), data, error) && ::fsync(file.Get()) != 0)
-        error = errno;
-    if (const int closeError = file.Close(); error == 0)
-        error = closeError;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        result.error = WriteError(path, error);
-        return result;
-    }
-    result.ok = true;
+    if (encoding == TextEncoding::Cp1252)
+        return WriteFileData(path, JoinLines(lines));
+    std::vector<std::string> utf8Lines;
+    utf8Lines.reserve(lines.size());
+    for (const std::string& line : lines)
+        utf8Lines.push_back(Cp1252ToUtf8(line));
+    WriteResult result = WriteFileData(path, JoinLines(utf8Lines));
+    result.encoding = TextEncoding::Utf8;
     return result;
+}
+
+WriteResult WriteUnicodeTextFile(const std::string& path, const std::vector<std::string>& utf8Lines,
+                                 TextEncoding preferred)
+{
+    const bool cp1252 = preferred == TextEncoding::Cp1252 &&
+                        std::all_of(utf8Lines.begin(), utf8Lines.end(),
+                                    [](const std::string& line) { return FitsCp1252(line); });
+    if (!cp1252) {
+        WriteResult result = WriteFileData(path, JoinLines(utf8Lines));
+        result.encoding = TextEncoding::Utf8;
+        return result;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(utf8Lines.size());
+    for (const std::string& line : utf8Lines)
+        lines.push_back(Utf8ToCp1252(line));
+    return WriteFileData(path, JoinLines(lines));
 }
 
 std::string PathForMessage(const std::string& path)
 {
-    return IsValidUtf8(path) ? Utf8ToCp1252(path) : path;
+    return Utf8ToCp1252ShowingBadBytes(path);
 }
 
 } // namespace documents

@@ -17,15 +17,25 @@ enum class TextEncoding
 enum class ReadEncoding
 {
     Detect, ///< UTF-8 when the text read is valid UTF-8 holding non-ASCII characters, else code page 1252
-    Cp1252, ///< always code page 1252 (for files this program wrote itself, such as the temporary file)
+    Cp1252, ///< always code page 1252
+    Utf8,   ///< UTF-8 whenever the text read is valid UTF-8 (for files this program wrote itself as UTF-8)
 };
 
-/// What reading a text file gave. Lines are code page 1252 bytes without their line ends.
+/// How far ReadTextFile skips the rest of an overlong line before it gives up on the file: a huge file
+/// without line ends would otherwise be read to its end.
+inline constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
+
+/// What reading a text file gave. Lines come without their line ends.
 struct ReadResult
 {
-    bool opened = false; ///< false: the file could not be opened (error says why)
-    std::vector<std::string> lines;
-    bool moreInFile = false;                      ///< the file held more lines than were asked for
+    bool opened = false;            ///< false: the file could not be opened (error says why)
+    std::vector<std::string> lines; ///< code page 1252; a character it lacks is kUnmappableCharacter
+    /// The same lines as UTF-8 with every character kept: what a text control shows and a save writes.
+    std::vector<std::string> unicodeLines;
+    bool moreInFile = false; ///< the file held more lines than were asked for
+    /// Reading stopped inside a line longer than kMaxLineBytes: the last line is that line's start, and
+    /// the rest of the file was not read.
+    bool cut = false;
     TextEncoding encoding = TextEncoding::Cp1252; ///< how the file was decoded
     /// Empty when all went well; else a message for the user that names the file and the reason, in code
     /// page 1252. When opened is true the file could be opened but not read to the end: lines then hold
@@ -33,10 +43,12 @@ struct ReadResult
     std::string error;
 };
 
-/// Reads at most maxLines lines, each cut to maxLength characters (the rest of a long line is skipped).
-/// A line ends at CR, CR LF or a lone LF; Ctrl+Z ends the file. With ReadEncoding::Detect a file that is
-/// valid UTF-8 holding non-ASCII characters is converted from UTF-8 (a leading byte order mark dropped);
-/// any other file is taken as code page 1252.
+/// Reads at most maxLines lines, each cut to maxLength characters (the rest of a long line is skipped, at
+/// most kMaxLineBytes of it). A line ends at CR, CR LF or a lone LF; Ctrl+Z ends the file. With
+/// ReadEncoding::Detect a file that is valid UTF-8 holding non-ASCII characters is converted from UTF-8
+/// (a leading byte order mark dropped); any other file is taken as code page 1252.
+/// Only a regular file is read: a directory, device, named pipe or socket is refused with a message that
+/// says what it is. Opening never blocks (a named pipe without a writer included).
 [[nodiscard]] ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
                                       ReadEncoding encoding = ReadEncoding::Detect);
 
@@ -45,17 +57,32 @@ struct WriteResult
 {
     bool ok = false;
     std::string error; ///< when !ok: a message for the user naming the file and the reason (code page 1252)
+    TextEncoding encoding = TextEncoding::Cp1252; ///< how the text was written
 };
 
-/// Writes the lines, each followed by CR LF, to a new file that replaces path only when the whole write
-/// succeeded, so that a failed write leaves the old file as it was. The new file keeps the old one's
-/// permissions; a symbolic link is followed and the file it names is replaced. With TextEncoding::Utf8 the
-/// code page 1252 lines are written as UTF-8.
+/// Writes the lines, each followed by CR LF, so that a failed write leaves the old file as it was: the text
+/// goes to a new file beside it that replaces it only when the whole write succeeded, keeping the old
+/// one's permissions; a symbolic link is followed and the file it names is replaced. Where no new file can
+/// be made beside it (a folder the user may not write), or the file has other hard links, the file itself
+/// is rewritten, its old content kept in memory and put back when the write fails. A file-size limit
+/// fails the write (EFBIG) rather than ending the program: SIGXFSZ is ignored from the first write on.
+/// With TextEncoding::Utf8 the code page 1252 lines are written as UTF-8.
 [[nodiscard]] WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                                         TextEncoding encoding = TextEncoding::Cp1252);
 
-/// A path as it appears in a message: the file system's UTF-8 converted to code page 1252 (a path that is
-/// not valid UTF-8 is shown byte for byte).
+/// Writes lines of UTF-8 text as WriteTextFile does: in code page 1252 when preferred is Cp1252 and every
+/// character fits it, else as UTF-8, so that no character is lost.
+[[nodiscard]] WriteResult WriteUnicodeTextFile(const std::string& path,
+                                               const std::vector<std::string>& utf8Lines,
+                                               TextEncoding preferred);
+
+/// Makes a write beyond a file-size limit (ulimit -f) fail with EFBIG, which the caller can report, instead
+/// of ending the process with SIGXFSZ and the user's text. Every write of this unit does it first; the
+/// program does it at start, for the libraries' writes too.
+void IgnoreFileSizeSignal();
+
+/// A path as it appears in a message: the file system's UTF-8 converted to code page 1252; a byte that is
+/// not part of valid UTF-8 shows as "\xFF".
 [[nodiscard]] std::string PathForMessage(const std::string& path);
 
 } // namespace documents

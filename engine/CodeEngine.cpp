@@ -5,36 +5,19 @@
 #include "platform/core/VirtualClock.h"
 
 namespace engine {
-namespace {
-
-/// The event loop of a plan: no events, and every wait ends at its deadline at once.
-class PlanningPump final : public platform::EventPump
+void PlanningPump::WaitForEventsUntil(double deadlineSeconds)
 {
-public:
-    PlanningPump(platform::VirtualClock& clock, std::vector<double>& waitEnds)
-        : m_clock(clock), m_waitEnds(waitEnds)
-    {}
-    void ProcessPendingEvents() override {}
-    void WaitForEventsUntil(double deadlineSeconds) override
-    {
-        m_clock.AdvanceTo(deadlineSeconds);
-        if (m_waitEnds.empty() || m_waitEnds.back() < deadlineSeconds)
-            m_waitEnds.push_back(deadlineSeconds);
-    }
-
-private:
-    platform::VirtualClock& m_clock;
-    std::vector<double>& m_waitEnds;
-};
-
-} // namespace
+    m_clock.AdvanceTo(deadlineSeconds);
+    if (m_waitEnds != nullptr && (m_waitEnds->empty() || m_waitEnds->back() < deadlineSeconds))
+        m_waitEnds->push_back(deadlineSeconds);
+}
 
 Piece PlanPiece(const CodeAttributes& attributes, const std::function<void(CodeEngine&)>& send,
                 bool wordGapDue)
 {
     platform::VirtualClock clock;
     Piece piece;
-    PlanningPump pump(clock, piece.waitEnds);
+    PlanningPump pump(clock, &piece.waitEnds);
     platform::OfflineToneOutput keying;
     CodeAttributes copy = attributes;
     CodeEngine code(clock, pump, keying, copy);

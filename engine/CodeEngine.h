@@ -3,6 +3,7 @@
 #include "engine/CodeAttributes.h"
 #include "engine/Sounder.h"
 #include "engine/TimedWait.h"
+#include "platform/core/VirtualClock.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,24 @@
 namespace engine {
 
 class CodeEngine;
+
+/// The event loop of something keyed ahead on a virtual clock: no events, and every wait ends at its
+/// deadline at once (the clock moves straight there). It notes the end of every wait, in order.
+class PlanningPump final : public platform::EventPump
+{
+public:
+    explicit PlanningPump(platform::VirtualClock& clock, std::vector<double>* waitEnds = nullptr)
+        : m_clock(clock), m_waitEnds(waitEnds)
+    {}
+    void ProcessPendingEvents() override {}
+    // Nothing is handled while a piece is made: it is keyed ahead, not lived through.
+    void CallAt(double, std::function<void()>) override {}
+    void WaitForEventsUntil(double deadlineSeconds) override;
+
+private:
+    platform::VirtualClock& m_clock;
+    std::vector<double>* m_waitEnds;
+};
 
 /// The keying of something known before it sounds, made by the very elements that live sending uses,
 /// on a clock of its own that jumps from deadline to deadline: a text, the test pattern, a character

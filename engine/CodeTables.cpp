@@ -161,10 +161,16 @@ std::optional<int> SelectedVariant(char letter, const CharacterOptions& options)
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
                    const CharacterOptions& options)
 {
+    SendCharacter(engine, ch, table, cancelled, options, engine.WordGapDue);
+}
+
+void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
+                   const CharacterOptions& options, bool& wordGapDue)
+{
     if (cancelled)
         return;
     if (options.NoPause && ch != ' ')
-        engine.WordGapDue = true;
+        wordGapDue = true;
     const CodeEntry entry = LookUpCode(table, ch);
     switch (entry.Action) {
     case CodeAction::None:
@@ -175,9 +181,9 @@ void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool c
     case CodeAction::Space:
         if (!options.NoPause) {
             engine.WordGap();
-        } else if (engine.WordGapDue) {
+        } else if (wordGapDue) {
             engine.WordGap();
-            engine.WordGapDue = false;
+            wordGapDue = false;
         }
         return;
     case CodeAction::Variant:

@@ -55,5 +55,9 @@ struct CharacterOptions
 /// check.
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
                    const CharacterOptions& options);
+/// SendCharacter with a WordGapDue of the caller's own, for a sending that must leave the engine's
+/// state alone (rendering a text to a file).
+void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
+                   const CharacterOptions& options, bool& wordGapDue);
 
 } // namespace engine

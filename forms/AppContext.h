@@ -11,6 +11,7 @@
 #include "platform/core/Help.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/Printer.h"
+#include "platform/core/ProgressDialogs.h"
 #include "platform/core/Shell.h"
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
@@ -32,6 +33,7 @@ struct Services
     platform::AppearanceDialogs& appearanceDialogs;
     platform::FileDialogs& fileDialogs;
     platform::Printer& printer;
+    platform::ProgressDialogs& progressDialogs;
 };
 
 /// The program-wide records, one instance for the whole run, with the services they work through.

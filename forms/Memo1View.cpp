@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <QString>
+
 #include <cassert>
 
 namespace forms {
@@ -25,49 +27,44 @@ std::string ToCp1252(const QString& text)
 
 } // namespace
 
-Memo1View::CacheKey Memo1View::Key() const
-{
-    return {m_memo.document()->revision(), m_memo.width(), static_cast<int>(m_memo.lineWrapMode()),
-            static_cast<int>(m_memo.verticalScrollBarPolicy()), m_memo.font()};
-}
-
-const std::vector<ShownLine>& Memo1View::Lines() const
-{
-    CacheKey key = Key();
-    if (!(key == m_cacheKey)) {
-        m_cache = ShownLines(m_memo);
-        m_cacheKey = std::move(key);
-    }
-    return m_cache;
-}
-
 int Memo1View::LineCount() const
 {
-    return static_cast<int>(Lines().size());
+    const QTextDocument* document = m_memo.document();
+    // The empty paragraph after a last line break is where typing would go on, not a line of the text.
+    return document->blockCount() - (document->lastBlock().text().isEmpty() ? 1 : 0);
 }
 
 std::string Memo1View::Line(int i) const
 {
-    const std::vector<ShownLine>& lines = Lines();
-    assert(i >= 0 && i < static_cast<int>(lines.size()) && "line number out of range");
-    const ShownLine& line = lines[static_cast<std::size_t>(i)];
-    const QString text = m_memo.document()->findBlockByNumber(line.block).text().mid(line.start, line.length);
-    return ToCp1252(text);
+    return ToCp1252(BlockText(i));
+}
+
+std::string Memo1View::UnicodeLine(int i) const
+{
+    return BlockText(i).toStdString();
+}
+
+QString Memo1View::BlockText(int i) const
+{
+    assert(i >= 0 && i < LineCount() && "line number out of range");
+    return m_memo.document()->findBlockByNumber(i).text();
 }
 
 void Memo1View::ReplaceLine(int i, const std::string& text)
 {
-    const std::vector<ShownLine>& lines = Lines();
-    assert(i >= 0 && i < static_cast<int>(lines.size()) && "line number out of range");
-    const ShownLine line = lines[static_cast<std::size_t>(i)];
-    const QTextBlock block = m_memo.document()->findBlockByNumber(line.block);
-    QTextCursor cursor(m_memo.document());
-    cursor.setPosition(block.position() + line.start);
-    cursor.setPosition(block.position() + line.start + line.length, QTextCursor::KeepAnchor);
+    assert(i >= 0 && i < LineCount() && "line number out of range");
+    const QTextBlock block = m_memo.document()->findBlockByNumber(i);
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(FromCp1252(text));
 }
 
 void Memo1View::AddLine(const std::string& text)
+{
+    AddUnicodeLine(documents::Cp1252ToUtf8(text));
+}
+
+void Memo1View::AddUnicodeLine(const std::string& text)
 {
     QTextDocument* document = m_memo.document();
     QTextCursor cursor(document);
@@ -76,8 +73,28 @@ void Memo1View::AddLine(const std::string& text)
     // first, so that the new line starts a line of its own.
     if (!document->lastBlock().text().isEmpty())
         cursor.insertBlock();
-    cursor.insertText(FromCp1252(text));
+    cursor.insertText(QString::fromStdString(text));
     cursor.insertBlock();
+}
+
+std::string Memo1View::Text() const
+{
+    // From the blocks, not toPlainText, which turns non-breaking spaces into spaces.
+    QString text;
+    for (QTextBlock block = m_memo.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != m_memo.document()->begin())
+            text += QLatin1Char('\n');
+        text += block.text();
+    }
+    return text.toStdString();
+}
+
+void Memo1View::SetText(const std::string& text)
+{
+    m_memo.setPlainText(QString::fromStdString(text));
+    m_memo.document()->setModified(true);
+    m_memo.moveCursor(QTextCursor::End);
+    m_memo.ensureCursorVisible();
 }
 
 void Memo1View::Clear()

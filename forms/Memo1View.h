@@ -1,18 +1,14 @@
 #pragma once
 
 #include "documents/CodeWindowView.h"
-#include "forms/CodeWindowLines.h"
-
-#include <QFont>
-
-#include <vector>
 
 class QPlainTextEdit;
+class QString;
 
 namespace forms {
 
-/// The code window Memo1 as the document commands and the sender see it: lines as the window shows them
-/// (wrapped pieces while word wrap is on), text in code page 1252.
+/// The code window Memo1 as the document commands and the sender see it: a line is a paragraph (block) of
+/// its document, however word wrap shows it.
 class Memo1View final : public documents::CodeWindowView
 {
 public:
@@ -22,6 +18,10 @@ public:
     [[nodiscard]] std::string Line(int i) const override;
     void ReplaceLine(int i, const std::string& text) override;
     void AddLine(const std::string& text) override;
+    [[nodiscard]] std::string UnicodeLine(int i) const override;
+    void AddUnicodeLine(const std::string& text) override;
+    [[nodiscard]] std::string Text() const override;
+    void SetText(const std::string& text) override;
     void Clear() override;
 
     void Undo() override;
@@ -41,25 +41,10 @@ public:
     [[nodiscard]] bool CodeWindowModified() const override;
     void SetCodeWindowModified(bool modified) override;
 
-    /// The lines as shown now. Kept until the text, the font, the width or the wrapping changes, so that
-    /// reading the lines one by one costs one layout of the text.
-    [[nodiscard]] const std::vector<ShownLine>& Lines() const;
-
 private:
-    struct CacheKey
-    {
-        int revision = -1;
-        int width = -1;
-        int wrapMode = -1;
-        int verticalBar = -1;
-        QFont font;
-        bool operator==(const CacheKey&) const = default;
-    };
-    [[nodiscard]] CacheKey Key() const;
+    [[nodiscard]] QString BlockText(int i) const;
 
     QPlainTextEdit& m_memo;
-    mutable CacheKey m_cacheKey;
-    mutable std::vector<ShownLine> m_cache;
 };
 
 } // namespace forms

@@ -20,6 +20,54 @@ enum class CheckMark
     On
 };
 
+/// The typed handle of a menu row that the program refers to: an item with a command (the same in both
+/// menus), or a submenu whose opening does something. TMainForm::CommandOf says what each one runs; its
+/// switch has no default, so a handle without a case there is a warning (an error in CI), and a misspelt
+/// handle does not compile.
+enum class MenuHandle
+{
+    None, ///< nothing refers to the row: a separator, a menu title, an item that is never enabled
+    // File
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Print,
+    PrintSetup,
+    ExportAudio,
+    OSShell,
+    Exit,
+    // Translate
+    Text,
+    Keyboard,
+    // Edit
+    EditMenu, ///< opening the main menu's Edit menu uncovers the code window
+    Edit,     ///< the popup's Edit > Edit, which does the same
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    // Options
+    KeyboardCopy,
+    CodeAttributes,
+    CodeGenerationMenu, ///< its opening refreshes the check marks of the selection
+    GroupSelection,
+    CustomSelection,
+    BarredCharacters,
+    Fonts,
+    Colors,
+    ScrollBars,
+    WordWrap,
+    MainMenuOff,
+    LoadOptions,
+    SaveOptions,
+    // Help
+    Contents,
+    About,
+};
+
 /// One row of the main window's menus: the main menu's item and its popup twin, or a separator.
 /// Level 1 is the menu bar (the popup's top level), 2 an item of its submenus, 3 an item of a submenu
 /// of those. Help context 0 means none.
@@ -28,6 +76,7 @@ struct MenuEntry
     int level = 2;
     bool separator = false;
     MenuSide side = MenuSide::Both;
+    MenuHandle handle = MenuHandle::None;
     const char* mainName = nullptr;
     const char* popupName = nullptr;
     const char* caption = "";

@@ -3,14 +3,18 @@
 #include "documents/Cp1252.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
+#include "forms/Barchr.h"
 #include "forms/BevelPanel.h"
-#include "forms/CodeWindowLines.h"
+#include "forms/Custom.h"
 #include "forms/DesignLayout.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
+#include "forms/GenUnit.h"
 #include "forms/IconView.h"
 #include "forms/MenuTable.h"
+#include "forms/PanelSounder.h"
 #include "generation/Generator.h"
+#include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -32,6 +37,8 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <cassert>
+
 namespace forms {
 namespace {
 
@@ -41,7 +48,6 @@ constexpr int kPracticeLineLength = 59;
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
 constexpr int kContentsTopic = 1;
-constexpr int kTextLinesCapacity = documents::TextLines::kLines;
 
 const QColor kSilver(192, 192, 192);
 const QColor kWindowBlue(0, 0, 213);
@@ -87,7 +93,7 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     BuildWindow();
     BuildMenus();
     ConnectCommands();
-    ConnectTranslation();
+    CreateSelectionDialogs();
     FormCreate();
     FitWindowToDesign();
 }
@@ -257,28 +263,112 @@ void TMainForm::BuildMenus()
             item->setChecked(check == CheckMark::On);
             item->setEnabled(entry.enabledAtStart && !entry.alwaysDisabled);
             m_items.insert(name, item);
+            if (entry.level == 1)
+                m_topLevelItems[side].append(item);
             made[side] = item;
         }
         if (made[0] != nullptr && made[1] != nullptr) {
             m_twins.insert(made[0], made[1]);
             m_twins.insert(made[1], made[0]);
         }
+        if (entry.handle != MenuHandle::None) {
+            [[maybe_unused]] const bool added =
+                m_handleItems.emplace(entry.handle, std::array{made[0], made[1]}).second;
+            assert(added && "each handle names one row of the menu table");
+        }
     }
     connect(m_popupMenu1, &QMenu::aboutToShow, this, &TMainForm::PopupMenu1Popup);
     // The marks are fresh whenever a Code Generation submenu opens, whatever changed them.
-    for (const char* name : {"CodeGeneration1Menu", "Codegeneration2Menu"}) {
-        if (auto* menu = findChild<QMenu*>(QLatin1String(name)))
-            connect(menu, &QMenu::aboutToShow, this, &TMainForm::CheckOnStatusOfMenus);
-    }
+    for (const bool main : {true, false})
+        connect(Item(MenuHandle::CodeGenerationMenu, main)->menu(), &QMenu::aboutToShow, this,
+                &TMainForm::CheckOnStatusOfMenus);
 }
 
-void TMainForm::Connect(std::string_view mainName, void (TMainForm::*handler)())
+QAction* TMainForm::Item(MenuHandle handle, bool main) const
 {
-    QAction* item = MenuItem(mainName);
-    Q_ASSERT(item != nullptr && "a menu item of the table");
-    connect(item, &QAction::triggered, this, handler);
-    if (QAction* twin = Twin(item))
-        connect(twin, &QAction::triggered, this, handler);
+    const auto found = m_handleItems.find(handle);
+    assert(found != m_handleItems.end() && "a handle of the menu table");
+    return found->second[main ? 0 : 1];
+}
+
+std::function<void()> TMainForm::CommandOf(MenuHandle handle)
+{
+    using documents::DocumentCommands;
+    using documents::FileTarget;
+    using sending::Translator;
+    DocumentCommands* documents = m_documents.get();
+    Translator* translator = m_translator.get();
+    // No default: a handle added to the table without a case here is named by the compiler.
+    switch (handle) {
+    case MenuHandle::None:
+    case MenuHandle::EditMenu:
+    case MenuHandle::CodeGenerationMenu:
+        return {};
+    case MenuHandle::New:
+        return std::bind_front(&DocumentCommands::New1Click, documents);
+    case MenuHandle::Open:
+        return std::bind_front(&DocumentCommands::Open1Click, documents, FileTarget::Document);
+    case MenuHandle::Save:
+        return std::bind_front(&DocumentCommands::Save1Click, documents, FileTarget::Document);
+    case MenuHandle::SaveAs:
+        return std::bind_front(&DocumentCommands::SaveAs1Click, documents, FileTarget::Document);
+    case MenuHandle::Print:
+        return std::bind_front(&DocumentCommands::Print1Click, documents);
+    case MenuHandle::PrintSetup:
+        return std::bind_front(&DocumentCommands::PrintSetup1Click, documents);
+    case MenuHandle::ExportAudio:
+        return std::bind_front(&TMainForm::ExportAudio1Click, this);
+    case MenuHandle::OSShell:
+        return std::bind_front(&platform::Shell::StartCommandShell, &m_app.services.shell);
+    case MenuHandle::Exit:
+        return std::bind_front(&DocumentCommands::Exit1Click, documents);
+    case MenuHandle::Text:
+        return std::bind_front(&TMainForm::Text1Click, this);
+    case MenuHandle::Keyboard:
+        return std::bind_front(&Translator::Keyboard1Click, translator);
+    case MenuHandle::Edit:
+        return std::bind_front(&DocumentCommands::Edit1Click, documents, std::ref(m_app.sendState.Cancelled));
+    case MenuHandle::Undo:
+        return std::bind_front(&DocumentCommands::Undo1Click, documents);
+    case MenuHandle::Cut:
+        return std::bind_front(&DocumentCommands::Cut1Click, documents);
+    case MenuHandle::Copy:
+        return std::bind_front(&DocumentCommands::Copy1Click, documents);
+    case MenuHandle::Paste:
+        return std::bind_front(&DocumentCommands::Paste1Click, documents);
+    case MenuHandle::Delete:
+        return std::bind_front(&DocumentCommands::Delete1Click, documents);
+    case MenuHandle::SelectAll:
+        return std::bind_front(&DocumentCommands::SelectAll1Click, documents);
+    case MenuHandle::CodeAttributes:
+        return std::bind_front(&TMainForm::Codeattributes1Click, this);
+    case MenuHandle::Fonts:
+        return std::bind_front(&TMainForm::Fonts1Click, this);
+    case MenuHandle::Colors:
+        return std::bind_front(&TMainForm::Color1Click, this);
+    case MenuHandle::ScrollBars:
+        return std::bind_front(&TMainForm::Scrollbars1Click, this);
+    case MenuHandle::WordWrap:
+        return std::bind_front(&TMainForm::WordWrap1Click, this);
+    case MenuHandle::MainMenuOff:
+        return std::bind_front(&TMainForm::MainMenuoff1Click, this);
+    case MenuHandle::Contents:
+        return std::bind_front(&TMainForm::Contents1Click, this);
+    case MenuHandle::About:
+        return std::bind_front(&TMainForm::About1Click, this);
+    case MenuHandle::GroupSelection:
+        return std::bind_front(&TMainForm::StandardGroupSelection1Click, this);
+    case MenuHandle::CustomSelection:
+        return std::bind_front(&TMainForm::StandardCustomSelection1Click, this);
+    case MenuHandle::BarredCharacters:
+        return std::bind_front(&TMainForm::BarredCharactersUppercase1Click, this);
+    // Not built yet: the items are in place and do nothing.
+    case MenuHandle::KeyboardCopy:
+    case MenuHandle::LoadOptions:
+    case MenuHandle::SaveOptions:
+        return {};
+    }
+    return {};
 }
 
 void TMainForm::ConnectCommands()
@@ -295,35 +385,30 @@ void TMainForm::ConnectCommands()
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
         m_app.services.printer, std::move(practiceText));
-    Connect("New1", &TMainForm::New1Click);
-    Connect("Open1", &TMainForm::Open1Click);
-    Connect("Save1", &TMainForm::Save1Click);
-    Connect("SaveAs1", &TMainForm::SaveAs1Click);
-    Connect("Print1", &TMainForm::Print1Click);
-    Connect("PrintSetup1", &TMainForm::PrintSetup1Click);
-    Connect("Exit1", &TMainForm::Exit1Click);
-    Connect("Undo1", &TMainForm::Undo1Click);
-    Connect("Cut1", &TMainForm::Cut1Click);
-    Connect("Copy1", &TMainForm::Copy1Click);
-    Connect("Paste1", &TMainForm::Paste1Click);
-    Connect("Delete1", &TMainForm::Delete1Click);
-    Connect("SelectAll1", &TMainForm::SelectAll1Click);
-    connect(MenuItem("Edit3"), &QAction::triggered, this, &TMainForm::Edit1Click);
+    m_translationView = std::make_unique<TranslationView>(*this);
+    m_translator = std::make_unique<sending::Translator>(
+        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
+        m_codeWindow, *this, m_app.sendState, *m_translationView);
+
+    for (const auto& [handle, items] : m_handleItems) {
+        const std::function<void()> command = CommandOf(handle);
+        if (!command)
+            continue;
+        for (QAction* item : items) {
+            if (item != nullptr)
+                connect(item, &QAction::triggered, this, command);
+        }
+    }
     // Opening the main menu's Edit menu uncovers the code window; opening the popup's runs nothing.
-    connect(findChild<QMenu*>(QStringLiteral("Edit1Menu")), &QMenu::aboutToShow, this,
-            &TMainForm::Edit1Click);
-    connect(m_memo1, &QPlainTextEdit::textChanged, this, &TMainForm::Memo1Change);
+    connect(Item(MenuHandle::EditMenu)->menu(), &QMenu::aboutToShow, this, CommandOf(MenuHandle::Edit));
+    connect(m_memo1, &QPlainTextEdit::textChanged, this,
+            std::bind_front(&documents::DocumentCommands::Memo1Change, m_documents.get()));
 
-    Connect("OSShell1", &TMainForm::OSShell1Click);
-    Connect("Fonts1", &TMainForm::Fonts1Click);
-    Connect("Color1", &TMainForm::Color1Click);
-    Connect("Scrollbars1", &TMainForm::Scrollbars1Click);
-    Connect("WordWrap1", &TMainForm::WordWrap1Click);
-    Connect("MainMenuoff1", &TMainForm::MainMenuoff1Click);
-    Connect("Contents1", &TMainForm::Contents1Click);
-    Connect("About1", &TMainForm::About1Click);
-    Connect("Codeattributes1", &TMainForm::Codeattributes1Click);
-
+    connect(m_startBitBtn, &QPushButton::clicked, this,
+            std::bind_front(&sending::Translator::StartBitBtnClick, m_translator.get()));
+    connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
+    connect(m_cancelBitBtn, &QPushButton::clicked, this,
+            std::bind_front(&sending::Translator::CancelBitBtnClick, m_translator.get()));
     connect(m_mouseBitBtn, &QPushButton::clicked, this, &TMainForm::MouseBitBtnClick);
     connect(m_helpBitBtn, &QPushButton::clicked, this, &TMainForm::HelpBitBtnClick);
     // Escape presses the window's cancel button.
@@ -337,7 +422,7 @@ void TMainForm::ConnectCommands()
 void TMainForm::FormCreate()
 {
     setWindowTitle(QStringLiteral("Vantrel"));
-    SetEnabledBoth("Undo1", false);
+    SetEnabledBoth(MenuHandle::Undo, false);
     m_panel4->SetCaption(QStringLiteral("VNTL"));
     m_editWindowBlankPanel->SetColor(kBlankGrey);
     m_editWindowBlankPanel->show();
@@ -368,39 +453,36 @@ int TMainForm::HelpContextOf(const QAction* item)
 
 QList<QAction*> TMainForm::TopLevelItems(bool main) const
 {
-    QList<QAction*> items;
-    for (const char* name : {"File", "Translate", "Edit", "Options", "Help"})
-        items.append(MenuItem(std::string(name) + (main ? "1" : "2")));
-    return items;
+    return m_topLevelItems[main ? 0 : 1];
 }
 
-void TMainForm::SetMarks(std::string_view mainName, bool checked)
+void TMainForm::SetMarks(MenuHandle handle, bool checked)
 {
-    QAction* item = MenuItem(mainName);
-    item->setChecked(checked);
-    if (QAction* twin = Twin(item))
-        twin->setChecked(checked);
+    for (const bool main : {true, false}) {
+        if (QAction* item = Item(handle, main))
+            item->setChecked(checked);
+    }
 }
 
-void TMainForm::SetEnabledBoth(std::string_view mainName, bool enabled)
+void TMainForm::SetEnabledBoth(MenuHandle handle, bool enabled)
 {
-    QAction* item = MenuItem(mainName);
-    item->setEnabled(enabled);
-    if (QAction* twin = Twin(item))
-        twin->setEnabled(enabled);
+    for (const bool main : {true, false}) {
+        if (QAction* item = Item(handle, main))
+            item->setEnabled(enabled);
+    }
 }
 
 void TMainForm::CheckOnStatusOfMenus()
 {
     const generation::GenerationMarks marks = m_app.characterSelection.GenerationMenuMarks();
-    SetMarks("StandardGroupSelection1", marks.GroupSelection);
-    SetMarks("StandardCustomSelection1", marks.CustomSelection);
-    SetMarks("BarredCharactersUppercase1", marks.BarredCharacters);
+    SetMarks(MenuHandle::GroupSelection, marks.GroupSelection);
+    SetMarks(MenuHandle::CustomSelection, marks.CustomSelection);
+    SetMarks(MenuHandle::BarredCharacters, marks.BarredCharacters);
 }
 
 int TMainForm::CodeWindowLineCount() const
 {
-    return static_cast<int>(ShownLines(*m_memo1).size());
+    return m_codeWindow.LineCount();
 }
 
 platform::FontChoice TMainForm::CodeWindowFont() const
@@ -436,7 +518,6 @@ void TMainForm::Fonts1Click()
     if (!chosen)
         return;
     SetCodeWindowFont(*chosen);
-    CheckWrapLineCount(CodeWindowLineCount());
     const QString newName = m_memo1->font().family();
     if ((oldName == kTerminalFont) == (newName == kTerminalFont))
         return;
@@ -452,7 +533,6 @@ void TMainForm::Fonts1Click()
 void TMainForm::FontDialog1Apply(const platform::FontChoice& choice)
 {
     SetCodeWindowFont(choice);
-    CheckWrapLineCount(CodeWindowLineCount());
 }
 
 void TMainForm::ConvertParagraphMarks()
@@ -501,14 +581,14 @@ void TMainForm::SetCodeWindowScrollBars(ScrollBars bars)
 {
     m_scrollBars = bars;
     ApplyScrollBars();
-    SetMarks("Scrollbars1", bars != ScrollBars::None);
+    SetMarks(MenuHandle::ScrollBars, bars != ScrollBars::None);
 }
 
 void TMainForm::SetWordWrap(bool on)
 {
     m_wordWrap = on;
     m_memo1->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    SetMarks("WordWrap1", on);
+    SetMarks(MenuHandle::WordWrap, on);
 }
 
 void TMainForm::Scrollbars1Click()
@@ -527,21 +607,10 @@ void TMainForm::WordWrap1Click()
         SetCodeWindowScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
 }
 
-void TMainForm::CheckWrapLineCount(int n)
-{
-    if (n <= kTextLinesCapacity)
-        return;
-    m_app.services.messageBoxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
-                                     "Too many lines for this format!\r\nTurning off word wrap.");
-    SetWordWrap(false);
-    if (m_scrollBars == ScrollBars::Vertical)
-        SetCodeWindowScrollBars(ScrollBars::Both);
-}
-
 void TMainForm::MainMenuoff1Click()
 {
     m_mainMenuOff = !m_mainMenuOff;
-    SetMarks("MainMenuoff1", m_mainMenuOff);
+    SetMarks(MenuHandle::MainMenuOff, m_mainMenuOff);
     const QPoint origin = geometry().topLeft();
     hide();
     for (QAction* item : TopLevelItems(true))
@@ -604,104 +673,25 @@ void TMainForm::PopupMenu1Popup()
 
 void TMainForm::UpdateEditCommands()
 {
-    SetEnabledBoth("Undo1", m_memo1->document()->isUndoAvailable());
+    SetEnabledBoth(MenuHandle::Undo, m_memo1->document()->isUndoAvailable());
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    SetEnabledBoth("Paste1", clipboard != nullptr && !clipboard->formats().isEmpty());
+    SetEnabledBoth(MenuHandle::Paste, clipboard != nullptr && !clipboard->formats().isEmpty());
     const bool selection = m_memo1->textCursor().hasSelection();
-    SetEnabledBoth("Cut1", selection);
-    SetEnabledBoth("Copy1", selection);
-    SetEnabledBoth("Delete1", selection);
-    SetEnabledBoth("SelectAll1", selection || CodeWindowLineCount() >= 1);
+    SetEnabledBoth(MenuHandle::Cut, selection);
+    SetEnabledBoth(MenuHandle::Copy, selection);
+    SetEnabledBoth(MenuHandle::Delete, selection);
+    SetEnabledBoth(MenuHandle::SelectAll, selection || CodeWindowLineCount() >= 1);
 }
 
-void TMainForm::New1Click()
+void TMainForm::ExportAudio1Click()
 {
-    m_documents->New1Click();
-}
-
-void TMainForm::Open1Click()
-{
-    m_documents->Open1Click(documents::FileTarget::Document);
-}
-
-void TMainForm::Save1Click()
-{
-    (void)m_documents->Save1Click(documents::FileTarget::Document);
-}
-
-void TMainForm::SaveAs1Click()
-{
-    (void)m_documents->SaveAs1Click(documents::FileTarget::Document);
-}
-
-void TMainForm::Print1Click()
-{
-    m_documents->Print1Click();
-}
-
-void TMainForm::PrintSetup1Click()
-{
-    m_documents->PrintSetup1Click();
-}
-
-void TMainForm::Exit1Click()
-{
-    m_documents->Exit1Click();
-}
-
-void TMainForm::Edit1Click()
-{
-    m_documents->Edit1Click(m_app.sendState.Cancelled);
-}
-
-void TMainForm::Undo1Click()
-{
-    m_documents->Undo1Click();
-}
-
-void TMainForm::Cut1Click()
-{
-    m_documents->Cut1Click();
-}
-
-void TMainForm::Copy1Click()
-{
-    m_documents->Copy1Click();
-}
-
-void TMainForm::Paste1Click()
-{
-    m_documents->Paste1Click();
-}
-
-void TMainForm::Delete1Click()
-{
-    m_documents->Delete1Click();
-}
-
-void TMainForm::SelectAll1Click()
-{
-    m_documents->SelectAll1Click();
-}
-
-void TMainForm::Memo1Change()
-{
-    // Only once the window is built: setting up the code window changes its text too.
-    if (m_documents != nullptr)
-        m_documents->Memo1Change();
-}
-
-void TMainForm::ConnectTranslation()
-{
-    m_translationView = std::make_unique<TranslationView>(*this);
-    m_translator = std::make_unique<sending::Translator>(
-        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
-        m_codeWindow, *this, m_app.sendState, *m_translationView);
-    Connect("Text1", &TMainForm::Text1Click);
-    Connect("Keyboard1", &TMainForm::Keyboard1Click);
-    connect(m_startBitBtn, &QPushButton::clicked, this, &TMainForm::StartBitBtnClick);
-    connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
-    connect(m_cancelBitBtn, &QPushButton::clicked, this, &TMainForm::CancelBitBtnClick);
+    // A snapshot of everything that decides the sound, including the prosign and word-gap state that a
+    // Translate > Text now would start from; the export changes none of it.
+    const rendering::RenderSettings settings{m_app.codeAttributes, m_app.characterSelection,
+                                             m_app.sendState.InProsign, m_app.codeEngine.WordGapDue};
+    rendering::ExportAudio1Click({m_codeWindow, m_app.services.fileDialogs, m_app.services.messageBoxes,
+                                  m_app.services.progressDialogs},
+                                 settings, m_documents->DocumentFileName());
 }
 
 void TMainForm::Text1Click()
@@ -710,25 +700,10 @@ void TMainForm::Text1Click()
     CloseIfAsked();
 }
 
-void TMainForm::Keyboard1Click()
-{
-    m_translator->Keyboard1Click();
-}
-
-void TMainForm::StartBitBtnClick()
-{
-    m_translator->StartBitBtnClick();
-}
-
 void TMainForm::PauseBitBtnClick()
 {
     m_translator->PauseBitBtnClick();
     CloseIfAsked();
-}
-
-void TMainForm::CancelBitBtnClick()
-{
-    m_translator->CancelBitBtnClick();
 }
 
 bool TMainForm::Memo1KeyPress(const QKeyEvent& event)
@@ -792,7 +767,8 @@ void TMainForm::SetPanel4Caption(const std::string& caption)
 
 void TMainForm::SetCaptionToPath(const std::string& path)
 {
-    setWindowTitle(QString::fromStdString(path));
+    // The path's own bytes, which need not be UTF-8.
+    setWindowTitle(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void TMainForm::SetHourglass(bool hourglass)
@@ -811,11 +787,6 @@ void TMainForm::Beep()
 void TMainForm::EndProgram()
 {
     close();
-}
-
-void TMainForm::OSShell1Click()
-{
-    m_app.services.shell.StartCommandShell();
 }
 
 void TMainForm::Contents1Click()
@@ -843,6 +814,52 @@ void TMainForm::Codeattributes1Click()
         m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
     }
     m_codeAttrForm->Codeattributes1Click();
+}
+
+// The Barred Characters and Custom Selection dialogs live as long as the main window, hidden until their
+// menu entries show them; the Group Selection dialog is made at its first opening.
+void TMainForm::CreateSelectionDialogs()
+{
+    m_panelSounder = std::make_unique<PanelSounder>(m_app.codeEngine, m_app.services.eventPump,
+                                                    [this] { return !m_translator->Busy(); });
+    auto services = [this](std::function<void()> otherGenerateOnlyCleared) {
+        return BoxSelectionServices{*m_panelSounder, [this](int context) { ShowTopic(context); },
+                                    [this] { CheckOnStatusOfMenus(); }, std::move(otherGenerateOnlyCleared)};
+    };
+    generation::CharacterSelection& selection = m_app.characterSelection;
+    m_barChrFrm =
+        std::make_unique<TBarChrFrm>(selection, m_app.services.messageBoxes, m_app.services.beeper,
+                                     services([this] { m_customSelectForm->ClearGenerateOnlyMark(); }), this);
+    m_customSelectForm =
+        std::make_unique<TCustomSelectForm>(selection, m_app.services.messageBoxes, m_app.services.beeper,
+                                            services([this] { m_barChrFrm->ClearGenerateOnlyMark(); }), this);
+}
+
+void TMainForm::StandardGroupSelection1Click()
+{
+    if (!m_codeGenForm) {
+        CodeGenServices services{m_app.characterSelection,
+                                 m_app.services.messageBoxes,
+                                 m_app.services.beeper,
+                                 [this](int context) { ShowTopic(context); },
+                                 [this] { CheckOnStatusOfMenus(); },
+                                 [this] { StandardCustomSelection1Click(); }};
+        m_codeGenForm = std::make_unique<TCodeGenForm>(std::move(services), this);
+    }
+    m_codeGenForm->StandardGroupSelection1Click();
+    CheckOnStatusOfMenus();
+}
+
+void TMainForm::StandardCustomSelection1Click()
+{
+    m_customSelectForm->StandardCustomSelection1Click();
+    CheckOnStatusOfMenus();
+}
+
+void TMainForm::BarredCharactersUppercase1Click()
+{
+    m_barChrFrm->BarredCharactersUppercase1Click();
+    CheckOnStatusOfMenus();
 }
 
 void TMainForm::About1Click()
@@ -885,17 +902,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_memo1) {
         if (event->type() == QEvent::KeyPress && Memo1KeyPress(*static_cast<QKeyEvent*>(event)))
             return true;
-        if (event->type() == QEvent::FocusIn) {
-            // Only when the focus comes from elsewhere in the program, not when the window is activated
-            // again (a message box of this check closing, for one).
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                CheckWrapLineCount(CodeWindowLineCount());
-        } else if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::ShortcutOverride) {
             // Ctrl+Del is the Delete command's shortcut, not the text control's delete-word key.
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier &&
-                MenuItem("Delete1")->isEnabled()) {
+                Item(MenuHandle::Delete)->isEnabled()) {
                 event->ignore();
                 return true;
             }

@@ -4,6 +4,7 @@
 #include "documents/MainWindowView.h"
 #include "forms/AppContext.h"
 #include "forms/Memo1View.h"
+#include "forms/MenuTable.h"
 #include "forms/TranslationView.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/Translator.h"
@@ -13,8 +14,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 class QAction;
 class QCloseEvent;
@@ -26,7 +30,11 @@ class QPushButton;
 namespace forms {
 
 class BevelPanel;
+class PanelSounder;
+class TBarChrFrm;
 class TCodeAttrForm;
+class TCodeGenForm;
+class TCustomSelectForm;
 class DesignLayout;
 class IconView;
 
@@ -42,8 +50,9 @@ enum class ScrollBars
 /// MainMenu1 and the same menu again as PopupMenu1 on the right mouse button.
 ///
 /// Controls, menu items and menus carry their names as object names. Every command reachable from both
-/// menus is one handler, connected to the item and its popup twin. The document commands work on the
-/// window through documents::MainWindowView (this window) and CodeWindow() (the code window).
+/// menus is one command of the object that owns it, connected by the row's MenuHandle to the item and
+/// its popup twin. The document commands work on the window through documents::MainWindowView (this
+/// window) and CodeWindow() (the code window).
 class TMainForm final : public QMainWindow, public documents::MainWindowView
 {
     Q_OBJECT
@@ -79,8 +88,6 @@ public:
     void MouseBitBtnClick();
     /// The popup menu is opening: tone off, then the Edit commands' enabled states.
     void PopupMenu1Popup();
-    /// Starts the user's terminal with their shell; the program does not wait for it.
-    void OSShell1Click();
     /// Help topic 1, the contents, with the help file set to "vntlw.hlp".
     void Contents1Click();
     /// Help topic 7, the main window.
@@ -91,37 +98,31 @@ public:
     void Codeattributes1Click();
     /// The Code Attributes dialog once it has been opened, else nullptr.
     [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
+    /// Code Generation > Standard - Group Selection: creates the dialog on first use, then shows and
+    /// loads it.
+    void StandardGroupSelection1Click();
+    /// Code Generation > Standard - Custom Selection.
+    void StandardCustomSelection1Click();
+    /// Code Generation > Barred Characters - Uppercase.
+    void BarredCharactersUppercase1Click();
+    /// The Group Selection dialog once it has been opened, else nullptr.
+    [[nodiscard]] TCodeGenForm* CodeGenForm() const { return m_codeGenForm.get(); }
+    /// The Custom Selection and Barred Characters dialogs, made hidden with the main window and kept.
+    [[nodiscard]] TCustomSelectForm* CustomSelectForm() const { return m_customSelectForm.get(); }
+    [[nodiscard]] TBarChrFrm* BarChrFrm() const { return m_barChrFrm.get(); }
     /// Enables Undo, Paste, Cut, Copy, Delete and Select All of both menus from the code window and the
     /// clipboard.
     void UpdateEditCommands() override;
 
-    // The document commands of the File and Edit menus.
-    void New1Click();
-    void Open1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    void Print1Click();
-    void PrintSetup1Click();
-    void Exit1Click();
-    /// Opening the main menu's Edit menu, or the popup's Edit > Edit: uncovers the code window.
-    void Edit1Click();
-    void Undo1Click();
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void Delete1Click();
-    void SelectAll1Click();
-    /// Every change of the code window's text.
-    void Memo1Change();
+    /// File > Export Audio...: the code window's text as an audio file, as Translate > Text would send it.
+    void ExportAudio1Click();
 
-    // Text and keyboard translation.
-    /// Translate > Text: sends the code window's text; returns when it has been sent or cancelled.
+    // Text translation; Translate > Keyboard, Start and Cancel go straight to the Translator.
+    /// Translate > Text: sends the code window's text; returns when it has been sent or cancelled, and
+    /// closes the window then if a close came meanwhile.
     void Text1Click();
-    /// Translate > Keyboard: sounds what is typed into the code window until Cancel.
-    void Keyboard1Click();
-    void StartBitBtnClick();
+    /// Pauses the sending; a close that came during it goes through once the sending has returned.
     void PauseBitBtnClick();
-    void CancelBitBtnClick();
     /// The sender behind the Translate menu and the Start, Pause and Cancel buttons.
     [[nodiscard]] sending::Translator& Translator() { return *m_translator; }
 
@@ -138,8 +139,6 @@ public:
     [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }
     /// The File and Edit commands, the "Save text?" question and the text store's traffic.
     [[nodiscard]] documents::DocumentCommands& Documents() { return *m_documents; }
-    /// Above 300 lines, word wrap goes off (with a message) so that the text fits the text store.
-    void CheckWrapLineCount(int n);
 
     /// The menu item of that name (either menu), or nullptr.
     [[nodiscard]] QAction* MenuItem(std::string_view name) const;
@@ -162,8 +161,8 @@ public:
     [[nodiscard]] QPushButton* HelpBitBtn() const { return m_helpBitBtn; }
     [[nodiscard]] AppContext& App() const { return m_app; }
 
-    /// The code window's line count as the window shows its lines: with word wrap on, each wrapped piece
-    /// counts; a last line that is empty does not.
+    /// The code window's line count: lines of the text, whatever word wrap shows; a last line that is
+    /// empty does not count.
     [[nodiscard]] int CodeWindowLineCount() const;
 
     [[nodiscard]] ScrollBars CodeWindowScrollBars() const { return m_scrollBars; }
@@ -193,16 +192,21 @@ protected:
 private:
     void BuildWindow();
     void BuildMenus();
+    /// The document commands and the translator, then the menus and buttons connected to them.
     void ConnectCommands();
-    void ConnectTranslation();
+    void CreateSelectionDialogs();
+    /// The command that the row with this handle runs, from the object that owns it; empty for a handle
+    /// that runs nothing when chosen (a submenu) or whose command is not built yet.
+    [[nodiscard]] std::function<void()> CommandOf(MenuHandle handle);
+    /// The main menu's item of a row (main = true) or the popup menu's; nullptr where that menu has none.
+    [[nodiscard]] QAction* Item(MenuHandle handle, bool main = true) const;
     /// A close that came during a translation goes through once no translation handler is running.
     void CloseIfAsked();
     /// Keyboard translation of a key typed into the code window; true when the translator took it.
     bool Memo1KeyPress(const QKeyEvent& event);
-    void Connect(std::string_view mainName, void (TMainForm::*handler)());
-    /// Sets the check mark of an item and of its twin.
-    void SetMarks(std::string_view mainName, bool checked);
-    void SetEnabledBoth(std::string_view mainName, bool enabled);
+    /// Sets the check mark of a row's items in both menus.
+    void SetMarks(MenuHandle handle, bool checked);
+    void SetEnabledBoth(MenuHandle handle, bool enabled);
     void ShowPopupMenu(const QPoint& globalPosition);
     /// F1 in a menu: the highlighted item's topic (or its menu's when it has none).
     void MenuHelp(QMenu* menu);
@@ -231,6 +235,11 @@ private:
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
     std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
+    // The sounder outlives the dialogs that press it.
+    std::unique_ptr<PanelSounder> m_panelSounder;
+    std::unique_ptr<TBarChrFrm> m_barChrFrm;
+    std::unique_ptr<TCustomSelectForm> m_customSelectForm;
+    std::unique_ptr<TCodeGenForm> m_codeGenForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<TranslationView> m_translationView;
@@ -238,6 +247,10 @@ private:
 
     QHash<QString, QAction*> m_items;
     QHash<const QAction*, QAction*> m_twins;
+    /// The items of each handle's row: [0] in the main menu, [1] in the popup menu.
+    std::unordered_map<MenuHandle, std::array<QAction*, 2>> m_handleItems;
+    /// File, Translate, Edit, Options and Help: [0] of the main menu, [1] of the popup menu.
+    std::array<QList<QAction*>, 2> m_topLevelItems;
 
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;

@@ -1,17 +1,11 @@
 #include "sending/TextKeying.h"
 
-#include "sending/SendState.h"
+#include "sending/TextSender.h"
 
 #include <cassert>
 #include <string>
 
 namespace sending {
-
-engine::CharacterOptions CharacterOptionsOf(const generation::CharacterSelection& selection)
-{
-    return {selection.NoPause, selection.BarredVariant('R'), selection.BarredVariant('S'),
-            selection.BarredVariant('V')};
-}
 
 TextKeying KeyText(const documents::TextLines& textLines, int n,
                    const generation::CharacterSelection& selection, const engine::CodeAttributes& attributes,
@@ -20,41 +14,54 @@ TextKeying KeyText(const documents::TextLines& textLines, int n,
     assert(n >= 1 && n <= documents::TextLines::kLines && "1 to 300 lines are sent");
     TextKeying text;
     text.lines = n;
-    const std::optional<engine::CodeTable> table = engine::CodeTableForCodeSet(selection.CodeSet);
-    const engine::CharacterOptions options = CharacterOptionsOf(selection);
     CarriedState state = start;
     text.piece = engine::PlanPiece(
         attributes,
         [&](engine::CodeEngine& code) {
             const platform::Clock& clock = code.Waiter().Clock();
-            double lastCharacterEnd = 0.0;
-            for (int i = 1; i <= n; ++i) {
-                const std::string& line = textLines.Line(i);
-                for (const char c : line) {
-                    const double begins = clock.NowSeconds();
-                    text.echoes.push_back({begins, i, c, false});
-                    if (c == '<')
-                        state.InProsign = true;
-                    if (c == '>') {
-                        state.InProsign = false;
-                        code.CharacterGap();
-                    }
-                    const CarriedState before{state.InProsign, code.WordGapDue};
-                    if (table)
-                        engine::SendCharacter(code, static_cast<unsigned char>(c), *table, false, options);
-                    state.WordGapDue = code.WordGapDue;
-                    lastCharacterEnd = clock.NowSeconds();
-                    text.cancelPoints.push_back({lastCharacterEnd, begins, false, i, before, state});
-                    const bool unrecognized =
-                        selection.NoPause && UnrecognizedCharacters.test(static_cast<unsigned char>(c));
-                    if (c != ' ' && c != '<' && c != '>' && !state.InProsign && !unrecognized)
-                        code.CharacterGap();
+            // The moments of the sending loop itself, noted as it keys each line.
+            class Hooks final : public LineSendHooks
+            {
+            public:
+                Hooks(TextKeying& keying, CarriedState& carried, const platform::Clock& time)
+                    : m_text(keying), m_state(carried), m_clock(time)
+                {}
+                void CharacterStarting(char c) override
+                {
+                    m_begins = m_clock.NowSeconds();
+                    m_text.echoes.push_back({m_begins, line, c, false});
+                    // As the character stands when it does not sound: its bracket counted.
+                    m_before = {c == '<' || (c != '>' && m_state.InProsign), m_state.WordGapDue};
                 }
-                // The line-end word gap is sent whatever NoPause says.
-                text.echoes.push_back({clock.NowSeconds(), i, '\0', true});
-                code.WordGap();
-                text.cancelPoints.push_back({clock.NowSeconds(), lastCharacterEnd, true, i, state, state});
-                lastCharacterEnd = clock.NowSeconds();
+                [[nodiscard]] bool Cancelled() const override { return false; }
+                [[nodiscard]] bool StopAfterCharacter() override
+                {
+                    lastCharacterEnd = m_clock.NowSeconds();
+                    m_text.cancelPoints.push_back(
+                        {lastCharacterEnd, m_begins, false, line, m_before, m_state});
+                    return false;
+                }
+                void LineEnding() override
+                {
+                    m_text.echoes.push_back({m_clock.NowSeconds(), line, '\0', true});
+                }
+
+                int line = 1;
+                double lastCharacterEnd = 0.0;
+
+            private:
+                TextKeying& m_text;
+                CarriedState& m_state;
+                const platform::Clock& m_clock;
+                double m_begins = 0.0;
+                CarriedState m_before;
+            } hooks(text, state, clock);
+            for (int i = 1; i <= n; ++i) {
+                hooks.line = i;
+                (void)SendLine(code, textLines.Line(i), selection, state.InProsign, state.WordGapDue, hooks);
+                text.cancelPoints.push_back(
+                    {clock.NowSeconds(), hooks.lastCharacterEnd, true, i, state, state});
+                hooks.lastCharacterEnd = clock.NowSeconds();
             }
         },
         start.WordGapDue);

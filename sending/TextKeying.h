@@ -12,9 +12,6 @@
 
 namespace sending {
 
-/// What SendCharacter reads from the character selection.
-[[nodiscard]] engine::CharacterOptions CharacterOptionsOf(const generation::CharacterSelection& selection);
-
 /// The flags that a text carries from character to character and on into the next translation.
 struct CarriedState
 {

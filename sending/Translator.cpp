@@ -1,5 +1,7 @@
 #include "sending/Translator.h"
 
+#include "sending/TextSender.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -101,6 +103,9 @@ void Translator::Text1Click()
 void Translator::SendText(int n)
 {
     assert(n >= 1 && n <= kMaxLines && "SendText sends 1 to 300 lines");
+    // The echo shows what is sent; afterwards the window gets back the text as it was, lines beyond
+    // the first 300 and beyond 100 characters included.
+    m_documents.KeepTextForSending();
     m_codeWindow.Clear();
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
@@ -168,8 +173,8 @@ void Translator::SendText(int n)
     m_state.InProsign = carried.InProsign;
     m_code.WordGapDue = carried.WordGapDue;
     m_view.ShowSendingStatus({});
-    if (m_state.Cancelled)
-        (void)ActOnCancel(n);
+    if (!ActOnCancel())
+        m_documents.PutBackSentText();
 }
 
 void Translator::PlanCancel(double heard)
@@ -232,15 +237,14 @@ std::string SendingStatusText(const engine::CodeAttributes& attributes, int line
     return text;
 }
 
-bool Translator::ActOnCancel(int n)
+bool Translator::ActOnCancel()
 {
     if (!m_state.Cancelled)
         return false;
     m_state.Cancelled = false;
     for (TopMenu item : {TopMenu::File, TopMenu::Edit, TopMenu::Options, TopMenu::Help})
         m_view.EnableMenu(MenuBar::Main, item, true);
-    m_codeWindow.Clear();
-    m_documents.FillCodeWindow(n);
+    m_documents.PutBackSentText();
     return true;
 }
 

@@ -60,6 +60,7 @@ public:
     /// The sending loop over TextLines 1..n, with the echo into the code window; called by Text1Click.
     /// The text is keyed ahead and played as one piece; the echo, the status line, Cancel and the end
     /// follow the moment of it that the output says is heard.
+    /// When it ends or is cancelled the window holds again the whole text it held before.
     void SendText(int n);
     /// Pause: the sound stops at the moment heard, the output dropping what it holds beyond it, and
     /// PauseWait waits until Start or Cancel; the text then goes on after the element that was heard.
@@ -100,7 +101,7 @@ public:
 private:
     void SetTopMenus(bool enabled);
     void SetTranslationMode(TranslationMode mode);
-    [[nodiscard]] bool ActOnCancel(int n);
+    [[nodiscard]] bool ActOnCancel();
     /// Where a Cancel heard at this moment of the text is acted on, and what is heard until then.
     void PlanCancel(double heard);
     /// Goes on after a pause that held the text at the moment heard, clicked at the clock's instant.

@@ -1,5 +1,6 @@
 #include "startup/CommandLine.h"
 
+#include "documents/DocumentCommands.h"
 #include "documents/TextFile.h"
 #include "engine/TimingModel.h"
 
@@ -165,20 +166,18 @@ void CommandLine::LoadCommandLineFile(const std::string& path)
     const documents::ReadResult read =
         documents::ReadTextFile(path, static_cast<std::size_t>(room), kMaxLineLength);
     if (!read.opened) {
-        m_targets.boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
-                             "Could not access file \"" + documents::PathForMessage(path) + "\".");
+        // The reader's message: the path and, on a line of its own, why it could not be opened.
+        m_targets.boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0, read.error);
         return;
     }
-    for (const std::string& line : read.lines)
-        m_targets.codeWindow.AppendLine(line);
+    m_targets.codeWindow.AppendLines(read.unicodeLines);
     // A read error after a good open keeps the lines read so far; start-up goes on.
     if (!read.error.empty()) {
         m_targets.boxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0, read.error);
         return;
     }
-    if (read.moreInFile)
-        m_targets.boxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
-                             "File too large!\r\nOnly the first 300 lines loaded.");
+    if (const std::string tooLarge = documents::TooLargeMessage(read); !tooLarge.empty())
+        m_targets.boxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0, tooLarge);
 }
 
 } // namespace startup

@@ -11,15 +11,15 @@
 
 namespace startup {
 
-/// The code window as the command line fills it: lines of code page 1252 bytes.
+/// The code window as the command line fills it: lines of UTF-8 text.
 class CodeWindowLines
 {
 public:
     virtual ~CodeWindowLines() = default;
     /// The number of lines the window holds (0 when it is empty).
     [[nodiscard]] virtual int LineCount() const = 0;
-    /// Appends line as a new last line.
-    virtual void AppendLine(const std::string& line) = 0;
+    /// Appends the lines as new last lines, in one change of the text.
+    virtual void AppendLines(const std::vector<std::string>& lines) = 0;
 };
 
 /// What the command line may change, and where it reports.

@@ -9,6 +9,7 @@
 #include "platform/qt/QtHelp.h"
 #include "platform/qt/QtMessageBoxes.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtProgressDialogs.h"
 #include "platform/qt/QtShell.h"
 #include "startup/DeferredToneOutput.h"
 
@@ -43,6 +44,7 @@ private:
     // Dialogs centre on the screen: the services are made before any window.
     platform::QtFileDialogs m_fileDialogs{nullptr};
     platform::QtPrinter m_printer{nullptr, m_messageBoxes};
+    platform::QtProgressDialogs m_progressDialogs;
 };
 
 } // namespace startup

@@ -9,9 +9,9 @@ int Memo1Lines::LineCount() const
     return m_mainForm.CodeWindow().LineCount();
 }
 
-void Memo1Lines::AppendLine(const std::string& line)
+void Memo1Lines::AppendLines(const std::vector<std::string>& lines)
 {
-    m_mainForm.CodeWindow().AddLine(line);
+    m_mainForm.Documents().AppendLinesToCodeWindow(lines);
 }
 
 } // namespace startup

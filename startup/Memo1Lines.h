@@ -16,8 +16,8 @@ public:
 
     /// The lines as the window shows them (an empty window has none).
     [[nodiscard]] int LineCount() const override;
-    /// Appends a code page 1252 line as a new last line, as File > Open adds its lines.
-    void AppendLine(const std::string& line) override;
+    /// Appends UTF-8 lines as new last lines, as File > Open adds its lines, with one 300-line check.
+    void AppendLines(const std::vector<std::string>& lines) override;
 
 private:
     forms::TMainForm& m_mainForm;

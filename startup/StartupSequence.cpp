@@ -8,10 +8,12 @@
 
 namespace startup {
 
-StartupSettings StartupSettings::FromApplication()
+StartupSettings StartupSettings::FromApplication(int argc, const char* const* argv)
 {
     StartupSettings settings;
-    settings.parameters = QCoreApplication::arguments().mid(1);
+    // Taken from argv itself: Qt's decoding of the arguments replaces bytes that are not UTF-8.
+    for (int i = 1; i < argc; ++i)
+        settings.parameters.emplace_back(argv[i]);
     settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
     return settings;
 }
@@ -59,7 +61,7 @@ int StartupSequence::Run()
 
 void StartupSequence::TitleStage()
 {
-    if (!m_settings.parameters.isEmpty())
+    if (!m_settings.parameters.empty())
         return;
     m_titleForm = std::make_unique<forms::TTitleForm>(m_settings.titleTime);
     m_titleForm->exec();
@@ -83,15 +85,11 @@ void StartupSequence::WindowStage()
 
 void StartupSequence::CommandLineStage()
 {
-    std::vector<std::string> parameters;
-    parameters.reserve(static_cast<std::size_t>(m_settings.parameters.size()));
-    for (const QString& parameter : m_settings.parameters)
-        parameters.push_back(parameter.toLocal8Bit().toStdString());
     m_memo1Lines = std::make_unique<Memo1Lines>(*m_mainForm);
     m_commandLine = std::make_unique<CommandLine>(
         CommandLineTargets{m_app.codeAttributes, m_app.characterSelection.NoPause,
                            m_app.services.messageBoxes, *m_memo1Lines, [this] { m_mainForm->close(); }});
-    m_commandLine->ParseCommandLine(parameters);
+    m_commandLine->ParseCommandLine(m_settings.parameters);
 }
 
 // The named file is sent exactly as Translate > Text sends it, before the message loop starts; the sending

@@ -6,20 +6,20 @@
 #include "startup/CommandLine.h"
 #include "startup/Memo1Lines.h"
 
-#include <QStringList>
-
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace startup {
 
 /// What start-up takes from outside.
 struct StartupSettings
 {
-    /// The command line's parameters, without the program's name.
-    QStringList parameters;
+    /// The command line's parameters, without the program's name, as the bytes the shell passed: a file
+    /// name need not be valid UTF-8.
+    std::vector<std::string> parameters;
     /// How long the title window stays up without a click.
     std::chrono::milliseconds titleTime = forms::TTitleForm::kShowTime;
     /// Ends the program as soon as the main window is shown, before the later stages and the message
@@ -29,8 +29,9 @@ struct StartupSettings
     /// then, unless empty. None: nothing to ask.
     std::function<std::string()> soundOffMessage;
 
-    /// The running application's parameters, and VNTL_QUIT_AFTER_SHOW=1 from the environment.
-    [[nodiscard]] static StartupSettings FromApplication();
+    /// The parameters in argv (as QApplication left it, its own options taken out), and
+    /// VNTL_QUIT_AFTER_SHOW=1 from the environment.
+    [[nodiscard]] static StartupSettings FromApplication(int argc, const char* const* argv);
 };
 
 /// The program's start-up stages in their fixed order, and then the message loop.

@@ -1,7 +1,9 @@
 // Sends random practice groups with Translate > Text of the program's main window through the real sound
 // output, for the sending benchmark, and writes the keying that the timing model asks for, for
 // analyse_keying to compare the recording with. With --keys it instead types keys into the code window
-// under Translate > Keyboard and writes the moment of each key press, for analyse_key_latency.
+// under Translate > Keyboard and writes the moment of each key press, for analyse_key_latency; with
+// --panels it presses the "E" panel of the Custom Selection dialog and writes the moment each press's
+// sound is due (200 ms after it), for the same analysis.
 //
 //   send_text --code 50 --char 50 --seconds 120 --expected FILE
 //   send_text --keys 30 --key-times FILE
@@ -13,6 +15,7 @@
 // and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
 // Start 2 s later, notes both, and prints the longest time the window's thread was blocked. --idle and
 // --keyboard-wait print the CPU use while the program waits.
+//   send_text --panels 10 --panel-times FILE
 //
 // Prints "sending time", "cpu use" (the process's CPU seconds over the wall seconds of the sending,
 // audio thread included), the same for the sending thread alone, how far the keying the sender issued
@@ -22,6 +25,8 @@
 #include "KeyingFile.h"
 
 #include "engine/TimingModel.h"
+#include "forms/Custom.h"
+#include "forms/PanelSounder.h"
 #include "forms/VNTLMain.h"
 #include "generation/Generator.h"
 #include "platform/audio/PortAudioToneOutput.h"
@@ -39,10 +44,12 @@
 #include "platform/testing/RecordingToneOutput.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedProgressDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -77,6 +84,8 @@ struct Options
     double idleSeconds = 0.0;         ///< instead of sending: the main window open, idle, for so long
     double keyboardWaitSeconds = 0.0; ///< instead: Translate > Keyboard waiting for keys for so long
     int stallServer = 0;              ///< instead: stop this sound server mid-text, then let it go on
+    int panels = 0;
+    std::string panelTimes;
 };
 
 bool Parse(int argc, char** argv, Options& options)
@@ -106,11 +115,17 @@ bool Parse(int argc, char** argv, Options& options)
             options.keyboardWaitSeconds = std::atof(argv[++i]);
         else if (arg == "--stall-server" && hasValue)
             options.stallServer = std::atoi(argv[++i]);
+        else if (arg == "--panels" && hasValue)
+            options.panels = std::atoi(argv[++i]);
+        else if (arg == "--panel-times" && hasValue)
+            options.panelTimes = argv[++i];
         else
             return false;
     }
     const bool speeds = options.codeSpeed >= 3 && options.codeSpeed <= 50 && options.charSpeed >= 10 &&
                         options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
+    if (options.panels > 0)
+        return speeds && !options.panelTimes.empty();
     if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0 || options.stallServer > 0)
         return true;
     return speeds && (options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty());
@@ -130,7 +145,7 @@ double CpuSeconds(int who = RUSAGE_SELF)
 struct WindowServices
 {
     WindowServices(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output)
-        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer}
+        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer, progress}
     {}
     platform::ScriptedMessageBoxes boxes;
     platform::RecordingHelp help;
@@ -139,6 +154,7 @@ struct WindowServices
     platform::ScriptedAppearanceDialogs dialogs;
     platform::ScriptedFileDialogs files;
     platform::RecordingPrinter printer;
+    platform::ScriptedProgressDialogs progress;
     forms::Services services;
 };
 
@@ -428,6 +444,41 @@ int TypeKeys(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     return 0;
 }
 
+/// Presses and releases the "E" panel of the Custom Selection dialog once a second and notes when each
+/// press's sound is due.
+int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+                platform::EventPump& pump, const Options& options)
+{
+    form.StandardCustomSelection1Click();
+    auto* panel = form.CustomSelectForm()->findChild<QWidget*>(QStringLiteral("BarEPanel"));
+    std::ofstream times(options.panelTimes);
+    times << std::setprecision(17);
+    const auto waitUntil = [&](double instant) {
+        while (clock.NowSeconds() < instant)
+            pump.WaitForEventsUntil(instant);
+    };
+    const auto mouse = [panel](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(3, 3), panel->mapToGlobal(QPointF(3, 3)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(panel, &event);
+    };
+    double next = clock.NowSeconds() + 0.5;
+    for (int p = 0; p < options.panels; ++p, next += 1.0) {
+        waitUntil(next);
+        times << clock.NowSeconds() + forms::PanelSounder::kDelaySeconds << '\n';
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        waitUntil(next + 0.1);
+        mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    waitUntil(next);
+    output.Drain(1.0);
+    if (!times) {
+        std::fprintf(stderr, "could not write %s\n", options.panelTimes.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -436,8 +487,9 @@ int main(int argc, char** argv)
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: %s --code WPM --char WPM --seconds S --expected FILE\n"
-                     "       %s --keys N --key-times FILE\n",
-                     argv[0], argv[0]);
+                     "       %s --keys N --key-times FILE\n"
+                     "       %s --panels N --panel-times FILE\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -459,7 +511,9 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     int status = 0;
-    if (options.stallServer > 0)
+    if (options.panels > 0)
+        status = PressPanels(form, *opened.output, clock, pump, options);
+    else if (options.stallServer > 0)
         status = StallServer(form, *opened.output, clock, options);
     else if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
         status = Wait(form, clock, pump, options);

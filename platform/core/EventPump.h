@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace platform {
 
 /// The application's event processing, as the waits of the sender use it.
@@ -12,6 +14,9 @@ public:
     /// Blocks until the clock reaches deadlineSeconds or an event has been handled, whichever is first.
     /// It may return early; callers loop until their own condition holds.
     virtual void WaitForEventsUntil(double deadlineSeconds) = 0;
+    /// Runs action once from the event loop when the clock reaches atSeconds (at once, from the loop,
+    /// when that has passed), like a single-shot timer. It may run inside a wait that is under way.
+    virtual void CallAt(double atSeconds, std::function<void()> action) = 0;
 };
 
 } // namespace platform

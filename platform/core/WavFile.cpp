@@ -33,36 +33,60 @@ std::string SystemError()
 
 } // namespace
 
+namespace {
+
+std::int16_t ToPcm16(float sample)
+{
+    const float scaled = std::clamp(sample * 32767.0f, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(static_cast<int>(scaled + std::copysign(0.5f, scaled)));
+}
+
+} // namespace
+
+void ToPcm16(std::span<const float> samples, std::int16_t* out)
+{
+    // Rounded half away from zero by truncating after adding a half, which is several times faster than
+    // std::round: audio export converts every sample of a long text.
+    for (const float sample : samples)
+        *out++ = ToPcm16(sample);
+}
+
 std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples)
 {
-    std::vector<std::int16_t> pcm;
-    pcm.reserve(samples.size());
-    for (float sample : samples) {
-        const double scaled = std::round(static_cast<double>(sample) * 32767.0);
-        pcm.push_back(static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0)));
-    }
+    std::vector<std::int16_t> pcm(samples.size());
+    ToPcm16(std::span<const float>(samples), pcm.data());
     return pcm;
 }
 
-WavWriteResult WriteWav(const std::string& path, const WavAudio& audio)
+std::array<unsigned char, 44> WavHeader(int sampleRateHz, std::uint32_t dataBytes)
 {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(audio.samples.size() * 2);
     std::vector<unsigned char> bytes;
-    bytes.reserve(44 + dataBytes);
     const auto tag = [&bytes](const char* four) { bytes.insert(bytes.end(), four, four + 4); };
     tag("RIFF");
-    PutLe(bytes, 36 + dataBytes, 4);
+    // A stream of unknown length says so with the largest sizes, as streaming readers expect.
+    PutLe(bytes, dataBytes > 0xFFFFFFFFu - 36 ? 0xFFFFFFFFu : 36 + dataBytes, 4);
     tag("WAVE");
     tag("fmt ");
     PutLe(bytes, 16, 4);
     PutLe(bytes, 1, 2); // PCM
     PutLe(bytes, 1, 2); // mono
-    PutLe(bytes, static_cast<std::uint32_t>(audio.sampleRateHz), 4);
-    PutLe(bytes, static_cast<std::uint32_t>(audio.sampleRateHz) * 2, 4);
+    PutLe(bytes, static_cast<std::uint32_t>(sampleRateHz), 4);
+    PutLe(bytes, static_cast<std::uint32_t>(sampleRateHz) * 2, 4);
     PutLe(bytes, 2, 2);
     PutLe(bytes, 16, 2);
     tag("data");
     PutLe(bytes, dataBytes, 4);
+    std::array<unsigned char, 44> header{};
+    std::copy(bytes.begin(), bytes.end(), header.begin());
+    return header;
+}
+
+WavWriteResult WriteWav(const std::string& path, const WavAudio& audio)
+{
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(audio.samples.size() * 2);
+    const std::array<unsigned char, 44> header = WavHeader(audio.sampleRateHz, dataBytes);
+    std::vector<unsigned char> bytes(header.begin(), header.end());
+    bytes.reserve(44 + dataBytes);
     for (std::int16_t sample : audio.samples)
         PutLe(bytes, static_cast<std::uint16_t>(sample), 2);
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,5 +38,10 @@ struct WavReadResult
 
 /// Converts samples of full scale 1.0 to 16-bit, rounded and clipped.
 [[nodiscard]] std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples);
+/// The same conversion into out, which holds at least samples.size() values.
+void ToPcm16(std::span<const float> samples, std::int16_t* out);
+
+/// The 44-byte header of a 16-bit mono PCM WAVE file holding dataBytes of samples.
+[[nodiscard]] std::array<unsigned char, 44> WavHeader(int sampleRateHz, std::uint32_t dataBytes);
 
 } // namespace platform

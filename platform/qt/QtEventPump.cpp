@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -28,6 +29,19 @@ void QtEventPump::WaitForEventsUntil(double deadlineSeconds)
     m_wake.start(static_cast<int>(std::ceil(remaining * 1000.0)));
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     m_wake.stop();
+}
+
+} // namespace platform
+
+namespace platform {
+
+void QtEventPump::CallAt(double atSeconds, std::function<void()> action)
+{
+    const double remaining = std::max(0.0, atSeconds - m_clock.NowSeconds());
+    // A precise timer, rounded up to Qt's millisecond: at most about a millisecond late, never early.
+    // The wake timer is the context, so that an action still due when the pump goes is dropped.
+    QTimer::singleShot(static_cast<int>(std::ceil(remaining * 1000.0)), Qt::PreciseTimer, &m_wake,
+                       std::move(action));
 }
 
 } // namespace platform

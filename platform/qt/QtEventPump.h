@@ -16,6 +16,7 @@ public:
 
     void ProcessPendingEvents() override;
     void WaitForEventsUntil(double deadlineSeconds) override;
+    void CallAt(double atSeconds, std::function<void()> action) override;
 
 private:
     const Clock& m_clock;

@@ -26,6 +26,22 @@ QString AnyCasePattern(const QString& pattern)
 
 } // namespace
 
+QString QtFileDialogs::FilterExtension(const std::string& filter, int index)
+{
+    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    const qsizetype at = 2 * (static_cast<qsizetype>(index) - 1) + 1;
+    if (index < 1 || at >= parts.size())
+        return {};
+    const QString first = parts[at].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    // Lower case, as file names usually are here; the filter matches either.
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')))
+        return {};
+    return extension.toLower();
+}
+
 QtFileDialogs::QtFileDialogs(QWidget* parent) : m_parent(parent) {}
 
 QStringList QtFileDialogs::NameFilters(const std::string& filter)
@@ -53,8 +69,27 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
     dialog->setNameFilters(filters);
     if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size())
         dialog->selectNameFilter(filters[settings.filterIndex - 1]);
-    if (!settings.defaultExtension.empty())
+    if (!settings.defaultExtension.empty()) {
         dialog->setDefaultSuffix(QString::fromUtf8(settings.defaultExtension));
+    } else if (save) {
+        // A name typed without an extension gets the selected filter's, so that the saved file shows
+        // under that filter (and the overwrite question is about the file really written).
+        dialog->setDefaultSuffix(FilterExtension(settings.filter, settings.filterIndex));
+        // A click on the file types reports the text shown, which is the entry's name alone (the
+        // patterns are hidden); a filter chosen in code reports the whole filter. Either finds the entry.
+        QStringList names;
+        const QStringList parts = QString::fromUtf8(settings.filter).split(QLatin1Char('|'));
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+            names << parts[i];
+        QObject::connect(
+            dialog.get(), &QFileDialog::filterSelected,
+            [raw = settings.filter, filters, names, target = dialog.get()](const QString& selected) {
+                auto index = static_cast<int>(filters.indexOf(selected));
+                if (index < 0)
+                    index = static_cast<int>(names.indexOf(selected));
+                target->setDefaultSuffix(FilterExtension(raw, index + 1));
+            });
+    }
     if (!settings.fileName.empty())
         dialog->selectFile(QFile::decodeName(settings.fileName.c_str()));
     QObject::connect(dialog.get(), &QFileDialog::directoryEntered,

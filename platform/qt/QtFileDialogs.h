@@ -2,6 +2,7 @@
 
 #include "platform/core/FileDialogs.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <memory>
@@ -26,6 +27,10 @@ public:
     /// in any letter case ("*.TXT" finds "notes.txt" too), and "*.*" matches every file, with or without a
     /// dot in its name.
     [[nodiscard]] static QStringList NameFilters(const std::string& filter);
+
+    /// The extension of a filter's entry (counted from 1) as a Save dialog adds it to a name typed without
+    /// one: "txt" for "*.TXT"; empty for "*.*" and for entries without a single extension.
+    [[nodiscard]] static QString FilterExtension(const std::string& filter, int index);
 
     /// A dialog set up from settings, not yet run. While it lives, every directory the user enters in it
     /// becomes the current directory.

@@ -29,6 +29,8 @@ public:
         RunDue();
     }
 
+    void CallAt(double atSeconds, std::function<void()> action) override { At(atSeconds, std::move(action)); }
+
     void WaitForEventsUntil(double deadlineSeconds) override
     {
         if (!m_actions.empty() && m_actions.begin()->first < deadlineSeconds) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace documents {
 namespace {
@@ -109,7 +111,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsUpTo300LinesAndSaysWhenThereWereMore)
         // Loaded but covered: the blank panel is what the user sees until Edit or sending.
         EXPECT_TRUE(main.blankPanelShown);
         EXPECT_FALSE(code.visible);
-        EXPECT_TRUE(code.modified);
+        EXPECT_FALSE(code.modified) << "a loaded file is no change of the user's";
     }
 }
 
@@ -120,20 +122,6 @@ TEST_F(DocumentCommandsTest, OpenKeepsLinesToTheirLimits)
     Open(dir.Write("long.txt", line180 + "\r\n" + line300 + "\nlast"));
     EXPECT_EQ(code.lines, (Lines{line180, std::string(255, 'b'), "last"}));
     EXPECT_EQ(Stored(3), (Lines{std::string(100, 'a'), std::string(100, 'b'), "last"}));
-}
-
-TEST_F(DocumentCommandsTest, OpenWithWordWrapNeverStoresMoreThan300Lines)
-{
-    code.wrapWidth = 40; // a 255-character line shows as 7 lines
-    std::string file;
-    for (int i = 0; i < 50; ++i)
-        file += std::string(255, static_cast<char>('A' + i % 26)) + "\r\n";
-    Open(dir.Write("wide.txt", file));
-    // 43 file lines fill 301 window lines; the loop stops there and the rest counts as left over.
-    EXPECT_EQ(code.lines.size(), 301U);
-    EXPECT_EQ(BoxTexts(), (Lines{"You are exceeding the 300 line maximum!\r\nThe excess will be truncated.",
-                                 "File too large!\r\nOnly the first 300 lines loaded."}));
-    EXPECT_EQ(Stored(300), Lines(code.lines.begin(), code.lines.begin() + 300));
 }
 
 TEST_F(DocumentCommandsTest, OpenThatFailsChangesNothing)
@@ -254,6 +242,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
     const std::string path = dir.Write("doc.txt", "old\r\n");
     Open(path);
     code.lines = {"new"};
+    code.modified = true;                // typed
     dialogs.Choose(dir.Path().string()); // a directory, chosen in Save As
     EXPECT_FALSE(commands.SaveAs1Click(FileTarget::Document));
     EXPECT_EQ(BoxTexts(), Lines{"Cannot create file \"" + dir.Path().string() + "\".\r\nIs a directory."});
@@ -353,13 +342,34 @@ TEST_F(DocumentCommandsTest, QuestionOnlyWhileModified)
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_TRUE(main.ended);
 
-    // Loading a file leaves the window modified.
-    main.ended = false;
-    Open(dir.Write("a.txt", "a\r\n"));
-    boxes.Answer(MessageResult::Cancel);
-    commands.Exit1Click();
-    EXPECT_EQ(BoxTexts(), Lines{"Save text?"});
-    EXPECT_FALSE(main.ended);
+    // Loading a file or generating practice text changes nothing of the user's; an edit does.
+    for (const Command command : {Command::Open, Command::New}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        randomCharacters = command == Command::New;
+        code.modified = false;
+        main.ended = false;
+        if (command == Command::Open)
+            Open(dir.Write("a.txt", "a\r\n"));
+        else
+            commands.New1Click();
+        ASSERT_FALSE(code.lines.empty());
+        boxes.Clear();
+        for (const Command next : {Command::New, Command::Open})
+            if (next == Command::New)
+                commands.New1Click();
+            else
+                commands.Open1Click(FileTarget::Document); // the dialog is cancelled
+        commands.Exit1Click();
+        EXPECT_TRUE(boxes.Shown().empty());
+        EXPECT_TRUE(main.ended);
+
+        main.ended = false;
+        code.modified = true; // the user types
+        boxes.Answer(MessageResult::Cancel);
+        commands.Exit1Click();
+        EXPECT_EQ(BoxTexts(), Lines{"Save text?"});
+        EXPECT_FALSE(main.ended);
+    }
 }
 
 TEST_F(DocumentCommandsTest, NewForTypingKeepsTheDirectory)
@@ -392,7 +402,7 @@ TEST_F(DocumentCommandsTest, NewWithRandomTextFillsTheWindowUnderTheCover)
     EXPECT_TRUE(main.blankPanelShown);
     EXPECT_FALSE(main.blankPanelHourglass);
     EXPECT_EQ(main.caption, "UNTITLED");
-    EXPECT_TRUE(code.modified); // so that Exit asks
+    EXPECT_FALSE(code.modified); // generated, not typed: Exit has nothing to ask
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -509,14 +519,17 @@ TEST_F(DocumentCommandsTest, WarnsOnceTheWindowHoldsMoreThan300Lines)
 
 TEST_F(DocumentCommandsTest, KeyboardTranslationParksTheTextAndGetsItBack)
 {
-    code.lines = {"before", "", "caf\xC3\xA9"}; // code page 1252 bytes that look like UTF-8
+    // Every character comes back: text that looks like UTF-8 in code page 1252 ("cafÃ©"), characters
+    // the code page lacks, and a line far longer than Open reads.
+    const Lines parked = {"before", "", "caf\xC3\x83\xC2\xA9", "\xD0\x96 \xE2\x82\xAC",
+                          std::string(600, 'x')};
+    code.lines = parked;
     code.modified = true;
     ASSERT_TRUE(commands.SaveTextForKeyboard());
-    EXPECT_EQ(ReadBytes(dir.File("VNTLW.TMP")), "before\r\n\r\ncaf\xC3\xA9\r\n");
     code.Clear();
     code.AddLine("typed while sending");
     ASSERT_TRUE(commands.RestoreTextAfterKeyboard());
-    EXPECT_EQ(code.lines, (Lines{"before", "", "caf\xC3\xA9"}));
+    EXPECT_EQ(code.lines, parked);
     EXPECT_TRUE(code.modified); // still unsaved, so Exit will ask
 
     code.lines.clear();
@@ -585,7 +598,8 @@ TEST_F(DocumentCommandsTest, AUtf8DocumentIsSavedAsUtf8)
 {
     const std::string path = dir.Write("utf8.txt", "caf\xC3\xA9\n");
     Open(path);
-    EXPECT_EQ(code.lines, Lines{"caf\xE9"});
+    EXPECT_EQ(code.lines, Lines{"caf\xC3\xA9"});
+    EXPECT_EQ(textLines.Line(1), "caf\xE9");
     commands.Save1Click(FileTarget::Document);
     EXPECT_EQ(ReadBytes(path), "caf\xC3\xA9\r\n");
 
@@ -594,6 +608,108 @@ TEST_F(DocumentCommandsTest, AUtf8DocumentIsSavedAsUtf8)
     dialogs.Choose(dir.File("new.txt"));
     commands.Save1Click(FileTarget::Document);
     EXPECT_EQ(ReadBytes(dir.File("new.txt")), "caf\xE9\r\n");
+}
+
+TEST_F(DocumentCommandsTest, ASaveNeverLosesACharacter)
+{
+    struct Case
+    {
+        const char* name;
+        std::string fileBytes; // opened first; empty: typed into a new document
+        Lines typed;
+        std::string saved;
+    };
+    const Case kCases[] = {
+        {"typed, fits code page 1252",
+         "",
+         {"Gr\xC3\xBC\xC3\x9F"
+          "e \xC3\xA9"},
+         "Gr\xFC\xDF"
+         "e \xE9\r\n"},
+        {"typed, o double acute and Zhe",
+         "",
+         {"Gr\xC3\xBC\xC3\x9F"
+          "e \xC3\xA9 \xC5\x91 \xD0\x96"},
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xC3\xA9 \xC5\x91 \xD0\x96\r\n"},
+        {"a UTF-8 file of Chinese and an emoji, saved unchanged",
+         "\xE4\xB8\xAD\xE6\x96\x87\r\n\xF0\x9F\x98\x80 73\r\n",
+         {},
+         "\xE4\xB8\xAD\xE6\x96\x87\r\n\xF0\x9F\x98\x80 73\r\n"},
+        {"an old code page 1252 file, saved unchanged",
+         "Gr\xFC\xDF"
+         "e \x80\r\n",
+         {},
+         "Gr\xFC\xDF"
+         "e \x80\r\n"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        const std::string path = dir.File("saved.txt");
+        if (c.fileBytes.empty()) {
+            commands.New1Click();
+            code.lines = c.typed;
+            code.modified = true;
+            dialogs.Choose(path);
+            commands.SaveAs1Click(FileTarget::Document);
+        } else {
+            Open(dir.Write("saved.txt", c.fileBytes));
+            commands.Save1Click(FileTarget::Document);
+        }
+        EXPECT_EQ(ReadBytes(path), c.saved);
+        EXPECT_FALSE(code.modified);
+        // What was saved opens as the same text, and saves as the same bytes again.
+        const Lines shown = code.lines;
+        Open(path);
+        EXPECT_EQ(code.lines, shown);
+        commands.Save1Click(FileTarget::Document);
+        EXPECT_EQ(ReadBytes(path), c.saved);
+        EXPECT_EQ(BoxTexts(), Lines{}) << "no question, no error";
+    }
+}
+
+TEST_F(DocumentCommandsTest, OpenRefusesWhatIsNotAFileAndSaysWhenItCutTheFile)
+{
+    Open(dir.Write("first.txt", "kept\r\n"));
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.Path().string()})
+        Open(path);
+    EXPECT_EQ(BoxTexts(),
+              (Lines{"Could not access file \"/dev/zero\".\r\nIt is a device, not a regular file.",
+                     "Could not access file \"" + fifo + "\".\r\nIt is a named pipe, not a regular file.",
+                     "Could not access file \"" + dir.Path().string() + "\".\r\nIs a directory."}));
+    EXPECT_EQ(code.lines, Lines{"kept"});
+    EXPECT_EQ(commands.DocumentFileName(), dir.File("first.txt"));
+
+    boxes.Clear();
+    Open(dir.Write("endless.txt", "CQ\r\n" + std::string(kMaxLineBytes + 2000, 'x')));
+    EXPECT_EQ(BoxTexts(), Lines{"File too large!\r\nLine 2 is longer than 4 MB: the file was cut there."});
+    EXPECT_EQ(code.lines, (Lines{"CQ", std::string(kOpenLineLength, 'x')}));
+}
+
+// ulimit -f 4, then Save As: the message, the old file intact, no temporary file, and the program (the
+// child here) still running rather than killed by SIGXFSZ.
+TEST_F(DocumentCommandsTest, ASaveUnderAFileSizeLimitFailsAndTheProgramGoesOn)
+{
+    const std::string path = dir.Write("doc.txt", "old\r\n");
+    const auto scenario = [&] {
+        code.lines = Lines(100, std::string(100, 'n'));
+        code.modified = true;
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        dialogs.Choose(path);
+        commands.SaveAs1Click(FileTarget::Document);
+        const bool reported =
+            BoxTexts() == Lines{"Could not write file \"" + path +
+                                "\".\r\nFile too large.\r\nThe file on disk was left as it was."};
+        const bool intact = ReadBytes(path) == "old\r\n" &&
+                            std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()) == 1;
+        return reported && intact && code.modified ? 0 : 1;
+    };
+    EXPECT_EXIT(std::_Exit(scenario()), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

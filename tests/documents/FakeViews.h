@@ -1,50 +1,73 @@
 #pragma once
 
 #include "documents/CodeWindowView.h"
+#include "documents/Cp1252.h"
 #include "documents/MainWindowView.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace documents_test {
 
-/// A code window over a vector of lines. With a wrap width, AddLine splits a longer line into pieces of
-/// that width, as word wrap shows them.
+/// A code window over a vector of lines, held as UTF-8 like the window's own text; Line and AddLine
+/// convert from and to code page 1252. Every entry counts as a line; whether the text ends with a line
+/// break is kept apart, for Text and SetText.
 class FakeCodeWindow final : public documents::CodeWindowView
 {
 public:
     std::vector<std::string> lines;
+    bool endsWithLineBreak = false;
     bool modified = false;
     bool visible = false;
     bool enabled = true;
     bool focused = false;
     int caretResets = 0;
-    std::size_t wrapWidth = 0; ///< 0: no word wrap
     platform::FontDescription font;
     std::function<void()> onChange; ///< the text changed, as the control's change event reports it
     std::vector<std::string> edits; ///< the clipboard and undo commands, in order
 
     int LineCount() const override { return static_cast<int>(lines.size()); }
-    std::string Line(int i) const override { return lines.at(static_cast<std::size_t>(i)); }
+    std::string Line(int i) const override { return documents::Utf8ToCp1252(UnicodeLine(i)); }
     void ReplaceLine(int i, const std::string& text) override
     {
-        lines.at(static_cast<std::size_t>(i)) = text;
+        lines.at(Index(i)) = documents::Cp1252ToUtf8(text);
         Changed();
     }
-    void AddLine(const std::string& text) override
+    void AddLine(const std::string& text) override { AddUnicodeLine(documents::Cp1252ToUtf8(text)); }
+    std::string UnicodeLine(int i) const override { return lines.at(Index(i)); }
+    void AddUnicodeLine(const std::string& text) override
     {
-        if (wrapWidth == 0 || text.size() <= wrapWidth) {
-            lines.push_back(text);
-        } else {
-            for (std::size_t at = 0; at < text.size(); at += wrapWidth)
-                lines.push_back(text.substr(at, wrapWidth));
+        lines.push_back(text);
+        endsWithLineBreak = true;
+        Changed();
+    }
+    std::string Text() const override
+    {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (i == 0 ? "" : "\n") + lines[i];
+        return endsWithLineBreak ? text + "\n" : text;
+    }
+    void SetText(const std::string& text) override
+    {
+        lines.clear();
+        endsWithLineBreak = !text.empty() && text.back() == '\n';
+        const std::string body = endsWithLineBreak ? text.substr(0, text.size() - 1) : text;
+        std::size_t start = 0;
+        for (std::size_t end = body.find('\n'); end != std::string::npos; end = body.find('\n', start)) {
+            lines.push_back(body.substr(start, end - start));
+            start = end + 1;
         }
+        if (!text.empty())
+            lines.push_back(body.substr(start));
         Changed();
     }
     void Clear() override
     {
         lines.clear();
+        endsWithLineBreak = false;
         modified = false;
         if (onChange)
             onChange();
@@ -70,6 +93,12 @@ public:
     void SetCodeWindowModified(bool value) override { modified = value; }
 
 private:
+    std::size_t Index(int i) const
+    {
+        if (i < 0 || i >= LineCount())
+            throw std::out_of_range("line number out of range");
+        return static_cast<std::size_t>(i);
+    }
     void Changed()
     {
         modified = true;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,25 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+/// The user that BecomeUnprivileged takes on when the tests run as root.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+/// Makes file permissions apply to this process: as root it becomes kUnprivilegedId (call it only in a
+/// child process, such as the statement of EXPECT_EXIT); anyone else is unprivileged already.
+inline bool BecomeUnprivileged()
+{
+    if (::geteuid() != 0)
+        return true;
+    return ::setgid(kUnprivilegedId) == 0 && ::setuid(kUnprivilegedId) == 0;
+}
+
+/// Gives path to the user BecomeUnprivileged becomes, when the tests run as root.
+inline void HandToUnprivileged(const std::string& path)
+{
+    if (::geteuid() == 0)
+        static_cast<void>(::chown(path.c_str(), kUnprivilegedId, kUnprivilegedId));
+}
 
 /// The whole content of a file.
 inline std::string ReadBytes(const std::string& path)

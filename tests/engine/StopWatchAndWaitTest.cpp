@@ -135,6 +135,7 @@ public:
     LatePump(VirtualClock& clock, double lateSeconds) : m_clock(clock), m_late(lateSeconds) {}
     void ProcessPendingEvents() override {}
     void WaitForEventsUntil(double deadline) override { m_clock.AdvanceTo(deadline + m_late); }
+    void CallAt(double, std::function<void()>) override {}
 
 private:
     VirtualClock& m_clock;

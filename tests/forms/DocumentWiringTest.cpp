@@ -3,6 +3,7 @@
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -11,7 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -124,6 +128,29 @@ TEST_F(DocumentWiringTest, CancelAfterEditGivesTheIdleLook)
     }
 }
 
+TEST_F(DocumentWiringTest, FileCommandsRunFromBothMenus)
+{
+    // Every item reaches its own command: Open asks for a file to open, Save and Save As (of the
+    // untitled document) for a name to save under; each dialog is cancelled.
+    struct Case
+    {
+        const char* item;
+        bool saveDialog;
+    };
+    constexpr Case kCases[] = {{"Open1", false}, {"Open2", false},  {"Save1", true},
+                               {"Save2", true},  {"SaveAs1", true}, {"Saveas2", true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.item);
+        const std::size_t before = services.fileDialogs.Shown().size();
+        form.MenuItem(c.item)->trigger();
+        ASSERT_EQ(services.fileDialogs.Shown().size(), before + 1);
+        EXPECT_EQ(services.fileDialogs.Shown().back().save, c.saveDialog);
+    }
+    form.MenuItem("PrintSetup1")->trigger();
+    form.MenuItem("Printsetup2")->trigger();
+    EXPECT_EQ(services.printer.SetupDialogsRun, 2);
+}
+
 TEST_F(DocumentWiringTest, ExitClosesTheWindow)
 {
     form.MenuItem("Exit2")->trigger();
@@ -142,7 +169,69 @@ TEST_F(DocumentWiringTest, TypingPastThreeHundredLinesWarns)
               "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
 }
 
-TEST(Memo1ViewTest, LinesAreTheShownPiecesInCodePage1252)
+// Word wrap changes how the lines show, never the file: Open then Save writes the same bytes, a sending
+// cancelled in between included, and neither asks "Save text?" afterwards.
+TEST_F(DocumentWiringTest, OpenThenSaveIsByteForByteWithWordWrapOnAndOff)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.txt");
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray groups = QByteArray("CQ DX ").repeated(i == 150 ? 30 : 16);
+        bytes += groups + QByteArray::number(1000 + i) + "\r\n"; // 100 characters, one of 184
+    }
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        form.SetWordWrap(wrap);
+        services.messageBoxes.Clear();
+        services.fileDialogs.Choose(path.toStdString());
+        form.MenuItem("Open1")->trigger();
+        EXPECT_TRUE(services.messageBoxes.Shown().empty()) << "all 300 lines load, with no warning";
+        EXPECT_EQ(form.CodeWindowLineCount(), 300);
+        EXPECT_EQ(app.textLines.Line(300), bytes.right(102).left(100).toStdString());
+        EXPECT_EQ(app.textLines.Line(151).size(), 100U);
+        EXPECT_FALSE(form.Memo1()->document()->isModified());
+
+        form.MenuItem("Save1")->trigger();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        file.close();
+
+        services.eventPump.At(services.clock.NowSeconds() + 1.0, [this] { form.CancelBitBtn()->click(); });
+        form.MenuItem("Text1")->trigger();
+        EXPECT_EQ(form.Memo1()->document()->findBlockByNumber(150).text().size(), 184)
+            << "the long line comes back whole";
+        EXPECT_FALSE(form.Memo1()->document()->isModified());
+        form.MenuItem("Save1")->trigger();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+        file.close();
+        EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    }
+}
+
+TEST_F(DocumentWiringTest, TheCaptionShowsAPathThatIsNotUtf8)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.path()) + "/\xFF.txt";
+    {
+        std::FILE* raw = std::fopen(path.constData(), "wb");
+        ASSERT_NE(raw, nullptr);
+        std::fputs("CQ\r\n", raw);
+        std::fclose(raw);
+    }
+    services.fileDialogs.Choose(path.toStdString());
+    form.MenuItem("Open1")->trigger();
+    EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    EXPECT_EQ(form.Memo1()->toPlainText(), "CQ\n");
+    EXPECT_EQ(form.windowTitle(), dir.path() + QString::fromUtf8("/\uFFFD.txt"));
+}
+
+TEST(Memo1ViewTest, LinesAreTheTextLinesWhateverWordWrapShows)
 {
     QPlainTextEdit memo;
     memo.resize(200, 100);
@@ -151,33 +240,47 @@ TEST(Memo1ViewTest, LinesAreTheShownPiecesInCodePage1252)
 
     view.AddLine("first \xB6");
     view.AddLine("");
-    view.AddLine("third");
+    view.AddUnicodeLine("third \xD0\x96");
     ASSERT_EQ(view.LineCount(), 3);
     EXPECT_EQ(view.Line(0), "first \xB6");
     EXPECT_EQ(view.Line(1), "");
-    EXPECT_EQ(view.Line(2), "third");
+    EXPECT_EQ(view.Line(2), "third \x7F") << "code page 1252 for the text store";
+    EXPECT_EQ(view.UnicodeLine(2), "third \xD0\x96") << "every character for a save";
     EXPECT_TRUE(view.CodeWindowModified());
 
     view.ReplaceLine(1, "second");
-    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("first \u00B6\nsecond\nthird\n"));
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("first \u00B6\nsecond\nthird \u0416\n"));
+    EXPECT_EQ(view.Text(), "first \xC2\xB6\nsecond\nthird \xD0\x96\n");
 
     // A line typed without a line break still gets its own line before the next one.
     memo.setPlainText("typed");
     view.AddLine("added");
     EXPECT_EQ(memo.toPlainText(), "typed\nadded\n");
 
-    // With word wrap a long line counts once per wrapped piece, and the pieces put together are the line.
+    // A long line is one line however word wrap shows it.
     const std::string longLine = "VVVVV EEEEE ABCDE 12345 KLMNO QRSTU XYZAB CDEFG HIJKL MNOPQ";
     view.Clear();
     EXPECT_FALSE(view.CodeWindowModified());
     view.AddLine(longLine);
-    ASSERT_GT(view.LineCount(), 1);
-    std::string joined;
-    for (int i = 0; i < view.LineCount(); ++i)
-        joined += view.Line(i);
-    EXPECT_EQ(joined, longLine);
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(memo.document()->documentLayout());
+    ASSERT_NE(layout, nullptr);
+    memo.show();
+    layout->ensureBlockLayout(memo.document()->firstBlock());
+    ASSERT_GT(memo.document()->firstBlock().layout()->lineCount(), 1) << "the line wraps";
+    EXPECT_EQ(view.LineCount(), 1);
+    EXPECT_EQ(view.Line(0), longLine);
     memo.setLineWrapMode(QPlainTextEdit::NoWrap);
     EXPECT_EQ(view.LineCount(), 1);
+
+    // SetText gives back exactly what Text took, a missing last line break included.
+    // A non-breaking space (code 160) and a line separator inside a line included.
+    for (const std::string text : {"a\n\nb", "a\n", "", "\n\n",
+                                   "no\xC2\xA0"
+                                   "break\nsplit\xE2\x80\xA8line"}) {
+        SCOPED_TRACE(text);
+        view.SetText(text);
+        EXPECT_EQ(view.Text(), text);
+    }
 }
 
 } // namespace

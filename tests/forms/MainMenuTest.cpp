@@ -64,6 +64,8 @@ constexpr Expected kMainMenu[] = {
     {2, "Print1", "&Print...", "", 15},
     {2, "PrintSetup1", "Print S&etup...", "", 16},
     {2, nullptr, "", "", 0},
+    {2, "ExportAudio1", "Export Au&dio...", "", 60},
+    {2, nullptr, "", "", 0},
     {2, "OSShell1", "OS S&hell", "", 17},
     {2, nullptr, "", "", 0},
     {2, "Exit1", "E&xit", "", 18},
@@ -119,11 +121,15 @@ constexpr Expected kMainMenu[] = {
 // The popup's names: the main name with 2 for 1, except where the popup's own spelling differs.
 std::string PopupName(const std::string& mainName)
 {
-    static const std::map<std::string, std::string> kExceptions = {
-        {"SaveAs1", "Saveas2"},         {"PrintSetup1", "Printsetup2"},
-        {"OSShell1", "OSshell2"},       {"CodeGeneration1", "Codegeneration2"},
-        {"CodeWindow1", "Codewindow2"}, {"SaveOptions1", "Saveoptions2"},
-        {"Color1", "Colors1"},          {"EuropeanLatin1", "EuropeLatin1"}};
+    static const std::map<std::string, std::string> kExceptions = {{"SaveAs1", "Saveas2"},
+                                                                   {"PrintSetup1", "Printsetup2"},
+                                                                   {"ExportAudio1", "Exportaudio2"},
+                                                                   {"OSShell1", "OSshell2"},
+                                                                   {"CodeGeneration1", "Codegeneration2"},
+                                                                   {"CodeWindow1", "Codewindow2"},
+                                                                   {"SaveOptions1", "Saveoptions2"},
+                                                                   {"Color1", "Colors1"},
+                                                                   {"EuropeanLatin1", "EuropeLatin1"}};
     if (const auto found = kExceptions.find(mainName); found != kExceptions.end())
         return found->second;
     return mainName.substr(0, mainName.size() - 1) + "2";

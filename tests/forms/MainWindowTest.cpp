@@ -1,5 +1,4 @@
 #include "forms/BevelPanel.h"
-#include "forms/CodeWindowLines.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
@@ -186,58 +185,32 @@ TEST_F(MainWindowTest, ScrollBarsFollowWordWrap)
     }
 }
 
-TEST_F(MainWindowTest, TooManyWrappedLinesTurnWordWrapOff)
-{
-    Trigger("Scrollbars1"); // vertical only, as word wrap is on
-    form.CheckWrapLineCount(300);
-    EXPECT_TRUE(services.messageBoxes.Shown().empty());
-    EXPECT_TRUE(form.WordWrap());
-
-    form.CheckWrapLineCount(301);
-    ASSERT_EQ(services.messageBoxes.Shown().size(), 1U);
-    const platform::ShownMessage& box = services.messageBoxes.Shown()[0];
-    EXPECT_EQ(box.kind, MessageKind::Information);
-    EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    EXPECT_EQ(box.text, "Too many lines for this format!\r\nTurning off word wrap.");
-    EXPECT_FALSE(form.WordWrap());
-    EXPECT_FALSE(BothChecked("WordWrap1"));
-    EXPECT_EQ(form.CodeWindowScrollBars(), forms::ScrollBars::Both);
-}
-
-TEST_F(MainWindowTest, FocusOnALongWrappedTextRunsTheLineCheck)
+TEST_F(MainWindowTest, LinesAreTextLinesWhateverWordWrapShows)
 {
     form.show();
-    // 160 lines of 100 characters wrap to more than 300 lines in the code window's width.
+    Trigger("Scrollbars1"); // vertical only, as word wrap is on
+    // 160 lines of 100 characters wrap to more than 300 pieces in the code window's width.
     QStringList lines;
     for (int i = 0; i < 160; ++i)
         lines << QString(100, QChar('A' + i % 26)).replace(5, 1, ' ');
     ShowCodeWindow(lines.join('\n'));
-    ASSERT_GT(form.CodeWindowLineCount(), 300);
-    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
-    QApplication::sendEvent(form.Memo1(), &focus);
-    ASSERT_FALSE(services.messageBoxes.Shown().empty());
-    EXPECT_EQ(services.messageBoxes.Shown().back().text,
-              "Too many lines for this format!\r\nTurning off word wrap.");
-    EXPECT_FALSE(form.WordWrap());
-    EXPECT_EQ(form.CodeWindowLineCount(), 160);
-}
-
-TEST_F(MainWindowTest, LineCountMatchesTheLinesTheCodeWindowShows)
-{
-    form.show();
-    ShowCodeWindow("VVVVV EEEEE ABCDE 12345 KLMNO QRSTU XYZAB CDEFG HIJKL MNOPQ RSTUV\n\nshort\n" +
-                   QString(300, 'x'));
     QApplication::processEvents();
-    QPlainTextEdit* memo = form.Memo1();
     int shown = 0;
+    QPlainTextEdit* memo = form.Memo1();
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(memo->document()->documentLayout());
     ASSERT_NE(layout, nullptr);
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
         layout->ensureBlockLayout(block);
         shown += block.layout()->lineCount();
     }
-    EXPECT_GT(shown, 4); // the long lines wrap
-    EXPECT_EQ(form.CodeWindowLineCount(), shown);
+    ASSERT_GT(shown, 300) << "the lines wrap";
+    EXPECT_EQ(form.CodeWindowLineCount(), 160);
+    // Nothing to turn word wrap off for: wrapping changes how the lines show, not how many there are.
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(memo, &focus);
+    EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    EXPECT_TRUE(form.WordWrap());
+    EXPECT_EQ(form.CodeWindowScrollBars(), forms::ScrollBars::Vertical);
 
     struct Case
     {

@@ -98,7 +98,7 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
     EXPECT_EQ(Tones(), (std::vector<long>{237, 79}));
     EXPECT_EQ(shownDuringE, "te");
     EXPECT_TRUE(sendingLook);
-    EXPECT_EQ(form.Memo1()->toPlainText(), "te\n");
+    EXPECT_EQ(form.Memo1()->toPlainText(), "te") << "the text exactly as it was before sending";
     EXPECT_EQ(form.Panel4()->Caption(), "VNTL");
     EXPECT_TRUE(AllTopMenus(true));
     EXPECT_TRUE(form.MenuItem("Text1")->isChecked());
@@ -141,7 +141,7 @@ TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
     EXPECT_TRUE(startEnabledWhilePaused);
     EXPECT_EQ(Tones(), (std::vector<long>{100}))
         << "the paused dash stays silent and the second t never sounds";
-    EXPECT_EQ(form.Memo1()->toPlainText(), "tt\n") << "refilled with the text from before";
+    EXPECT_EQ(form.Memo1()->toPlainText(), "tt") << "refilled with the text from before";
     EXPECT_TRUE(form.Memo1()->isHidden());
     EXPECT_FALSE(form.EditWindowBlankPanel()->isHidden());
     EXPECT_TRUE(form.HelpBitBtn()->isEnabled());

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,45 @@ TEST(QtFileDialogs, TheDirectoryTheUserEntersBecomesCurrent)
     emit dialog->directoryEntered(dir.path()); // as the dialog reports a move
     EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
     QDir::setCurrent(before);
+}
+
+// Save As of "notes" in "Text files" writes notes.txt, so that the new file shows under the dialog's own
+// filter; "All files" adds nothing, and a name with an extension keeps it.
+TEST(QtFileDialogs, SaveAddsTheSelectedFiltersExtensionToANameWithoutOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtFileDialogs dialogs(nullptr);
+    FileDialogSettings settings{"Save UNTITLED As", kDocumentFilter, 1, "", ""};
+    const std::unique_ptr<QFileDialog> save = dialogs.MakeDialog(settings, true);
+    save->setDirectory(dir.path());
+    struct Case
+    {
+        int filter; // counted from 0
+        const char* typed;
+        const char* chosen;
+    };
+    constexpr Case kCases[] = {{0, "notes", "notes.txt"},
+                               {1, "mine", "mine.def"},
+                               {2, "notes", "notes"},
+                               {0, "notes.v2", "notes.v2"},
+                               {0, "README.TXT", "README.TXT"}};
+    auto* fileTypes = save->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(fileTypes, nullptr);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        // As a click on the file types reports it: the dialog's signal then carries the text shown,
+        // without the patterns that the dialog hides.
+        fileTypes->setCurrentIndex(c.filter);
+        emit fileTypes->activated(c.filter);
+        emit fileTypes->textActivated(fileTypes->itemText(c.filter));
+        save->selectFile(QString::fromLatin1(c.typed));
+        ASSERT_FALSE(save->selectedFiles().isEmpty());
+        EXPECT_EQ(QFileInfo(save->selectedFiles().constFirst()).fileName(), QString::fromLatin1(c.chosen));
+    }
+    EXPECT_EQ(QtFileDialogs::FilterExtension(kDocumentFilter, 1), QStringLiteral("txt"));
+    EXPECT_EQ(QtFileDialogs::FilterExtension(kDocumentFilter, 3), QString());
+    EXPECT_TRUE(dialogs.MakeDialog(settings, false)->defaultSuffix().isEmpty()) << "Open adds nothing";
 }
 
 } // namespace

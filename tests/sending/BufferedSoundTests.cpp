@@ -65,11 +65,13 @@ TEST_F(BufferedSoundTest, EachEchoAndTheEndComeWhenTheirSoundIsHeard)
     translator.Text1Click();
 
     // Every character appears at its own moment of the sound: a sounding one with its first tone.
+    // (After them the window gets back the text as it was.)
     std::vector<double> echoes;
     for (const FakeSendView::Change& change : view.Changes())
         if (!change.text.empty())
             echoes.push_back(change.atSeconds);
-    ASSERT_EQ(echoes.size(), model.echoes.size());
+    ASSERT_EQ(echoes.size(), model.echoes.size() + 1);
+    echoes.pop_back();
     for (std::size_t i = 0; i < echoes.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "echo " << i);
         EXPECT_NEAR(echoes[i], kStartDelay + model.echoes[i].atSeconds, 1e-9);
@@ -110,7 +112,7 @@ TEST_F(BufferedSoundTest, PauseInTheMiddleResumesAtTheHeardElementWithNothingSki
     expected[interrupted] = ToMs(heardAtPause) - ToMs(marks[interrupted].first);
     EXPECT_EQ(Tones(HeardSoFar()), expected) << "every mark once, the interrupted one cut at the Pause";
     EXPECT_EQ(shownWhilePaused, "PAR") << "the window shows what was heard";
-    EXPECT_EQ(view.Lines(), (std::vector<std::string>{"PARIS PARIS PARIS", ""}));
+    EXPECT_EQ(view.Lines(), (std::vector<std::string>{"PARIS PARIS PARIS"}));
     // Start, 5 s after the Pause, goes on with the interrupted element's pause after.
     const auto& events = tone.Events();
     const auto resumed = std::find_if(events.begin(), events.end(), [&](const platform::KeyingEvent& e) {

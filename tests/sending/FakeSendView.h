@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/Cp1252.h"
 #include "documents/FakeViews.h"
 #include "platform/core/Clock.h"
 #include "sending/SendView.h"
@@ -31,21 +32,36 @@ public:
         std::string text;
     };
 
-    void SetLines(std::vector<std::string> lines) { codeWindow.lines = std::move(lines); }
-    [[nodiscard]] const std::vector<std::string>& Lines() const { return codeWindow.lines; }
-    /// The whole text, lines joined by CR LF.
+    /// Sets the code window's lines, given in code page 1252, each ended by a line break.
+    void SetLines(const std::vector<std::string>& lines)
+    {
+        codeWindow.lines.clear();
+        for (const std::string& line : lines)
+            codeWindow.lines.push_back(documents::Cp1252ToUtf8(line));
+        codeWindow.endsWithLineBreak = true; // as lines added to the window end
+    }
+    /// The code window's lines in code page 1252.
+    [[nodiscard]] std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : codeWindow.lines)
+            lines.push_back(documents::Utf8ToCp1252(line));
+        return lines;
+    }
+    /// The whole text in code page 1252, lines joined by CR LF.
     [[nodiscard]] std::string Text() const
     {
         std::string text;
-        for (std::size_t i = 0; i < Lines().size(); ++i)
-            text += (i == 0 ? "" : "\r\n") + Lines()[i];
+        const std::vector<std::string> lines = Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (i == 0 ? "" : "\r\n") + lines[i];
         return text;
     }
     [[nodiscard]] const std::vector<Change>& Changes() const { return m_changes; }
 
     void AppendToCodeWindow(std::string_view text) override
     {
-        LastLine() += text;
+        LastLine() += documents::Cp1252ToUtf8(text);
         codeWindow.onChange();
     }
     void AppendLineBreakToCodeWindow() override
@@ -60,11 +76,11 @@ public:
         if (key == '\r')
             codeWindow.lines.emplace_back();
         else if (key == '\b' && !last.empty())
-            last.pop_back();
+            last = documents::Cp1252ToUtf8(WithoutLastCharacter(documents::Utf8ToCp1252(last)));
         else if (key == '\b' && codeWindow.lines.size() > 1)
             codeWindow.lines.pop_back();
         else if (key != '\b')
-            last += key;
+            last += documents::Cp1252ToUtf8(std::string_view(&key, 1));
         codeWindow.onChange();
     }
 
@@ -130,6 +146,11 @@ public:
     std::vector<std::string> soundMessages;
 
 private:
+    static std::string WithoutLastCharacter(std::string cp1252)
+    {
+        cp1252.pop_back();
+        return cp1252;
+    }
     std::string& LastLine()
     {
         if (codeWindow.lines.empty())

@@ -1,5 +1,6 @@
 #include "SendingFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     EXPECT_EQ(HeardSoFar(), expected.Stretches());
     EXPECT_EQ(shownDuringR, "<AR");
     EXPECT_TRUE(sendingLook);
-    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""}));
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K"})) << "the text as it was before sending";
     EXPECT_FALSE(state.InProsign);
     EXPECT_EQ(translator.Mode(), TranslationMode::Text);
     EXPECT_TRUE(view.textChecked);
@@ -49,7 +50,7 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     EXPECT_TRUE(view.mainWindow.blankPanelShown);
     EXPECT_FALSE(view.codeWindow.visible);
     EXPECT_TRUE(state.Cancelled);
-    EXPECT_EQ(view.Lines(), (Lines{"<AR> K", ""})) << "Cancel after text translation keeps the window's text";
+    EXPECT_EQ(view.Lines(), (Lines{"<AR> K"})) << "Cancel after text translation keeps the window's text";
 }
 
 TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
@@ -92,7 +93,7 @@ TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
         view.SetLines({c.text});
         translator.Text1Click();
         EXPECT_EQ(Heard(tone.Events(), start, clock.NowSeconds()), c.expected.Stretches());
-        EXPECT_EQ(view.Lines(), (Lines{c.text, ""}));
+        EXPECT_EQ(view.Lines(), (Lines{c.text}));
     }
 }
 
@@ -111,9 +112,50 @@ TEST_F(SendingTest, OnlyTheFirst300LinesAreSent)
     }
     EXPECT_EQ(dots, 300);
     EXPECT_EQ(dashes, 0);
-    Lines echoed(300, "e");
-    echoed.push_back("");
-    EXPECT_EQ(view.Lines(), echoed);
+    EXPECT_EQ(view.Lines(), lines) << "the window keeps the line that was not sent";
+}
+
+// The echo shows the first 100 characters of each line as they are sent; afterwards the window holds the
+// text exactly as before, whether the sending ended or was cancelled, with its modified flag.
+TEST_F(SendingTest, AfterSendingTheWindowHoldsTheWholeTextAsBefore)
+{
+    const std::string line180 = std::string(99, 'e') + "t" + std::string(80, 'x');
+    struct Case
+    {
+        const char* name;
+        bool cancel;
+        bool modified;
+    };
+    for (const Case c : {Case{"ended", false, false}, Case{"ended, typed text", false, true},
+                         Case{"cancelled", true, false}, Case{"cancelled, typed text", true, true}}) {
+        SCOPED_TRACE(c.name);
+        view.SetLines({line180, ""});
+        view.codeWindow.lines[1] = "\xD0\x96"; // Zhe, which no table sounds and code page 1252 lacks
+        view.codeWindow.modified = c.modified;
+        const std::string before = view.codeWindow.Text();
+        const std::size_t changesBefore = view.Changes().size();
+        if (c.cancel)
+            pump.At(clock.NowSeconds() + 1.0, [&] { translator.CancelBitBtnClick(); });
+
+        translator.Text1Click();
+
+        EXPECT_EQ(view.codeWindow.Text(), before);
+        EXPECT_EQ(view.codeWindow.lines[0], line180) << "the 180-character line comes back whole";
+        EXPECT_EQ(view.codeWindow.modified, c.modified) << "showing the text is no change of it";
+        if (!c.cancel) {
+            // The longest first line the echo showed: the 100 characters sent, up to the t.
+            std::string echoed;
+            for (std::size_t i = changesBefore; i < view.Changes().size(); ++i) {
+                const std::string& text = view.Changes()[i].text;
+                const std::string first = text.substr(0, text.find("\r\n"));
+                if (first.size() <= 100 && first.size() > echoed.size())
+                    echoed = first;
+            }
+            EXPECT_EQ(echoed, line180.substr(0, 100));
+        }
+        translator.CancelBitBtnClick();
+        EXPECT_EQ(view.codeWindow.Text(), before) << "a Cancel after the end changes nothing";
+    }
 }
 
 TEST_F(SendingTest, OneEmptyLineSendsOneWordGapAndLeavesOneLineBreak)
@@ -121,7 +163,11 @@ TEST_F(SendingTest, OneEmptyLineSendsOneWordGapAndLeavesOneLineBreak)
     view.SetLines({""});
     translator.Text1Click();
     EXPECT_EQ(HeardSoFar(), Keying().Silence(kWordGap).Stretches());
-    EXPECT_EQ(view.Text(), "\r\n");
+    const auto echoedBreak = std::find_if(view.Changes().begin(), view.Changes().end(),
+                                          [](const FakeSendView::Change& c) { return c.text == "\r\n"; });
+    EXPECT_NE(echoedBreak, view.Changes().end()) << "the echo shows the line break";
+    EXPECT_EQ(view.Lines(), Lines{""});
+    EXPECT_TRUE(view.codeWindow.endsWithLineBreak) << "afterwards the one line break the text was";
 }
 
 TEST_F(SendingTest, AnEmptyCodeWindowChangesNothing)

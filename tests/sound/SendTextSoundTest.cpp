@@ -137,9 +137,17 @@ TEST(SendTextSound, TranslateTextAt20WpmSoundsTheTextWithTheModelsLengths)
     testing_support::FakeServices fakes;
     platform::SteadyClock clock;
     platform::QtEventPump pump(clock);
-    const forms::Services services{
-        clock,       pump,         *opened.output,          fakes.messageBoxes, fakes.help,
-        fakes.shell, fakes.beeper, fakes.appearanceDialogs, fakes.fileDialogs,  fakes.printer};
+    const forms::Services services{clock,
+                                   pump,
+                                   *opened.output,
+                                   fakes.messageBoxes,
+                                   fakes.help,
+                                   fakes.shell,
+                                   fakes.beeper,
+                                   fakes.appearanceDialogs,
+                                   fakes.fileDialogs,
+                                   fakes.printer,
+                                   fakes.progressDialogs};
     forms::AppContext app(services);
     engine::Update_Code_Attributes(app.codeAttributes, 20, 20);
     app.codeAttributes.CodeSpeed = 20;

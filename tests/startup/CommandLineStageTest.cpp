@@ -5,12 +5,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -21,8 +24,16 @@ const QString kNotes = QStringLiteral(VNTL_TEST_DATA "/startup/notes.txt");
 struct Program
 {
     explicit Program(const QStringList& parameters)
-        : program(services.Services(), {parameters, 1h, false, {}})
+        : program(services.Services(), {Bytes(parameters), 1h, false, {}})
     {}
+
+    static std::vector<std::string> Bytes(const QStringList& parameters)
+    {
+        std::vector<std::string> bytes;
+        for (const QString& parameter : parameters)
+            bytes.push_back(parameter.toStdString());
+        return bytes;
+    }
 
     testing_support::FakeServices services;
     startup::StartupSequence program;
@@ -104,6 +115,68 @@ TEST(CommandLineStage, NamedFileIsSentAtOnceAndCancelWorksWhileItSends)
     EXPECT_EQ(p.program.MainForm()->Memo1()->toPlainText(), "CQ CQ DE VNTL\nPARIS PARIS\n")
         << "Cancel puts the whole text back";
     p.program.MainForm()->close();
+}
+
+// 300 lines of 100 characters wrap in the code window; they are still 300 lines: all are loaded, no
+// warning is shown, and they are sent.
+TEST(CommandLineStage, ALongFileLoadsItsLinesWithoutAWarningPerLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += QByteArray("PARIS ").repeated(16) + QByteArray::number(1000 + i) + "\r\n";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    Program p({path});
+    std::size_t linesWhileSending = 0;
+    p.services.eventPump.At(2.0, [&] {
+        linesWhileSending = p.program.App().textLines.Line(300).size();
+        p.program.MainForm()->CancelBitBtn()->click();
+    });
+    p.program.Start();
+    EXPECT_TRUE(p.services.messageBoxes.Shown().empty());
+    EXPECT_TRUE(p.program.MainForm()->WordWrap());
+    EXPECT_EQ(linesWhileSending, 100U) << "line 300 is stored for sending";
+    std::string last;
+    for (int i = 0; i < 16; ++i)
+        last += "PARIS ";
+    EXPECT_EQ(p.program.App().textLines.Line(300), last + "1299");
+    EXPECT_EQ(p.program.MainForm()->CodeWindowLineCount(), 300);
+    EXPECT_EQ(p.program.MainForm()->Memo1()->toPlainText().toUtf8(), QByteArray(bytes).replace("\r\n", "\n"));
+    p.program.MainForm()->close();
+}
+
+// A file name is the bytes the shell passed, valid UTF-8 or not.
+TEST(CommandLineStage, AFileNameThatIsNotUtf8IsFound)
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/\xFF\xFE.txt";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("CQ\r\n", file);
+        std::fclose(file);
+    }
+    testing_support::FakeServices services;
+    startup::StartupSequence program(services.Services(), {{path, "/S:13"}, 1h, false, {}});
+    services.eventPump.At(1.0, [&] { program.MainForm()->CancelBitBtn()->click(); });
+    program.Start();
+    EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    EXPECT_EQ(program.MainForm()->Memo1()->toPlainText(), "CQ\n");
+
+    // A missing one is named readably, with the reason.
+    testing_support::FakeServices other;
+    startup::StartupSequence missing(other.Services(), {{"/no/such/\xFF.txt"}, 1h, false, {}});
+    missing.Start();
+    ASSERT_FALSE(other.messageBoxes.Shown().empty());
+    EXPECT_EQ(other.messageBoxes.Shown()[0].text,
+              "Could not access file \"/no/such/\\xFF.txt\".\r\nNo such file or directory.");
+    program.MainForm()->close();
+    missing.MainForm()->close();
 }
 
 } // namespace

@@ -30,7 +30,10 @@ class FakeCodeWindow final : public startup::CodeWindowLines
 {
 public:
     [[nodiscard]] int LineCount() const override { return static_cast<int>(lines.size()); }
-    void AppendLine(const std::string& line) override { lines.push_back(line); }
+    void AppendLines(const std::vector<std::string>& added) override
+    {
+        lines.insert(lines.end(), added.begin(), added.end());
+    }
     std::vector<std::string> lines;
 };
 
@@ -116,7 +119,8 @@ TEST(CommandLine, ParametersGiveSettingsMessagesAndWhatHappensNext)
          3,
          600,
          true,
-         Message{MessageKind::Error, MessageButtons::Ok, 0, "Could not access file \"-h\"."},
+         Message{MessageKind::Error, MessageButtons::Ok, 0,
+                 "Could not access file \"-h\".\r\nNo such file or directory."},
          true,
          false,
          true},
@@ -125,7 +129,8 @@ TEST(CommandLine, ParametersGiveSettingsMessagesAndWhatHappensNext)
          3,
          600,
          false,
-         Message{MessageKind::Error, MessageButtons::Ok, 0, "Could not access file \"/no/such/notes.txt\"."},
+         Message{MessageKind::Error, MessageButtons::Ok, 0,
+                 "Could not access file \"/no/such/notes.txt\".\r\nNo such file or directory."},
          true,
          false,
          true},
@@ -208,7 +213,32 @@ TEST(CommandLine, FileNameInMessagesIsShownInTheProgramsCodePage)
     StartUp run;
     run.Parse({"/no/such/caf\xC3\xA9.txt"});
     ASSERT_EQ(run.boxes.Shown().size(), 1u);
-    EXPECT_EQ(run.boxes.Shown()[0].text, "Could not access file \"/no/such/caf\xE9.txt\".");
+    EXPECT_EQ(run.boxes.Shown()[0].text,
+              "Could not access file \"/no/such/caf\xE9.txt\".\r\nNo such file or directory.");
+}
+
+// "Could not access file" keeps its text and says why on a line of its own; nothing else is read from a
+// device or a directory.
+TEST(CommandLine, AFileThatCannotBeOpenedIsReportedWithTheReason)
+{
+    struct Case
+    {
+        std::string path;
+        const char* reason;
+    };
+    const Case kCases[] = {{"/no/such/notes.txt", "No such file or directory."},
+                           {VNTL_TEST_DATA, "Is a directory."},
+                           {"/dev/zero", "It is a device, not a regular file."}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        StartUp run;
+        run.Parse({c.path});
+        ASSERT_EQ(run.boxes.Shown().size(), 1u);
+        EXPECT_EQ(run.boxes.Shown()[0].kind, MessageKind::Error);
+        EXPECT_EQ(run.boxes.Shown()[0].text, "Could not access file \"" + c.path + "\".\r\n" + c.reason);
+        EXPECT_TRUE(run.window.lines.empty());
+        EXPECT_TRUE(run.commandLine.TranslateAtStart());
+    }
 }
 
 // A code speed computed from hand-set durations may lie outside 3..50 and be saved in the options file;

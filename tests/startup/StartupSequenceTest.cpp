@@ -2,8 +2,12 @@
 #include "support/FakeServices.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,8 +22,9 @@ using namespace std::chrono_literals;
 
 TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWindow)
 {
-    for (const QStringList& parameters : {QStringList{"notes.txt"}, QStringList{"/H"}}) {
-        SCOPED_TRACE(parameters.join(' ').toStdString());
+    for (const std::vector<std::string>& parameters :
+         {std::vector<std::string>{"notes.txt"}, std::vector<std::string>{"/H"}}) {
+        SCOPED_TRACE(parameters.front());
         testing_support::FakeServices services;
         startup::StartupSequence program(services.Services(), {parameters, 1h, false, {}});
         program.Start();
@@ -77,9 +82,9 @@ TEST(StartupSequenceTest, ASilentSoundOutputIsReportedOnceOverTheMainWindow)
     WindowWatchingBoxes boxes;
     forms::Services desktop = services.Services();
     forms::Services watched{
-        desktop.clock,       desktop.eventPump, desktop.toneOutput, boxes,
-        desktop.help,        desktop.shell,     desktop.beeper,     desktop.appearanceDialogs,
-        desktop.fileDialogs, desktop.printer};
+        desktop.clock,       desktop.eventPump, desktop.toneOutput,     boxes,
+        desktop.help,        desktop.shell,     desktop.beeper,         desktop.appearanceDialogs,
+        desktop.fileDialogs, desktop.printer,   desktop.progressDialogs};
     startup::StartupSettings settings{
         {"notes.txt"}, 1h, false, [] { return std::string("No sound device could be opened."); }};
     startup::StartupSequence program(watched, settings);
@@ -103,6 +108,31 @@ TEST(StartupSequenceTest, ClosingTheMainWindowEndsTheMessageLoopWithCodeZero)
     startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}});
     QTimer::singleShot(0, [&] { program.MainForm()->close(); });
     EXPECT_EQ(program.Run(), 0);
+}
+
+// Under a file-size limit (ulimit -f 4) a write beyond it must fail, not end the program: the sound
+// library's shared memory at start-up is such a write, as is a save.
+TEST(StartupSequenceTest, TheProgramStartsUnderAFileSizeLimit)
+{
+    QTemporaryDir dir; // the program's working directory: no options file there
+    ASSERT_TRUE(dir.isValid());
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("VNTL_QUIT_AFTER_SHOW", "1");
+    program.setProcessEnvironment(environment);
+    program.setChildProcessModifier([] {
+        rlimit small{};
+        small.rlim_cur = small.rlim_max = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    // A parameter, so that no title window holds the start for 8 s; the program ends once its window shows.
+    program.start(VNTL_BINARY_DIR "/vntlw", {"/H"});
+    ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

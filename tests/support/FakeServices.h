@@ -11,6 +11,7 @@
 #include "platform/testing/RecordingToneOutput.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedProgressDialogs.h"
 
 namespace testing_support {
 
@@ -27,11 +28,12 @@ struct FakeServices
     platform::ScriptedAppearanceDialogs appearanceDialogs;
     platform::ScriptedFileDialogs fileDialogs;
     platform::RecordingPrinter printer;
+    platform::ScriptedProgressDialogs progressDialogs;
 
     [[nodiscard]] forms::Services Services()
     {
-        return {clock, eventPump, toneOutput,        messageBoxes, help,
-                shell, beeper,    appearanceDialogs, fileDialogs,  printer};
+        return {clock,  eventPump,         toneOutput,  messageBoxes, help,           shell,
+                beeper, appearanceDialogs, fileDialogs, printer,      progressDialogs};
     }
 };
 

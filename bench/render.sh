@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Audio export: vntlw-render renders 20 000 characters of practice groups (groups of five letters and
+# digits, ten to a line, from a fixed seed) at 20/20 wpm to WAV and to MP3, and prints the audio seconds
+# per CPU second and the peak memory, at that length and at twice it, as `figure: value unit`.
+#   bench/render.sh [build folder]      CHARS=n sets the length (default 20000)
+set -euo pipefail
+build=${1:-build}
+root=$(cd "$(dirname "$0")/.." && pwd)
+program="$root/$build/vntlw-render"
+[ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chars=${CHARS:-20000}
+
+groups() { # groups LENGTH > file: practice groups of at least LENGTH characters, spaces included
+  awk -v want="$1" 'BEGIN {
+    srand(1); set = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"; n = 0; line = ""; g = 0
+    while (n < want) {
+      w = ""; for (i = 0; i < 5; i++) w = w substr(set, int(rand() * 36) + 1, 1)
+      if (g > 0) { line = line " "; n++ }
+      line = line w; n += 5
+      if (++g == 10) { print line; line = ""; g = 0 }
+    }
+    if (line != "") print line
+  }'
+}
+groups "$chars" > "$work/text.txt"
+groups $((2 * chars)) > "$work/text2.txt"
+
+# run NAME OUTPUT INPUT: CPU seconds (user, system) and peak memory into $work/NAME
+run() {
+  /usr/bin/time -f "%U %S %M" -o "$work/$1" "$program" --wpm 20 --cwpm 20 -o "$2" "$3"
+}
+run wav "$work/out.wav" "$work/text.txt"
+run mp3 "$work/out.mp3" "$work/text.txt"
+run wav2 "$work/out2.wav" "$work/text2.txt"
+/usr/bin/time -f "%U %S %M" -o "$work/stream" "$program" --wpm 20 --cwpm 20 "$work/text.txt" >/dev/null
+# The WAV file's length is the text's; the MP3 file holds the same audio.
+audio=$(soxi -D "$work/out.wav")
+
+# figure LABEL SECONDS [SECONDS]: the audio seconds per CPU second
+figure() { awk -v audio="$audio" -v cpu="$2" -v more="${3:-0}" -v label="$1" 'BEGIN {
+  cpu += more; if (cpu <= 0) cpu = 0.01; printf "%s: %.0f x real time\n", label, audio / cpu }'; }
+read -r wavUser wavSystem wavMemory < "$work/wav"
+read -r mp3User mp3System mp3Memory < "$work/mp3"
+read -r _ _ wav2Memory < "$work/wav2"
+read -r streamUser streamSystem _ < "$work/stream"
+awk -v audio="$audio" -v chars="$chars" 'BEGIN { printf "render audio length (%d characters at 20/20 wpm): %.0f s\n", chars, audio }'
+figure "render WAV file, audio seconds per CPU second (user + system)" "$wavUser" "$wavSystem"
+figure "render WAV file, audio seconds per CPU second (user only, without the kernel writing the file)" "$wavUser"
+figure "render WAV stream to /dev/null, audio seconds per CPU second (user + system)" "$streamUser" "$streamSystem"
+figure "render MP3 file, audio seconds per CPU second (user + system)" "$mp3User" "$mp3System"
+awk -v a="$wavMemory" -v b="$wav2Memory" -v c="$mp3Memory" -v n="$chars" 'BEGIN {
+  printf "render peak memory, WAV, %d characters: %.1f MB\n", n, a / 1024
+  printf "render peak memory, WAV, %d characters: %.1f MB\n", 2 * n, b / 1024
+  printf "render peak memory, MP3, %d characters: %.1f MB\n", n, c / 1024 }'

@@ -1,0 +1,78 @@
+#include "rendering/ExportAudioCommand.h"
+
+#include "documents/Cp1252.h"
+#include "documents/DocumentFileName.h"
+#include "documents/TextFile.h"
+#include "documents/TextLines.h"
+#include "rendering/AudioExport.h"
+#include "rendering/AudioFormat.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace rendering {
+
+namespace {
+
+/// The document's name without its folder or extension: "notes" for "/home/me/notes.txt".
+std::string BaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name.empty() ? std::string(documents::kUntitled) : name;
+}
+
+} // namespace
+
+void ExportAudio1Click(const ExportAudioContext& context, const RenderSettings& settings,
+                       const std::string& documentFileName)
+{
+    const int n = std::min(context.codeWindow.LineCount(), documents::TextLines::kLines);
+    if (n == 0) {
+        context.messageBoxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+                                  "The code window holds no text to export.");
+        return;
+    }
+    const std::string name = BaseName(documentFileName);
+    platform::FileDialogSettings dialog;
+    dialog.title = "Export Audio";
+    dialog.filter = std::string(kAudioFileFilter);
+    dialog.fileName = name + ".wav";
+    // No default extension: a name typed without one gets the chosen file type's.
+    const std::optional<std::string> path = context.fileDialogs.RunSaveDialog(dialog);
+    if (!path)
+        return;
+
+    // The lines as Translate > Text stores them, each cut to the length that is sent.
+    documents::TextLines store;
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        store.SetLine(i, context.codeWindow.Line(i - 1));
+        lines.push_back(store.Line(i));
+    }
+    LinesInMemory text(std::move(lines));
+
+    AudioTags tags;
+    tags.title = documents::Cp1252ToUtf8(name);
+    tags.comment = SettingsComment(settings);
+    tags.software = SoftwareName();
+
+    context.progressDialogs.Open("Export Audio", "Rendering \"" + documents::PathForMessage(*path) + "\"...");
+    const ExportResult result = ExportAudio(*path, text, settings, tags, [&](const RenderProgress& progress) {
+        return context.progressDialogs.Update(progress.fraction);
+    });
+    context.progressDialogs.Close();
+    if (result.outcome != ExportOutcome::Failed)
+        return;
+    std::string reason = result.reason;
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    context.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
+                              "Could not export to file \"" + documents::PathForMessage(*path) + "\".\r\n" +
+                                  reason + ".\r\nNothing was written.");
+}
+
+} // namespace rendering

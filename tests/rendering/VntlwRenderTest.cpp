@@ -1,0 +1,120 @@
+// The command-line converter as a user runs it: its exit statuses, its messages, its output.
+
+#include "documents/TempDirectory.h"
+#include "platform/core/WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using documents_test::ReadBytes;
+using TempFolder = documents_test::TempDirectory;
+
+struct ToolRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs a shell command line with vntlw-render as $R, in folder, standard input from /dev/null unless the
+/// line redirects it.
+ToolRun RunTool(const TempFolder& folder, const std::string& line)
+{
+    const std::string script = "cd '" + folder.Path().string() + "' && R='" +
+                               VNTL_BINARY_DIR "/vntlw-render'; { " + line + "; } </dev/null >'" +
+                               folder.File("out.txt") + "' 2>'" + folder.File("err.txt") + "'";
+    const int raw = std::system(("sh -c \"" + script + "\"").c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadBytes(folder.File("out.txt"));
+    run.err = ReadBytes(folder.File("err.txt"));
+    std::filesystem::remove(folder.File("out.txt"));
+    std::filesystem::remove(folder.File("err.txt"));
+    return run;
+}
+
+TEST(VntlwRender, BadUsageAndFailuresExitWithTheirStatusAndSayWhyOnStandardError)
+{
+    TempFolder folder;
+    folder.Write("text.txt", "PARIS\n");
+    struct Case
+    {
+        const char* arguments;
+        int status;
+        const char* message;
+    };
+    constexpr Case kCases[] = {
+        {"--bogus text.txt -o a.wav", 2, "unknown option '--bogus'"},
+        {"--wpm 60 text.txt -o a.wav", 2, "--wpm must be between 3 and 50"},
+        {"--wpm 20 --cwpm 15 text.txt -o a.wav", 2, "--cwpm must not be below --wpm"},
+        {"--tone 20k text.txt -o a.wav", 2, "needs a whole number, not '20k'"},
+        {"--tone 50 text.txt -o a.wav", 2, "--tone must be between 100 and 1000"},
+        {"text.txt -o", 2, "option '-o' needs a value"},
+        {"text.txt -o a.txt", 2, "must end in .wav, .flac, .ogg or .mp3"},
+        {"text.txt other.txt -o a.wav", 2, "only one input file"},
+        {"missing.txt -o a.wav", 1, "cannot open 'missing.txt': No such file or directory"},
+        {"text.txt -o nowhere/a.wav", 1, "cannot write 'nowhere/a.wav': No such file or directory"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunTool(folder, std::string("\\$R ") + c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+        if (c.status == 2) {
+            EXPECT_NE(run.err.find("Try 'vntlw-render --help'"), std::string::npos);
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.File("a.wav")));
+    }
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const ToolRun run = RunTool(folder, std::string("\\$R ") + option);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find("vntlw-render"), std::string::npos);
+        EXPECT_TRUE(run.err.empty());
+    }
+}
+
+TEST(VntlwRender, StandardInputToAPipeGivesTheSamplesOfTheFile)
+{
+    TempFolder folder;
+    // No 300-line limit, and lines of any length.
+    std::string text;
+    for (int i = 0; i < 320; ++i)
+        text += "E";
+    text += "\r\n";
+    for (int i = 0; i < 301; ++i)
+        text += "T\n";
+    folder.Write("long.txt", text);
+
+    const ToolRun toFile = RunTool(folder, "\\$R --wpm 50 --cwpm 50 -o file.wav long.txt");
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_TRUE(toFile.err.empty()) << "no progress line when standard error is no terminal";
+    const ToolRun toPipe = RunTool(folder, "cat long.txt | \\$R --wpm=50 --cwpm=50 - | cat > pipe.wav");
+    ASSERT_EQ(toPipe.status, 0) << toPipe.err;
+
+    const std::string pipe = ReadBytes(folder.File("pipe.wav"));
+    const platform::WavReadResult read = platform::ReadWav(folder.File("file.wav"));
+    ASSERT_TRUE(read.audio) << read.error;
+    // 320 dots and 301 dashes with their gaps at 50 wpm: 20 ms a dot, 60 a dash and a character gap,
+    // 140 a word gap; the lead-in of 50 ms.
+    const double seconds = 0.05 + (320 * (40 + 60) + 140 + 301 * (80 + 60 + 140)) / 1000.0;
+    EXPECT_EQ(read.audio->samples.size(), static_cast<std::size_t>(std::lround(seconds * 48000)));
+    // The stream's header says its length is unknown; the samples are the same.
+    ASSERT_GT(pipe.size(), 44u);
+    EXPECT_EQ(pipe.substr(4, 4), std::string(4, '\xff'));
+    std::vector<std::int16_t> streamed((pipe.size() - 44) / 2);
+    std::memcpy(streamed.data(), pipe.data() + 44, streamed.size() * 2);
+    EXPECT_TRUE(streamed == read.audio->samples) << "the stream's samples differ from the file's";
+}
+
+} // namespace
