@@ -114,6 +114,17 @@ echo "delayed sounds: 10 tones, each due 200 ms after it was asked for"
   sed -e 's|^key presses|sounds|' -e 's|key press to tone onset|due moment to tone onset|' -e 's|^|delayed |' ||
   status=1
 
+# A file named on the command line: from the program's start to its first tone.
+printf 'E\n' >"$work/start.txt"
+start_recording start
+"$tools/send_text" --print-now >"$work/start.times"
+(cd "$work" && timeout 5 "$root/$build/vntlw" "$work/start.txt" /S:13 >/dev/null 2>&1) || true
+stop_recording
+echo "start: the program started with a file of one E to send"
+"$tools/analyse_key_latency" "$work/start.raw" "$work/start.time" "$work/start.times" 2>/dev/null |
+  grep -E 'largest' | sed -e 's|^key press to tone onset largest|start of the program to its first tone|' ||
+  status=1
+
 panels=${PANELS:-10}
 start_recording panels
 "$tools/send_text" --panels "$panels" --panel-times "$work/panels.times" >"$work/panels.txt"

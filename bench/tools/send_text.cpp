@@ -10,6 +10,7 @@
 //   send_text --code 50 --char 50 --seconds 20 --expected FILE --echoes FILE [--pause-at 8]
 //   send_text --idle 30 | --keyboard-wait 30
 //   send_text --stall-server PID
+//   send_text --print-now
 //
 // --echoes writes the moment of each echo into the code window, in the model and in the real sending,
 // and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
@@ -483,6 +484,11 @@ int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, c
 
 int main(int argc, char** argv)
 {
+    // For a script that starts the program next: the steady clock's reading now.
+    if (argc == 2 && std::string(argv[1]) == "--print-now") {
+        std::printf("%.9f\n", platform::SteadyClock().NowSeconds());
+        return 0;
+    }
     Options options;
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
