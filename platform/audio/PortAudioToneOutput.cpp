@@ -25,8 +25,9 @@ constexpr std::uint32_t kOverflowSet = 1u << 31;
 constexpr std::uint32_t kOverflowOn = 1u << 16;
 
 /// A piece that has not begun to sound this long after it was asked for will not: the output goes on
-/// without it, on the clock.
-constexpr double kStartGraceSeconds = 0.5;
+/// without it, on the clock. A stream normally starts within some tens of milliseconds; a loaded machine
+/// or a busy server may take a good part of a second.
+constexpr double kStartGraceSeconds = 2.0;
 /// A stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
 constexpr double kStallSeconds = 0.8;
 /// The live stream in the interactive shape closes when no key has sounded for this long.

@@ -8,16 +8,14 @@
 
 namespace platform {
 
-/// How a sound output weighs the delay from a keying instant to its sound against the work of keeping
-/// its device fed. A sound server's device asks for sound period by period, and every period wakes up
-/// several threads; short periods give a short delay and many wake-ups.
+/// What live keying (ToneOn, ToneOff) is expected to be: keys typed live (Interactive), or nothing but
+/// the odd tone-off (Relaxed), so that an output may keep a device ready in the first and let it go in
+/// the second. A piece (below) sounds at its moment in either mode. Outputs start in Relaxed.
 enum class LatencyMode
 {
-    Interactive, ///< keys typed live: they sound a few tens of milliseconds after the key press
-    Relaxed,     ///< everything else: live keying sounds some two thirds of a second late, for little work
+    Interactive,
+    Relaxed,
 };
-// Outputs start in Relaxed: they cost least while nothing sounds. A piece (below) sounds at its moment in
-// either mode.
 
 /// One keying event: on a clock for live keying, on a piece's own time line for a piece. It crosses to
 /// the audio thread by plain copy.
