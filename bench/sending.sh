@@ -22,19 +22,14 @@ tools="$root/$build/bench"
 for tool in send_text record_monitor analyse_keying analyse_key_latency analyse_echo play_pieces; do
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done
+[ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 work=$(mktemp -d)
-started=0
 recorder=""
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
-  [ "$started" -eq 1 ] && "$root/scripts/sound-server.sh" stop "$work/sound"
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ -z "${PULSE_SERVER:-}" ]; then
-  eval "$("$root/scripts/sound-server.sh" start "$work/sound")"
-  started=1
-fi
 export QT_QPA_PLATFORM=offscreen
 seconds=${BENCH_SECONDS:-120}
 keys=${KEYS:-30}
@@ -99,8 +94,7 @@ fi
 (cd "$work" && "$tools/send_text" --keyboard-wait 30) | grep -E '^cpu' || status=1
 
 start_recording keys
-# Keyboard translation parks the code window's text in VNTLW.TMP in the current directory.
-(cd "$work" && "$tools/send_text" --keys "$keys" --key-times "$work/keys.times" >"$work/keys.txt")
+"$tools/send_text" --keys "$keys" --key-times "$work/keys.times" >"$work/keys.txt"
 stop_recording
 echo "typing: $keys keys with Translate > Keyboard, one every 0.6 s"
 "$tools/analyse_key_latency" "$work/keys.raw" "$work/keys.time" "$work/keys.times" | sed 's|^|keyboard |' ||

@@ -12,19 +12,14 @@ build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools="$root/$build/bench"
 [ -x "$tools/send_keying" ] && [ -x "$tools/analyse_keying" ] || { echo "no tools in $tools: build first" >&2; exit 1; }
+[ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 work=$(mktemp -d)
-started=0
 recorder=""
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
-  [ "$started" -eq 1 ] && "$root/scripts/sound-server.sh" stop "$work/sound"
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ -z "${PULSE_SERVER:-}" ]; then
-  eval "$("$root/scripts/sound-server.sh" start "$work/sound")"
-  started=1
-fi
 seconds=${BENCH_SECONDS:-60}
 wpm=${WPM:-50}
 mode=${MODE:-relaxed}

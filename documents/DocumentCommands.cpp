@@ -1,5 +1,6 @@
 #include "documents/DocumentCommands.h"
 
+#include "codepage/Cp1252.h"
 #include "documents/TextPrinting.h"
 
 #include <algorithm>
@@ -22,14 +23,6 @@ constexpr int kGroupSelectionHelp = 9;
 constexpr int kDocumentFilterIndex = 1;
 constexpr int kOptionsFilterIndex = 2;
 
-// The temporary file of this moment's current directory, which the file dialogs may have changed.
-std::string TempFilePath()
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(kTempFileName), error);
-    return error ? std::string(kTempFileName) : path.string();
-}
-
 } // namespace
 
 std::string TooLargeMessage(const ReadResult& file)
@@ -45,10 +38,18 @@ std::string TooLargeMessage(const ReadResult& file)
 DocumentCommands::DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow,
                                    TextLines& textLines, platform::MessageBoxes& boxes,
                                    platform::FileDialogs& dialogs, platform::Printer& printer,
-                                   PracticeTextSource practiceText)
+                                   PracticeTextSource practiceText, std::string parkedTextPath)
     : m_codeWindow(codeWindow), m_mainWindow(mainWindow), m_textLines(textLines), m_boxes(boxes),
-      m_dialogs(dialogs), m_printer(printer), m_practiceText(std::move(practiceText))
+      m_dialogs(dialogs), m_printer(printer), m_practiceText(std::move(practiceText)),
+      m_parkedTextPath(std::move(parkedTextPath))
 {}
+
+// However the program ends (a signal included, which skips Exit), its parked text goes with it.
+DocumentCommands::~DocumentCommands()
+{
+    std::error_code ignored;
+    std::filesystem::remove(m_parkedTextPath, ignored);
+}
 
 void DocumentCommands::New1Click()
 {
@@ -231,15 +232,26 @@ void DocumentCommands::PrintSetup1Click()
 
 void DocumentCommands::Exit1Click()
 {
+    if (ReadyToEnd())
+        m_mainWindow.EndProgram();
+}
+
+bool DocumentCommands::ReadyToEnd()
+{
     if (!ResolveUnsavedText())
-        return;
-    const std::string temp = TempFilePath();
+        return false;
+    RemoveParkedText();
+    return true;
+}
+
+void DocumentCommands::RemoveParkedText()
+{
     std::error_code error;
     // A missing file is no error: remove then reports nothing.
-    if (!std::filesystem::remove(temp, error) && error)
+    if (!std::filesystem::remove(m_parkedTextPath, error) && error)
         m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
-                     "Could not delete file \"" + PathForMessage(temp) + "\".\r\n" + error.message() + ".");
-    m_mainWindow.EndProgram();
+                     "Could not delete file \"" + codepage::PathForMessage(m_parkedTextPath) + "\".\r\n" +
+                         error.message() + ".");
 }
 
 MessageResult DocumentCommands::AskSaveText()
@@ -343,8 +355,8 @@ void DocumentCommands::PutBackSentText()
 
 bool DocumentCommands::SaveTextForKeyboard()
 {
-    const std::string temp = TempFilePath();
-    const WriteResult written = WriteUnicodeTextFile(temp, UnicodeCodeWindowLines(), TextEncoding::Utf8);
+    const WriteResult written =
+        WriteUnicodeTextFile(m_parkedTextPath, UnicodeCodeWindowLines(), TextEncoding::Utf8);
     if (!written.ok) {
         ShowError(written.error + "\r\nKeyboard translation was not started.");
         return false;
@@ -355,10 +367,9 @@ bool DocumentCommands::SaveTextForKeyboard()
 
 bool DocumentCommands::RestoreTextAfterKeyboard()
 {
-    const std::string temp = TempFilePath();
     // This program wrote the file as UTF-8, every line whole; guessing could take it for code page 1252.
     constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
-    const ReadResult file = ReadTextFile(temp, kWhole, kWhole, ReadEncoding::Utf8);
+    const ReadResult file = ReadTextFile(m_parkedTextPath, kWhole, kWhole, ReadEncoding::Utf8);
     if (!file.error.empty()) {
         ShowError(file.error + "\r\nThe code window keeps its text.");
         return false;

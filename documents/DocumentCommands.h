@@ -19,9 +19,6 @@ namespace documents {
 /// The filter of the Open and Save dialogs: text files, DEF files, all files.
 inline constexpr std::string_view kDocumentFilter =
     "Text files (*.TXT)|*.TXT|DEF files (*.DEF)|*.DEF|All files (*.*)|*.*|";
-/// The file that holds the code window's text during keyboard translation, in the current directory.
-/// It is written as UTF-8, so that every character comes back.
-inline constexpr std::string_view kTempFileName = "VNTLW.TMP";
 /// Lines in the code window for storing, sending and loading.
 inline constexpr int kMaxCodeWindowLines = TextLines::kLines;
 /// Characters of a line that Open reads; the rest of a longer line is skipped.
@@ -61,9 +58,15 @@ struct PracticeTextSource
 class DocumentCommands
 {
 public:
+    /// parkedTextPath: the file of this program's own that holds the code window's text during keyboard
+    /// translation (the old program's "VNTLW.TMP"), written as UTF-8 so that every character comes back;
+    /// it is deleted when these commands go, however the program ends.
     DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow, TextLines& textLines,
                      platform::MessageBoxes& boxes, platform::FileDialogs& dialogs,
-                     platform::Printer& printer, PracticeTextSource practiceText);
+                     platform::Printer& printer, PracticeTextSource practiceText, std::string parkedTextPath);
+    ~DocumentCommands();
+    DocumentCommands(const DocumentCommands&) = delete;
+    DocumentCommands& operator=(const DocumentCommands&) = delete;
 
     /// File > New: random practice text, or an empty window for typing.
     void New1Click();
@@ -76,8 +79,14 @@ public:
     bool SaveAs1Click(FileTarget target);
     void Print1Click();
     void PrintSetup1Click();
-    /// File > Exit: deletes the temporary file and ends the program through the main window view.
+    /// File > Exit: ReadyToEnd, then ends the program through the main window view.
     void Exit1Click();
+    /// What Exit does before the program ends, for every way of closing the main window: asks "Save
+    /// text?" while the text is modified and, unless the answer is Cancel (or a save that was asked for
+    /// failed), deletes the parked text's file. True when the program may end.
+    [[nodiscard]] bool ReadyToEnd();
+    /// Deletes the parked text's file, if there is one; a failure is reported in a warning box.
+    void RemoveParkedText();
     /// Asks "Save text?"; returns Yes, No or Cancel.
     platform::MessageResult AskSaveText();
 
@@ -119,6 +128,8 @@ public:
     /// cannot be read; the code window then keeps its text.
     [[nodiscard]] bool RestoreTextAfterKeyboard();
 
+    /// The file that holds the code window's text during keyboard translation.
+    [[nodiscard]] const std::string& ParkedTextPath() const { return m_parkedTextPath; }
     /// The document's path; "UNTITLED" at start.
     [[nodiscard]] const std::string& DocumentFileName() const { return m_documentFileName; }
     /// The options file's path; empty at start.
@@ -156,6 +167,7 @@ private:
     platform::FileDialogs& m_dialogs;
     platform::Printer& m_printer;
     PracticeTextSource m_practiceText;
+    std::string m_parkedTextPath;
 
     std::string m_documentFileName{kUntitled};
     std::string m_optionsFileName;

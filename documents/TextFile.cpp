@@ -1,6 +1,6 @@
 #include "documents/TextFile.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
 #include "documents/ReplacingFile.h"
 
@@ -33,7 +33,7 @@ std::string Reason(int error)
 
 std::string AccessError(const std::string& path, const std::string& reason)
 {
-    return "Could not access file \"" + PathForMessage(path) + "\".\r\n" + reason + ".";
+    return "Could not access file \"" + codepage::PathForMessage(path) + "\".\r\n" + reason + ".";
 }
 
 // Why a file that opened is no text file to read, or empty when it is a regular file.
@@ -54,23 +54,23 @@ std::string NotARegularFile(mode_t mode)
 
 std::string ReadError(const std::string& path, int error)
 {
-    return "Could not read file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
+    return "Could not read file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
 std::string CreateError(const std::string& path, int error)
 {
-    return "Cannot create file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
+    return "Cannot create file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) + ".";
 }
 
 std::string WriteError(const std::string& path, int error, bool existed = true)
 {
-    return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
+    return "Could not write file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) +
            (existed ? ".\r\nThe file on disk was left as it was." : ".\r\nNo file was written.");
 }
 
 std::string DamagedError(const std::string& path, int error, int restoreError)
 {
-    return "Could not write file \"" + PathForMessage(path) + "\".\r\n" + Reason(error) +
+    return "Could not write file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) +
            ".\r\nIts old content could not be put back either: " + Reason(restoreError) + ".";
 }
 
@@ -162,8 +162,8 @@ private:
         m_skippedBytes = 0;
     }
 
-    // The rules of IsValidUtf8, one byte at a time: the second byte of a three- or four-byte sequence has
-    // a narrower range so that overlong forms, surrogates and codes above U+10FFFF are refused.
+    // The rules of codepage::IsValidUtf8, one byte at a time: the second byte of a three- or four-byte
+    // sequence has a narrower range so that overlong forms, surrogates and codes above U+10FFFF are refused.
     void WatchUtf8(char c)
     {
         const auto b = static_cast<unsigned char>(c);
@@ -229,11 +229,11 @@ void AddLine(ReadResult& result, const std::string& raw, bool utf8, bool first, 
             view.remove_prefix(kByteOrderMark.size());
         view = Utf8Prefix(view, maxLength);
         result.unicodeLines.emplace_back(view);
-        result.lines.push_back(Utf8ToCp1252(view));
+        result.lines.push_back(codepage::Utf8ToCp1252(view));
         return;
     }
     std::string line = raw.substr(0, std::min(raw.size(), maxLength));
-    result.unicodeLines.push_back(Cp1252ToUtf8(line));
+    result.unicodeLines.push_back(codepage::Cp1252ToUtf8(line));
     result.lines.push_back(std::move(line));
 }
 
@@ -439,7 +439,7 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
     std::vector<std::string> utf8Lines;
     utf8Lines.reserve(lines.size());
     for (const std::string& line : lines)
-        utf8Lines.push_back(Cp1252ToUtf8(line));
+        utf8Lines.push_back(codepage::Cp1252ToUtf8(line));
     WriteResult result = WriteFileData(path, JoinLines(utf8Lines));
     result.encoding = TextEncoding::Utf8;
     return result;
@@ -450,7 +450,7 @@ WriteResult WriteUnicodeTextFile(const std::string& path, const std::vector<std:
 {
     const bool cp1252 = preferred == TextEncoding::Cp1252 &&
                         std::all_of(utf8Lines.begin(), utf8Lines.end(),
-                                    [](const std::string& line) { return FitsCp1252(line); });
+                                    [](const std::string& line) { return codepage::FitsCp1252(line); });
     if (!cp1252) {
         WriteResult result = WriteFileData(path, JoinLines(utf8Lines));
         result.encoding = TextEncoding::Utf8;
@@ -459,13 +459,8 @@ WriteResult WriteUnicodeTextFile(const std::string& path, const std::vector<std:
     std::vector<std::string> lines;
     lines.reserve(utf8Lines.size());
     for (const std::string& line : utf8Lines)
-        lines.push_back(Utf8ToCp1252(line));
+        lines.push_back(codepage::Utf8ToCp1252(line));
     return WriteFileData(path, JoinLines(lines));
-}
-
-std::string PathForMessage(const std::string& path)
-{
-    return Utf8ToCp1252ShowingBadBytes(path);
 }
 
 } // namespace documents

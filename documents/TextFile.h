@@ -28,8 +28,9 @@ inline constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 /// What reading a text file gave. Lines come without their line ends.
 struct ReadResult
 {
-    bool opened = false;            ///< false: the file could not be opened (error says why)
-    std::vector<std::string> lines; ///< code page 1252; a character it lacks is kUnmappableCharacter
+    bool opened = false; ///< false: the file could not be opened (error says why)
+    std::vector<std::string>
+        lines; ///< code page 1252; a character it lacks is kUnmappableCharacter (codepage/Cp1252.h)
     /// The same lines as UTF-8 with every character kept: what a text control shows and a save writes.
     std::vector<std::string> unicodeLines;
     bool moreInFile = false; ///< the file held more lines than were asked for
@@ -80,9 +81,5 @@ struct WriteResult
 /// of ending the process with SIGXFSZ and the user's text. Every write of this unit does it first; the
 /// program does it at start, for the libraries' writes too.
 void IgnoreFileSizeSignal();
-
-/// A path as it appears in a message: the file system's UTF-8 converted to code page 1252; a byte that is
-/// not part of valid UTF-8 shows as "\xFF".
-[[nodiscard]] std::string PathForMessage(const std::string& path);
 
 } // namespace documents

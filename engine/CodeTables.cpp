@@ -65,7 +65,8 @@ constexpr Table StandardCodeTable()
         t[code] = Play("--.--");
     for (std::size_t code : {211, 214, 243, 246})
         t[code] = Play("---.");
-    for (std::size_t code : {219, 251})
+    // Ü and ü share the sign of Û, as the Morse alphabet gives them.
+    for (std::size_t code : {219, 220, 251, 252})
         t[code] = Play("..--");
     return t;
 }

@@ -4,7 +4,7 @@ namespace engine {
 
 void Sounder::ToneOn(std::uint16_t frequencyHz)
 {
-    if (frequencyHz <= 18)
+    if (platform::IsSilentFrequency(frequencyHz))
         return;
     m_output.ToneOn(frequencyHz, m_waiter.KeyingInstant());
     m_sounding = true;

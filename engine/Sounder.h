@@ -13,7 +13,8 @@ class Sounder
 public:
     Sounder(platform::ToneOutput& output, const TimedWaiter& waiter) : m_output(output), m_waiter(waiter) {}
 
-    /// Starts the tone or changes its pitch without a gap; 18 Hz and below are ignored.
+    /// Starts the tone or changes its pitch without a gap; a silent frequency
+    /// (platform::IsSilentFrequency) is ignored.
     void ToneOn(std::uint16_t frequencyHz);
     /// Silences the tone; safe when already silent.
     void ToneOff();

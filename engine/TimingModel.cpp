@@ -25,14 +25,14 @@ std::int16_t ExtraSpacing(int k)
 
 } // namespace
 
-std::int32_t RoundHalfEven(long double value)
+long double RoundHalfEven(long double value)
 {
     // nearbyint follows the rounding mode, which is round-to-nearest-even unless someone changed it.
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
     const long double rounded = std::nearbyint(value);
     std::fesetround(saved);
-    return static_cast<std::int32_t>(rounded);
+    return rounded;
 }
 
 std::int16_t DotForSpeed(std::int16_t wordsPerMinute)
@@ -99,7 +99,7 @@ Validity TestForValidRanges(const CodeAttributes& record, platform::MessageBoxes
 
 std::int32_t ScaledDuration(const CodeAttributes& record, std::int32_t ms)
 {
-    return RoundHalfEven(static_cast<long double>(record.DelayForFastCPU) * ms);
+    return static_cast<std::int32_t>(RoundHalfEven(static_cast<long double>(record.DelayForFastCPU) * ms));
 }
 
 } // namespace engine

@@ -9,8 +9,9 @@
 
 namespace engine {
 
-/// Rounds to the nearest integer, halves to the even neighbour.
-[[nodiscard]] std::int32_t RoundHalfEven(long double value);
+/// Rounds to the nearest whole number, halves to the even neighbour, whatever the rounding mode. The
+/// result stays floating-point, so that any value can be rounded (a typed 1e30 included).
+[[nodiscard]] long double RoundHalfEven(long double value);
 
 /// The dot length in milliseconds for a speed in words per minute: round(1025 / wpm).
 [[nodiscard]] std::int16_t DotForSpeed(std::int16_t wordsPerMinute);

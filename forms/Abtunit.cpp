@@ -5,6 +5,7 @@
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
 #include "forms/IconView.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -36,6 +37,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 {
     InitFormResources();
     setObjectName(QStringLiteral("AboutForm"));
+    platform::FitOnShow(*this);
     setWindowTitle(QStringLiteral("About VNTL"));
     QPalette silver = palette();
     silver.setColor(QPalette::Window, kSilver);

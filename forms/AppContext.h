@@ -15,8 +15,11 @@
 #include "platform/core/Shell.h"
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "platform/qt/ParkedTextPath.h"
 #include "sending/SendState.h"
 #include "sending/ToneGate.h"
+
+#include <string>
 
 namespace forms {
 
@@ -41,14 +44,18 @@ struct Services
 class AppContext
 {
 public:
-    explicit AppContext(const Services& platformServices)
-        : services(platformServices), toneGate(platformServices.toneOutput),
+    /// parkedText: the file of this program's own for the text that keyboard translation parks.
+    explicit AppContext(const Services& platformServices, std::string parkedText = platform::ParkedTextPath())
+        : services(platformServices), parkedTextPath(std::move(parkedText)),
+          toneGate(platformServices.toneOutput),
           codeEngine(platformServices.clock, platformServices.eventPump, toneGate, codeAttributes)
     {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
     Services services;
+    /// Where keyboard translation parks the code window's text; deleted when the program ends.
+    std::string parkedTextPath;
     /// The way from the code engine to the tone output; shut when the program closes mid-character.
     sending::ToneGate toneGate;
     /// The applied sending settings; the Code Attributes dialog edits a copy.

@@ -2,6 +2,7 @@
 
 #include "engine/CodeEngine.h"
 #include "forms/SpinButton.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -71,6 +72,7 @@ TCodeAttrForm::TCodeAttrForm(CodeAttrServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("CodeAttrForm"));
     setWindowTitle(QStringLiteral("Code Attributes"));
+    platform::FitOnShow(*this);
     setModal(false);
 
     m_panel1 = new QFrame(this);

@@ -2,6 +2,7 @@
 
 #include "forms/CharacterPanels.h"
 #include "forms/FormFonts.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -73,6 +74,7 @@ BoxSelectionForm::BoxSelectionForm(BoxSelectionServices services, const Captions
 {
     setObjectName(QLatin1String(captions.objectName));
     setWindowTitle(QLatin1String(captions.title));
+    platform::FitOnShow(*this);
     setModal(false);
 
     m_frame = new QFrame(this);

@@ -3,7 +3,6 @@
 #include "engine/TimingModel.h"
 
 #include <cassert>
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -110,16 +109,6 @@ std::string_view SkipBlanksAndPlus(std::string_view text)
     return text;
 }
 
-// Rounds to a whole number, halves to the even neighbour, without converting to an integer type.
-double RoundHalfEvenReal(double value)
-{
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(saved);
-    return rounded;
-}
-
 } // namespace
 
 std::int16_t ReadEditInteger(std::string_view text)
@@ -222,7 +211,7 @@ void CodeAttrModel::Spin(AttrField field, std::string_view currentText, int step
     // Down wraps to the maximum and up to the minimum, wherever outside the range the step lands.
     const double wrap = step < 0 ? range.high : range.low;
     if (field == AttrField::DelayForFastCPU) {
-        const double stepped = RoundHalfEvenReal(ReadEditReal(currentText)) + step;
+        const double stepped = static_cast<double>(engine::RoundHalfEven(ReadEditReal(currentText))) + step;
         const double value = stepped >= range.low && stepped <= range.high ? stepped : wrap;
         m_working.DelayForFastCPU = value;
         m_view.SetEditText(field, FormatFactor(value));

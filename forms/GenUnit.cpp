@@ -1,5 +1,7 @@
 #include "forms/GenUnit.h"
 
+#include "platform/qt/ScreenFit.h"
+
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -60,6 +62,7 @@ TCodeGenForm::TCodeGenForm(CodeGenServices services, QWidget* parent)
       m_model(m_services.selection, m_services.boxes, m_services.beeper, *this)
 {
     setObjectName(QStringLiteral("CodeGenForm"));
+    platform::FitOnShow(*this);
     setWindowTitle(QStringLiteral("Standard - Group Selection"));
     setModal(false);
     QPalette silver = palette();

@@ -1,6 +1,6 @@
 #include "forms/Memo1View.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -17,12 +17,12 @@ namespace {
 
 QString FromCp1252(const std::string& text)
 {
-    return QString::fromStdString(documents::Cp1252ToUtf8(text));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(text));
 }
 
 std::string ToCp1252(const QString& text)
 {
-    return documents::Utf8ToCp1252(text.toStdString());
+    return codepage::Utf8ToCp1252(text.toStdString());
 }
 
 } // namespace
@@ -61,7 +61,7 @@ void Memo1View::ReplaceLine(int i, const std::string& text)
 
 void Memo1View::AddLine(const std::string& text)
 {
-    AddUnicodeLine(documents::Cp1252ToUtf8(text));
+    AddUnicodeLine(codepage::Cp1252ToUtf8(text));
 }
 
 void Memo1View::AddUnicodeLine(const std::string& text)
@@ -103,9 +103,12 @@ void Memo1View::Clear()
     m_memo.document()->setModified(false);
 }
 
+// Undo and deleting the selection work on the document directly, past the read-only of the code window
+// that echoes a sending: they check it themselves.
 void Memo1View::Undo()
 {
-    m_memo.undo();
+    if (!m_memo.isReadOnly())
+        m_memo.undo();
 }
 
 void Memo1View::CutSelection()
@@ -125,7 +128,8 @@ void Memo1View::Paste()
 
 void Memo1View::DeleteSelection()
 {
-    m_memo.textCursor().removeSelectedText();
+    if (!m_memo.isReadOnly())
+        m_memo.textCursor().removeSelectedText();
 }
 
 void Memo1View::SelectAll()

@@ -5,6 +5,7 @@
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
 #include "forms/IconView.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,6 +38,7 @@ TTitleForm::TTitleForm(std::chrono::milliseconds interval, QWidget* parent)
 {
     InitFormResources();
     setObjectName(QStringLiteral("TitleForm"));
+    platform::FitOnShow(*this);
     setWindowTitle(QStringLiteral("Vantrel"));
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -1,6 +1,6 @@
 #include "forms/TranslationView.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -24,7 +24,7 @@ template <typename T> T* Child(QWidget& window, const char* name)
 
 QString FromCp1252(std::string_view text)
 {
-    return QString::fromStdString(documents::Cp1252ToUtf8(text));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(text));
 }
 
 } // namespace
@@ -157,7 +157,7 @@ std::optional<std::string> TranslationView::TypedCharacters(const QKeyEvent& eve
     const QString text = event.text();
     if (text.isEmpty() || !text.at(0).isPrint())
         return std::nullopt;
-    return documents::Utf8ToCp1252(text.toStdString());
+    return codepage::Utf8ToCp1252(text.toStdString());
 }
 
 } // namespace forms

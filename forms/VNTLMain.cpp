@@ -1,6 +1,6 @@
 #include "forms/VNTLMain.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "forms/Abtunit.h"
 #include "forms/Attrunit.h"
 #include "forms/Barchr.h"
@@ -14,6 +14,7 @@
 #include "forms/MenuTable.h"
 #include "forms/PanelSounder.h"
 #include "generation/Generator.h"
+#include "platform/qt/ScreenFit.h"
 #include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
@@ -96,6 +97,7 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     CreateSelectionDialogs();
     FormCreate();
     FitWindowToDesign();
+    platform::FitOnShow(*this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -384,7 +386,7 @@ void TMainForm::ConnectCommands()
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
-        m_app.services.printer, std::move(practiceText));
+        m_app.services.printer, std::move(practiceText), m_app.parkedTextPath);
     m_translationView = std::make_unique<TranslationView>(*this);
     m_translator = std::make_unique<sending::Translator>(
         m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
@@ -562,10 +564,9 @@ void TMainForm::ConvertParagraphMarks()
 void TMainForm::Color1Click()
 {
     const std::optional<QColor> chosen =
-        m_app.services.appearanceDialogs.ChooseColor(this, m_lastDialogColor);
+        m_app.services.appearanceDialogs.ChooseColor(this, CodeWindowColor());
     if (!chosen)
         return;
-    m_lastDialogColor = *chosen;
     SetCodeWindowColor(*chosen);
 }
 
@@ -611,7 +612,19 @@ void TMainForm::MainMenuoff1Click()
 {
     m_mainMenuOff = !m_mainMenuOff;
     SetMarks(MenuHandle::MainMenuOff, m_mainMenuOff);
-    const QPoint origin = geometry().topLeft();
+    // The client area keeps its place on the screen and its size (but for the design's two pixels): only
+    // the frame and the menu bar come and go. The window is not fitted to the design scale again, which a
+    // font change since may have raised.
+    // What a window manager reports of a frameless window's place may not be where it is (it can read
+    // 0, 0 once the window has been reparented): the place it was given when it lost its frame counts.
+    if (m_mainMenuOff)
+        m_menuOffClientOrigin = m_client->mapToGlobal(QPoint(0, 0));
+    const QPoint clientOrigin = m_menuOffClientOrigin;
+    const QSize designGrowth(
+        m_clientLayout->Scaled(kMenuOffClientSize.width()) - m_clientLayout->Scaled(kClientSize.width()),
+        m_clientLayout->Scaled(kMenuOffClientSize.height()) - m_clientLayout->Scaled(kClientSize.height()));
+    const QSize clientSize =
+        m_mainMenuOff ? m_client->size() + designGrowth : m_client->size() - designGrowth;
     hide();
     for (QAction* item : TopLevelItems(true))
         item->setVisible(!m_mainMenuOff);
@@ -623,10 +636,17 @@ void TMainForm::MainMenuoff1Click()
                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_clientLayout->SetDesignSize(m_mainMenuOff ? kMenuOffClientSize : kClientSize);
     m_clientLayout->Move(m_panel1, m_mainMenuOff ? kMenuOffPanel1Rect : kPanel1Rect);
-    FitWindowToDesign();
-    // The client area stays where it was on the screen.
-    move(origin);
+    setMinimumSize(0, 0);
+    const int menuHeight = m_mainMenuOff ? 0 : menuBar()->sizeHint().height();
+    setGeometry(QRect(clientOrigin - QPoint(0, menuHeight), clientSize + QSize(0, menuHeight)));
     show();
+    // The menu bar may take another height than it asked for: the client area goes back to its place.
+    if (QLayout* own = layout())
+        own->activate();
+    const QPoint drift = m_client->mapToGlobal(QPoint(0, 0)) - clientOrigin;
+    if (!drift.isNull())
+        setGeometry(geometry().translated(-drift).adjusted(0, 0, 0, drift.y()));
+    setMinimumSize(minimumSizeHint());
 }
 
 void TMainForm::FitWindowToDesign()
@@ -696,7 +716,13 @@ void TMainForm::ExportAudio1Click()
 
 void TMainForm::Text1Click()
 {
+    // While a text is sent the code window is its echo, not an editor: no key, paste, cut or drop may
+    // change it, so that it ends up holding exactly what was sent. The echo itself writes through the
+    // document, which read-only does not stop.
+    const bool readOnly = m_memo1->isReadOnly();
+    m_memo1->setReadOnly(true);
     m_translator->Text1Click();
+    m_memo1->setReadOnly(readOnly);
     CloseIfAsked();
 }
 
@@ -720,16 +746,39 @@ bool TMainForm::Memo1KeyPress(const QKeyEvent& event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    m_app.toneGate.Shut();
-    if (m_translator->RequestQuit()) {
+    if (m_translator->Busy()) {
+        m_app.toneGate.Shut();
+        (void)m_translator->RequestQuit();
         event->ignore();
         hide();
         return;
     }
+    // The question is about the document: the text that keyboard translation parked comes back first.
+    if (m_translator->KeyboardActive())
+        m_translator->CancelBitBtnClick();
+    if (m_endConfirmed) {
+        m_documents->RemoveParkedText();
+    } else if (!m_documents->ReadyToEnd()) {
+        event->ignore();
+        // A close that waited for a sending to end is called off: the window comes back, as it was.
+        if (m_translator->CloseRequested()) {
+            m_translator->KeepRunning();
+            m_app.toneGate.Open();
+            show();
+        }
+        return;
+    }
+    m_app.toneGate.Shut();
     // A test pattern of the Code Attributes dialog may still be playing inside a handler: end it now, or
     // the closed program would linger until the pattern had run out.
     m_app.codeEngine.Abandon();
     QMainWindow::closeEvent(event);
+}
+
+void TMainForm::EndWithoutQuestions()
+{
+    m_endConfirmed = true;
+    close();
 }
 
 void TMainForm::CloseIfAsked()
@@ -740,8 +789,8 @@ void TMainForm::CloseIfAsked()
     // does not end the event loop by itself; and at start-up the loop may not be running yet, in which
     // case this waits for it.
     QTimer::singleShot(0, this, [this] {
-        close();
-        QCoreApplication::quit();
+        if (close())
+            QCoreApplication::quit();
     });
 }
 
@@ -762,7 +811,7 @@ void TMainForm::SetBlankPanelHourglass(bool hourglass)
 
 void TMainForm::SetPanel4Caption(const std::string& caption)
 {
-    m_panel4->SetCaption(QString::fromStdString(documents::Cp1252ToUtf8(caption)));
+    m_panel4->SetCaption(QString::fromStdString(codepage::Cp1252ToUtf8(caption)));
 }
 
 void TMainForm::SetCaptionToPath(const std::string& path)
@@ -786,7 +835,10 @@ void TMainForm::Beep()
 
 void TMainForm::EndProgram()
 {
-    close();
+    // File > Exit has asked its question already.
+    m_endConfirmed = true;
+    if (!close())
+        m_endConfirmed = false;
 }
 
 void TMainForm::Contents1Click()
@@ -901,6 +953,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_memo1) {
         if (event->type() == QEvent::KeyPress && Memo1KeyPress(*static_cast<QKeyEvent*>(event)))
+            return true;
+        // The text control lets composed input replace a selection even when it is read-only.
+        if (event->type() == QEvent::InputMethod && m_memo1->isReadOnly())
             return true;
         if (event->type() == QEvent::ShortcutOverride) {
             // Ctrl+Del is the Delete command's shortcut, not the text control's delete-word key.

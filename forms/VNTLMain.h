@@ -73,7 +73,7 @@ public:
     void Fonts1Click();
     /// The font dialog's Apply: the code window takes the font at once; no paragraph marks change.
     void FontDialog1Apply(const platform::FontChoice& choice);
-    /// Code Window > Colors: the code window's background, the dialog opening on the colour last chosen.
+    /// Code Window > Colors: the code window's background, the dialog opening on the current one.
     void Color1Click();
     /// Scroll bars on (vertical with word wrap, both without) or off; both menus' marks follow.
     void Scrollbars1Click();
@@ -134,6 +134,9 @@ public:
     void SetHourglass(bool hourglass) override;
     void Beep() override;
     void EndProgram() override;
+    /// Closes the window with no question asked, for a program told to end by a signal: nobody may be
+    /// there to answer. A running translation still ends first.
+    void EndWithoutQuestions();
 
     /// The code window as the document commands and the sender use it.
     [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }
@@ -182,8 +185,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    /// While a translation runs, closing ends it first: the window hides at once and closes, ending the
-    /// program, when the translation has returned.
+    /// Closing by any means does what File > Exit does: "Save text?" while the text is modified (Cancel
+    /// keeps the program open) and the parked text deleted. A translation that runs ends first: the
+    /// window hides at once and closes when the translation has returned; keyboard translation gives
+    /// its parked text back first, as Cancel does.
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -255,9 +260,12 @@ private:
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;
     bool m_mainMenuOff = false;
-    QColor m_lastDialogColor = Qt::black;
+    /// Where the client area lies on the screen while Main Menu Off is on.
+    QPoint m_menuOffClientOrigin;
     double m_designScale = 1.0;
     bool m_centered = false;
+    /// The close that comes next needs no "Save text?": Exit asked it, or nobody is there to answer.
+    bool m_endConfirmed = false;
 };
 
 } // namespace forms

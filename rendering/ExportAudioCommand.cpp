@@ -1,6 +1,6 @@
 #include "rendering/ExportAudioCommand.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
 #include "documents/TextFile.h"
 #include "documents/TextLines.h"
@@ -56,11 +56,11 @@ void ExportAudio1Click(const ExportAudioContext& context, const RenderSettings& 
     LinesInMemory text(std::move(lines));
 
     AudioTags tags;
-    tags.title = documents::Cp1252ToUtf8(name);
+    tags.title = codepage::Cp1252ToUtf8(name);
     tags.comment = SettingsComment(settings);
     tags.software = SoftwareName();
 
-    context.progressDialogs.Open("Export Audio", "Rendering \"" + documents::PathForMessage(*path) + "\"...");
+    context.progressDialogs.Open("Export Audio", "Rendering \"" + codepage::PathForMessage(*path) + "\"...");
     const ExportResult result = ExportAudio(*path, text, settings, tags, [&](const RenderProgress& progress) {
         return context.progressDialogs.Update(progress.fraction);
     });
@@ -71,7 +71,7 @@ void ExportAudio1Click(const ExportAudioContext& context, const RenderSettings& 
     if (!reason.empty())
         reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
     context.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
-                              "Could not export to file \"" + documents::PathForMessage(*path) + "\".\r\n" +
+                              "Could not export to file \"" + codepage::PathForMessage(*path) + "\".\r\n" +
                                   reason + ".\r\nNothing was written.");
 }
 

@@ -1,6 +1,6 @@
 #include "rendering/StreamLines.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <cerrno>
 #include <cstring>
@@ -86,8 +86,8 @@ std::optional<std::string> StreamLines::NextLine()
     if (m_first && view.starts_with(kByteOrderMark))
         view.remove_prefix(kByteOrderMark.size());
     m_first = false;
-    if (HasNonAscii(view) && documents::IsValidUtf8(view))
-        return documents::Utf8ToCp1252(view);
+    if (HasNonAscii(view) && codepage::IsValidUtf8(view))
+        return codepage::Utf8ToCp1252(view);
     return std::string(view);
 }
 

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# A private PulseAudio server with a null sink whose monitor can be recorded, for tests of real sound.
-#   eval "$(scripts/sound-server.sh start DIR)"   starts it and prints the variables to export
-#   scripts/sound-server.sh stop DIR              stops it
+# A private PulseAudio server with a null sink "nullsink" whose monitor can be recorded, for the tests and
+# benchmarks of real sound.
+#   scripts/sound-server.sh run COMMAND [ARGS...]   runs COMMAND with a server of its own, stopped after it,
+#                                                   unless PULSE_SERVER already names one; exits as it did
+#   eval "$(scripts/sound-server.sh start DIR)"     starts one and prints the variables to export
+#   scripts/sound-server.sh stop DIR                stops it
+# A script that needs the server starts with
+#   [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 set -euo pipefail
-cmd=${1:?start or stop}
-dir=${2:?folder for the server}
+cmd=${1:?run, start or stop}
+shift
+if [ "$cmd" = run ]; then
+  [ $# -gt 0 ] || { echo "usage: $0 run COMMAND [ARGS...]" >&2; exit 2; }
+  [ -z "${PULSE_SERVER:-}" ] || exec "$@"
+  server=$(mktemp -d)
+  trap '"$0" stop "$server/sound"; rm -rf "$server"' EXIT
+  # Assigned first: a server that does not start ends the run here, with start's message.
+  exports=$("$0" start "$server/sound")
+  eval "$exports"
+  status=0
+  "$@" || status=$?
+  exit $status
+fi
+dir=${1:?folder for the server}
 case "$cmd" in
 start)
   mkdir -p "$dir/config"
@@ -15,8 +33,10 @@ start)
     -L "module-null-sink sink_name=nullsink rate=48000 channels=1 format=s16le norewinds=1" \
     -L module-always-sink </dev/null >"$dir/server.log" 2>&1 &
   echo $! >"$dir/server.pid"
-  for _ in $(seq 1 100); do
+  # A loaded machine (a parallel build, CI) can take many seconds to start it; a server that died ends the wait.
+  for _ in $(seq 1 300); do
     pactl info >/dev/null 2>&1 && break
+    kill -0 "$(cat "$dir/server.pid")" 2>/dev/null || break
     sleep 0.1
   done
   pactl info >/dev/null 2>&1 || { echo "sound server did not start; see $dir/server.log" >&2; exit 1; }
@@ -33,7 +53,7 @@ stop)
   done
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 run COMMAND... | start DIR | stop DIR" >&2
   exit 2
   ;;
 esac

@@ -4,19 +4,10 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
+[ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 run_dir=$(mktemp -d)
-started=0
-cleanup() {
-  [ "$started" -eq 1 ] && "$root/scripts/sound-server.sh" stop "$run_dir/sound"
-  rm -rf "$run_dir"
-}
-trap cleanup EXIT
-if [ -z "${PULSE_SERVER:-}" ]; then
-  eval "$("$root/scripts/sound-server.sh" start "$run_dir/sound")"
-  started=1
-else
-  export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$run_dir}
-fi
+trap 'rm -rf "$run_dir"' EXIT
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$run_dir}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cd "$root/$build"
 # Real-sound tests share one sound server: they run one at a time, after the rest.

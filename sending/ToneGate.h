@@ -45,6 +45,8 @@ public:
     /// Silences every tone that follows; the sound stops with the next tone-off. A piece played from then
     /// on is not passed on.
     void Shut() { m_shut = true; }
+    /// Lets the tones through again: the close that shut the gate did not happen after all.
+    void Open() { m_shut = false; }
     [[nodiscard]] bool IsShut() const { return m_shut; }
 
 private:

@@ -91,6 +91,9 @@ public:
     [[nodiscard]] bool RequestQuit();
     /// A close was asked for while a translation ran.
     [[nodiscard]] bool CloseRequested() const { return m_quit; }
+    /// The close that RequestQuit announced was refused in the end (the user cancelled "Save text?"): the
+    /// program goes on, and pausing and typed keys work again.
+    void KeepRunning() { m_quit = false; }
     /// Text1Click or the sounding of typed keys is under way.
     [[nodiscard]] bool Busy() const { return m_busy > 0; }
 

@@ -140,6 +140,9 @@ void CommandLine::ShowCommandLineUsage()
     const std::string_view heading = m_helpRequested ? kHelpHeading : kInvalidHeading;
     std::string text(heading);
     text += kUsageText;
+    // Printed first, so that a script or a terminal has it while the box waits for its OK.
+    if (m_targets.printUsage)
+        m_targets.printUsage(m_helpRequested, text);
     m_targets.boxes.Show(m_helpRequested ? platform::MessageKind::Information : platform::MessageKind::Error,
                          platform::MessageButtons::OkHelp, kCommandLineHelpContext, text);
     if (m_helpRequested)

@@ -30,7 +30,13 @@ struct CommandLineTargets
     platform::MessageBoxes& boxes;
     CodeWindowLines& codeWindow;
     std::function<void()> closeMainWindow; ///< ends the program once the message loop starts
+    /// Prints the usage message (heading and text, as the box shows them) for the terminal: to standard
+    /// output when help was asked for (help true), to standard error after an invalid parameter.
+    std::function<void(bool help, const std::string& message)> printUsage = {};
 };
+
+/// The exit status of a program that an invalid command-line parameter ended, as for a usage error.
+inline constexpr int kInvalidParameterExitStatus = 2;
 
 enum class SpeedCheck
 {
@@ -57,8 +63,9 @@ public:
     /// TranslateAtStart, load the named file into the code window, or end the program.
     void ParseCommandLine(const std::vector<std::string>& parameters);
 
-    /// Shows the usage text: information when help was asked for; otherwise an error, after which the main
-    /// window is closed so that the program ends without loading, sending or saving anything.
+    /// Prints the usage text for the terminal and shows it: information when help was asked for; otherwise
+    /// an error, after which the main window is closed so that the program ends without loading, sending
+    /// or saving anything, with kInvalidParameterExitStatus.
     void ShowCommandLineUsage();
 
     /// Rejects, after an error box naming the current character speed, a code speed above it.
@@ -74,6 +81,9 @@ public:
     [[nodiscard]] bool TranslateAtStart() const { return m_translateAtStart; }
     /// An invalid parameter closed the main window: the program ends once start-up is done.
     [[nodiscard]] bool MainWindowClosed() const { return m_mainWindowClosed; }
+    /// The program's exit status as the command line decides it: kInvalidParameterExitStatus after an
+    /// invalid parameter, else 0.
+    [[nodiscard]] int ExitStatus() const { return m_mainWindowClosed ? kInvalidParameterExitStatus : 0; }
 
 private:
     enum class Step

@@ -1,10 +1,13 @@
 #include "startup/StartupSequence.h"
 
 #include "forms/FormResources.h"
+#include "platform/qt/QtMessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+
+#include <iostream>
 
 namespace startup {
 
@@ -33,30 +36,44 @@ void StartupSequence::Start()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/forms/vantrel.svg")));
     m_app.services.help.SetHelpFile("vntlw.hlp");
     TitleStage();
+    if (Ending())
+        return;
     WindowStage();
     // Start-up is measured to the shown main window.
-    if (m_settings.quitAfterShow)
+    if (m_settings.quitAfterShow || Ending())
         return;
     // The options stage (reading "vntlw.def") joins here, before the command line, so that the command
     // line overrides the options file.
     CommandLineStage();
+    if (Ending())
+        return;
     SendingAtStartStage();
 }
 
 int StartupSequence::Run()
 {
+    m_signals = std::make_unique<platform::TerminationSignals>([this](int) { EndOnSignal(); });
     Start();
     if (m_settings.quitAfterShow) {
         // Once the window has been laid out and painted, which is what start-up time is measured to.
         QApplication::processEvents();
         return 0;
     }
-    // An invalid parameter closed the main window, or the user closed it while the named file was sent:
-    // the loop would wait for a window that is gone.
-    if (m_mainForm->isHidden())
-        return 0;
+    // An invalid parameter closed the main window, the user closed it while the named file was sent, or a
+    // signal came: the loop would wait for a window that is gone.
+    if (Ending() || m_mainForm == nullptr || m_mainForm->isHidden())
+        return ExitStatus();
     QApplication::exec();
-    return 0;
+    return ExitStatus();
+}
+
+void StartupSequence::EndOnSignal()
+{
+    if (m_mainForm != nullptr)
+        m_mainForm->EndWithoutQuestions();
+    // Every loop ends, the nested ones of an open dialog or box too; a loop that starts later returns at
+    // once, and Run does not start the main one.
+    QCoreApplication::exit(0);
 }
 
 void StartupSequence::TitleStage()
@@ -86,9 +103,14 @@ void StartupSequence::WindowStage()
 void StartupSequence::CommandLineStage()
 {
     m_memo1Lines = std::make_unique<Memo1Lines>(*m_mainForm);
-    m_commandLine = std::make_unique<CommandLine>(
-        CommandLineTargets{m_app.codeAttributes, m_app.characterSelection.NoPause,
-                           m_app.services.messageBoxes, *m_memo1Lines, [this] { m_mainForm->close(); }});
+    // The usage goes to the terminal too, with its line breaks as the box shows them.
+    auto printUsage = [](bool help, const std::string& message) {
+        std::ostream& stream = help ? std::cout : std::cerr;
+        stream << platform::QtMessageBoxes::DisplayText(message).toLocal8Bit().toStdString() << std::endl;
+    };
+    m_commandLine = std::make_unique<CommandLine>(CommandLineTargets{
+        m_app.codeAttributes, m_app.characterSelection.NoPause, m_app.services.messageBoxes, *m_memo1Lines,
+        [this] { m_mainForm->close(); }, printUsage});
     m_commandLine->ParseCommandLine(m_settings.parameters);
 }
 

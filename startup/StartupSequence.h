@@ -6,6 +6,8 @@
 #include "startup/CommandLine.h"
 #include "startup/Memo1Lines.h"
 
+#include "platform/qt/TerminationSignals.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -39,6 +41,10 @@ struct StartupSettings
 ///   records take their start values -> title "Vantrel", help file "vntlw.hlp"
 ///   -> title window (no parameters only) -> main window -> options file -> command line
 ///   -> sending at start -> message loop until the main window closes
+///
+/// SIGTERM, SIGINT or SIGHUP at any stage ends the program as a close does, with no question asked: a
+/// running sending ends after its character, the stages still to come are skipped and the message loop
+/// ends; what the program leaves behind (its parked text) goes when it is destroyed.
 class StartupSequence
 {
 public:
@@ -49,8 +55,12 @@ public:
 
     /// Every stage before the message loop (only up to the main window with quitAfterShow).
     void Start();
-    /// Start, then the message loop until the main window has closed. Returns the exit code, 0.
+    /// Start, then the message loop until the main window has closed, with the termination signals caught
+    /// meanwhile. Returns the exit status: 0, or kInvalidParameterExitStatus after an invalid parameter.
     int Run();
+    /// The signal that ended the program, 0 for none. Once this object is gone (and everything it made
+    /// cleaned up), main ends by it: platform::EndBySignal.
+    [[nodiscard]] int EndingSignal() const { return m_signals ? m_signals->Caught() : 0; }
 
     [[nodiscard]] forms::AppContext& App() { return m_app; }
     /// The main window once the window stage has run.
@@ -65,6 +75,10 @@ private:
     void WindowStage();
     void CommandLineStage();
     void SendingAtStartStage();
+    /// A termination signal came: the program ends as soon as the handlers under way return.
+    void EndOnSignal();
+    [[nodiscard]] bool Ending() const { return EndingSignal() != 0; }
+    [[nodiscard]] int ExitStatus() const { return m_commandLine ? m_commandLine->ExitStatus() : 0; }
 
     StartupSettings m_settings;
     forms::AppContext m_app;
@@ -72,6 +86,7 @@ private:
     std::unique_ptr<forms::TMainForm> m_mainForm;
     std::unique_ptr<Memo1Lines> m_memo1Lines;
     std::unique_ptr<CommandLine> m_commandLine;
+    std::unique_ptr<platform::TerminationSignals> m_signals;
 };
 
 } // namespace startup

@@ -2,6 +2,8 @@
 #include "startup/DesktopServices.h"
 #include "startup/StartupSequence.h"
 
+#include "platform/qt/TerminationSignals.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -9,10 +11,19 @@ int main(int argc, char** argv)
     // Under a file-size limit a write fails and is reported, rather than ending the program (the sound
     // library's shared memory would otherwise end it at start).
     documents::IgnoreFileSizeSignal();
-    QApplication app(argc, argv);
-    startup::DesktopServices services;
-    startup::StartupSettings settings = startup::StartupSettings::FromApplication(argc, argv);
-    settings.soundOffMessage = [&services] { return services.SoundOffMessage(); };
-    startup::StartupSequence program(services.Services(), settings);
-    return program.Run();
+    int status = 0;
+    int endingSignal = 0;
+    {
+        QApplication app(argc, argv);
+        startup::DesktopServices services;
+        startup::StartupSettings settings = startup::StartupSettings::FromApplication(argc, argv);
+        settings.soundOffMessage = [&services] { return services.SoundOffMessage(); };
+        startup::StartupSequence program(services.Services(), settings);
+        status = program.Run();
+        endingSignal = program.EndingSignal();
+    }
+    // Everything is cleaned up by now; a program that a signal ended says so to its parent.
+    if (endingSignal != 0)
+        platform::EndBySignal(endingSignal);
+    return status;
 }

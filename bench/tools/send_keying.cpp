@@ -13,6 +13,7 @@
 // keying is written.
 
 #include "KeyingFile.h"
+#include "ToolOptions.h"
 
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
@@ -26,20 +27,16 @@
 
 #include <QCoreApplication>
 
-#include <sys/resource.h>
-
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
 struct Options
 {
-    int codeSpeed = 50;
-    int charSpeed = 50;
+    engine::CodeAttributes attributes;
     double seconds = 60.0;
     std::string expected;
     std::string sent;
@@ -49,34 +46,26 @@ struct Options
 
 bool Parse(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--code" && hasValue)
-            options.codeSpeed = std::atoi(argv[++i]);
-        else if (arg == "--char" && hasValue)
-            options.charSpeed = std::atoi(argv[++i]);
-        else if (arg == "--seconds" && hasValue)
-            options.seconds = std::atof(argv[++i]);
-        else if (arg == "--expected" && hasValue)
-            options.expected = argv[++i];
-        else if (arg == "--sent" && hasValue)
-            options.sent = argv[++i];
-        else if (arg == "--mode" && hasValue) {
-            const std::string mode = argv[++i];
-            if (mode == "relaxed")
-                options.mode = platform::LatencyMode::Relaxed;
-            else if (mode == "interactive")
-                options.mode = platform::LatencyMode::Interactive;
-            else
-                return false;
-        } else if (arg == "--dry-run")
-            options.dryRun = true;
-        else
-            return false;
-    }
-    return !options.expected.empty() && options.codeSpeed >= 3 && options.codeSpeed <= 50 &&
-           options.charSpeed >= 10 && options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
+    int codeSpeed = 50;
+    int charSpeed = 50;
+    std::string mode = "relaxed";
+    if (!bench::ParseOptions(argc, argv,
+                             {{"--code", &codeSpeed},
+                              {"--char", &charSpeed},
+                              {"--seconds", &options.seconds},
+                              {"--expected", &options.expected},
+                              {"--sent", &options.sent},
+                              {"--mode", &mode},
+                              {"--dry-run", &options.dryRun}}))
+        return false;
+    if (mode != "relaxed" && mode != "interactive")
+        return false;
+    options.mode = mode == "relaxed" ? platform::LatencyMode::Relaxed : platform::LatencyMode::Interactive;
+    const std::optional<engine::CodeAttributes> attributes = bench::AttributesForSpeeds(codeSpeed, charSpeed);
+    if (!attributes)
+        return false;
+    options.attributes = *attributes;
+    return !options.expected.empty();
 }
 
 // The benchmark's text: the pattern, a word gap, the pattern again, and so on.
@@ -87,14 +76,6 @@ void SendPatterns(engine::CodeEngine& code, int repetitions)
             code.WordGap();
         code.SendTestPattern();
     }
-}
-
-double CpuSeconds(int who = RUSAGE_SELF)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1.0e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 } // namespace
@@ -109,10 +90,7 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
-    engine::CodeAttributes attributes;
-    attributes.CodeSpeed = static_cast<std::int16_t>(options.codeSpeed);
-    attributes.CharSpeed = static_cast<std::int16_t>(options.charSpeed);
-    engine::Update_Code_Attributes(attributes, attributes.CodeSpeed, attributes.CharSpeed);
+    engine::CodeAttributes attributes = options.attributes;
 
     // The timing model: the same sending on a virtual clock.
     platform::VirtualClock virtualClock;
@@ -145,13 +123,13 @@ int main(int argc, char** argv)
     platform::TeeToneOutput tee(*opened.output, sent);
     engine::CodeEngine code(clock, pump, tee, attributes);
 
-    const double cpuBefore = CpuSeconds();
-    const double threadBefore = CpuSeconds(RUSAGE_THREAD);
+    const double cpuBefore = bench::CpuSeconds();
+    const double threadBefore = bench::CpuSeconds(RUSAGE_THREAD);
     const double wallBefore = clock.NowSeconds();
     SendPatterns(code, repetitions);
-    const double thread = CpuSeconds(RUSAGE_THREAD) - threadBefore;
+    const double thread = bench::CpuSeconds(RUSAGE_THREAD) - threadBefore;
     opened.output->Drain(3.0);
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = bench::CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
 
     if (!options.sent.empty() && !bench::WriteKeying(options.sent, sent.Events())) {

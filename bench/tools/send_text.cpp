@@ -24,6 +24,7 @@
 // any Qt platform (offscreen will do).
 
 #include "KeyingFile.h"
+#include "ToolOptions.h"
 
 #include "engine/TimingModel.h"
 #include "forms/Custom.h"
@@ -62,7 +63,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <optional>
@@ -73,8 +73,7 @@ namespace {
 
 struct Options
 {
-    int codeSpeed = 50;
-    int charSpeed = 50;
+    engine::CodeAttributes attributes;
     double seconds = 120.0;
     std::string expected;
     int keys = 0;
@@ -91,54 +90,32 @@ struct Options
 
 bool Parse(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--code" && hasValue)
-            options.codeSpeed = std::atoi(argv[++i]);
-        else if (arg == "--char" && hasValue)
-            options.charSpeed = std::atoi(argv[++i]);
-        else if (arg == "--seconds" && hasValue)
-            options.seconds = std::atof(argv[++i]);
-        else if (arg == "--expected" && hasValue)
-            options.expected = argv[++i];
-        else if (arg == "--keys" && hasValue)
-            options.keys = std::atoi(argv[++i]);
-        else if (arg == "--key-times" && hasValue)
-            options.keyTimes = argv[++i];
-        else if (arg == "--echoes" && hasValue)
-            options.echoes = argv[++i];
-        else if (arg == "--pause-at" && hasValue)
-            options.pauseAt = std::atof(argv[++i]);
-        else if (arg == "--idle" && hasValue)
-            options.idleSeconds = std::atof(argv[++i]);
-        else if (arg == "--keyboard-wait" && hasValue)
-            options.keyboardWaitSeconds = std::atof(argv[++i]);
-        else if (arg == "--stall-server" && hasValue)
-            options.stallServer = std::atoi(argv[++i]);
-        else if (arg == "--panels" && hasValue)
-            options.panels = std::atoi(argv[++i]);
-        else if (arg == "--panel-times" && hasValue)
-            options.panelTimes = argv[++i];
-        else
-            return false;
-    }
-    const bool speeds = options.codeSpeed >= 3 && options.codeSpeed <= 50 && options.charSpeed >= 10 &&
-                        options.charSpeed <= 50 && options.charSpeed >= options.codeSpeed;
+    int codeSpeed = 50;
+    int charSpeed = 50;
+    if (!bench::ParseOptions(argc, argv,
+                             {{"--code", &codeSpeed},
+                              {"--char", &charSpeed},
+                              {"--seconds", &options.seconds},
+                              {"--expected", &options.expected},
+                              {"--keys", &options.keys},
+                              {"--key-times", &options.keyTimes},
+                              {"--echoes", &options.echoes},
+                              {"--pause-at", &options.pauseAt},
+                              {"--idle", &options.idleSeconds},
+                              {"--keyboard-wait", &options.keyboardWaitSeconds},
+                              {"--stall-server", &options.stallServer},
+                              {"--panels", &options.panels},
+                              {"--panel-times", &options.panelTimes}}))
+        return false;
+    const std::optional<engine::CodeAttributes> attributes = bench::AttributesForSpeeds(codeSpeed, charSpeed);
+    if (!attributes)
+        return false;
+    options.attributes = *attributes;
     if (options.panels > 0)
-        return speeds && !options.panelTimes.empty();
+        return !options.panelTimes.empty();
     if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0 || options.stallServer > 0)
         return true;
-    return speeds && (options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty());
-}
-
-/// CPU seconds of the whole process (RUSAGE_SELF) or of the calling thread alone (RUSAGE_THREAD).
-double CpuSeconds(int who = RUSAGE_SELF)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1.0e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty();
 }
 
 /// The services of a main window that plays through output on clock and pump; the rest are fakes, so
@@ -158,13 +135,6 @@ struct WindowServices
     platform::ScriptedProgressDialogs progress;
     forms::Services services;
 };
-
-void SetSpeeds(engine::CodeAttributes& attributes, const Options& options)
-{
-    attributes.CodeSpeed = static_cast<std::int16_t>(options.codeSpeed);
-    attributes.CharSpeed = static_cast<std::int16_t>(options.charSpeed);
-    engine::Update_Code_Attributes(attributes, attributes.CodeSpeed, attributes.CharSpeed);
-}
 
 /// Notes the clock's time of every change of the code window's text while a sending fills it.
 class EchoLog
@@ -190,7 +160,7 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     platform::RecordingToneOutput model;
     WindowServices window(clock, pump, model);
     forms::AppContext app(window.services);
-    SetSpeeds(app.codeAttributes, options);
+    app.codeAttributes = options.attributes;
     forms::TMainForm form(app);
     // Shown like the real one: with word wrap on, the lines sent are the lines the window shows.
     form.show();
@@ -335,14 +305,14 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     std::optional<BlockProbe> probe;
     if (options.pauseAt >= 0.0)
         probe.emplace(clock);
-    const double cpuBefore = CpuSeconds();
-    const double threadBefore = CpuSeconds(RUSAGE_THREAD);
+    const double cpuBefore = bench::CpuSeconds();
+    const double threadBefore = bench::CpuSeconds(RUSAGE_THREAD);
     const double wallBefore = clock.NowSeconds();
     if (options.pauseAt >= 0.0)
         SchedulePause(form, output, clock, model, options, wallBefore, echoes);
     form.MenuItem("Text1")->trigger();
     const double ended = clock.NowSeconds();
-    const double thread = CpuSeconds(RUSAGE_THREAD) - threadBefore;
+    const double thread = bench::CpuSeconds(RUSAGE_THREAD) - threadBefore;
     if (echoes.is_open()) {
         echoes << "click " << wallBefore << '\n';
         for (std::size_t i = 0; i < log.times.size() && i < modelEchoes.size(); ++i)
@@ -352,7 +322,7 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     if (probe)
         std::printf("longest block of the window's thread: %.1f ms\n", 1000.0 * probe->longest);
     output.Drain(1.0);
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = bench::CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
     std::printf("sending time: %.1f s\n", wall);
     std::printf("cpu use: %.2f %%\n", 100.0 * cpu / wall);
@@ -376,12 +346,12 @@ int Wait(forms::TMainForm& form, const platform::Clock& clock, platform::EventPu
     const double settle = clock.NowSeconds() + 3.0;
     while (clock.NowSeconds() < settle)
         pump.WaitForEventsUntil(settle);
-    const double cpuBefore = CpuSeconds();
+    const double cpuBefore = bench::CpuSeconds();
     const double start = clock.NowSeconds();
     const double end = start + seconds;
     while (clock.NowSeconds() < end)
         pump.WaitForEventsUntil(end);
-    const double cpu = CpuSeconds() - cpuBefore;
+    const double cpu = bench::CpuSeconds() - cpuBefore;
     std::printf("%s: %.2f %%\n", keyboard ? "cpu use while Translate > Keyboard waits" : "cpu use while idle",
                 100.0 * cpu / (clock.NowSeconds() - start));
     if (keyboard)
@@ -511,7 +481,7 @@ int main(int argc, char** argv)
     platform::TeeToneOutput tee(*opened.output, sent);
     WindowServices window(clock, pump, tee);
     forms::AppContext context(window.services);
-    SetSpeeds(context.codeAttributes, options);
+    context.codeAttributes = options.attributes;
     forms::TMainForm form(context);
     form.show();
     QApplication::processEvents();

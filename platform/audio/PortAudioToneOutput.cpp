@@ -656,7 +656,7 @@ void PortAudioToneOutput::SendLive(const KeyingEvent& event)
 
 void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
-    if (frequencyHz <= 18)
+    if (IsSilentFrequency(frequencyHz))
         return;
     m_toneOn = true;
     SendLive({true, frequencyHz, atSeconds});

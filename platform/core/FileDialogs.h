@@ -17,7 +17,7 @@ struct FileDialogSettings
     std::string defaultExtension; ///< added to a typed name without one; empty: nothing is added
 };
 
-/// The Open and Save dialogs. In both, the directory the user moves to becomes the current directory.
+/// The Open and Save dialogs. Neither changes the current directory.
 class FileDialogs
 {
 public:

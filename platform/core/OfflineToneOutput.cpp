@@ -9,7 +9,7 @@ namespace platform {
 
 void OfflineToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
-    if (frequencyHz <= 18)
+    if (IsSilentFrequency(frequencyHz))
         return;
     m_log.Live({true, frequencyHz, atSeconds});
 }

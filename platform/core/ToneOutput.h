@@ -17,6 +17,13 @@ enum class LatencyMode
     Relaxed,
 };
 
+/// True for the frequencies that sound as silence: 18 Hz and below. ToneOn with one of them changes
+/// nothing, in every output and in the sounder.
+[[nodiscard]] constexpr bool IsSilentFrequency(std::uint16_t frequencyHz)
+{
+    return frequencyHz <= 18;
+}
+
 /// One keying event: on a clock for live keying, on a piece's own time line for a piece. It crosses to
 /// the audio thread by plain copy.
 struct KeyingEvent
@@ -44,7 +51,8 @@ public:
     static constexpr double kNever = std::numeric_limits<double>::infinity();
 
     virtual ~ToneOutput() = default;
-    /// Starts the tone, or changes its pitch without a gap when it already sounds.
+    /// Starts the tone, or changes its pitch without a gap when it already sounds; ignored for a silent
+    /// frequency (IsSilentFrequency).
     virtual void ToneOn(std::uint16_t frequencyHz, double atSeconds) = 0;
     /// Stops the tone; harmless when it is silent.
     virtual void ToneOff(double atSeconds) = 0;

@@ -1,5 +1,7 @@
 #include "platform/qt/AppearanceDialogs.h"
 
+#include "platform/qt/ScreenFit.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -19,6 +21,16 @@ QFont Plain(QFont font)
     return font;
 }
 
+std::optional<QColor> RunColorDialog(QColor initial, QWidget* parent, const QString& title)
+{
+    QColorDialog dialog(initial, parent);
+    dialog.setWindowTitle(title);
+    FitOnShow(dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
 } // namespace
 
 std::optional<FontChoice> QtAppearanceDialogs::ChooseFont(QWidget* parent, const FontChoice& initial,
@@ -33,14 +45,15 @@ std::optional<FontChoice> QtAppearanceDialogs::ChooseFont(QWidget* parent, const
     QFontDialog dialog(start, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QObject::tr("Font"));
+    FitOnShow(dialog);
     QColor color = initial.color;
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         QPushButton* colorButton =
             buttons->addButton(QObject::tr("Text &Colour..."), QDialogButtonBox::ActionRole);
         QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&dialog, &color] {
-            const QColor chosen = QColorDialog::getColor(color, &dialog, QObject::tr("Text Colour"));
-            if (chosen.isValid())
-                color = chosen;
+            if (const std::optional<QColor> chosen =
+                    RunColorDialog(color, &dialog, QObject::tr("Text Colour")))
+                color = *chosen;
         });
         if (apply) {
             QPushButton* applyButton = buttons->addButton(QDialogButtonBox::Apply);
@@ -56,10 +69,7 @@ std::optional<FontChoice> QtAppearanceDialogs::ChooseFont(QWidget* parent, const
 
 std::optional<QColor> QtAppearanceDialogs::ChooseColor(QWidget* parent, QColor initial)
 {
-    const QColor chosen = QColorDialog::getColor(initial, parent, QObject::tr("Colour"));
-    if (!chosen.isValid())
-        return std::nullopt;
-    return chosen;
+    return RunColorDialog(initial, parent, QObject::tr("Colour"));
 }
 
 } // namespace platform

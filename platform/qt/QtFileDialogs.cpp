@@ -1,5 +1,7 @@
 #include "platform/qt/QtFileDialogs.h"
 
+#include "platform/qt/ScreenFit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -58,13 +60,14 @@ QStringList QtFileDialogs::NameFilters(const std::string& filter)
     return filters;
 }
 
-std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings& settings, bool save) const
+std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings& settings, bool save)
 {
     auto dialog = std::make_unique<QFileDialog>(m_parent, QString::fromUtf8(settings.title));
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    FitOnShow(*dialog);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog->setDirectory(QDir::currentPath());
+    dialog->setDirectory(m_folder.isEmpty() ? QDir::currentPath() : m_folder);
     const QStringList filters = NameFilters(settings.filter);
     dialog->setNameFilters(filters);
     if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size())
@@ -93,7 +96,7 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
     if (!settings.fileName.empty())
         dialog->selectFile(QFile::decodeName(settings.fileName.c_str()));
     QObject::connect(dialog.get(), &QFileDialog::directoryEntered,
-                     [](const QString& directory) { QDir::setCurrent(directory); });
+                     [this](const QString& directory) { m_folder = directory; });
     return dialog;
 }
 
@@ -113,7 +116,7 @@ std::optional<std::string> QtFileDialogs::Run(const FileDialogSettings& settings
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog->selectedFiles().constFirst();
-    QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    m_folder = QFileInfo(chosen).absolutePath();
     return QFile::encodeName(chosen).toStdString();
 }
 

@@ -13,8 +13,9 @@ class QWidget;
 namespace platform {
 
 /// The Open and Save dialogs as Qt file dialogs. Qt's own dialog is used rather than the desktop's, so
-/// that the directory the user moves to can follow as the current directory and the filters match
-/// extensions in any letter case on every desktop.
+/// that the filters match extensions in any letter case on every desktop. A dialog opens in the folder
+/// the last one was left in (at first the current directory), and never changes the current directory:
+/// relative names given on the command line keep meaning what they meant.
 class QtFileDialogs final : public FileDialogs
 {
 public:
@@ -32,15 +33,15 @@ public:
     /// one: "txt" for "*.TXT"; empty for "*.*" and for entries without a single extension.
     [[nodiscard]] static QString FilterExtension(const std::string& filter, int index);
 
-    /// A dialog set up from settings, not yet run. While it lives, every directory the user enters in it
-    /// becomes the current directory.
-    [[nodiscard]] std::unique_ptr<QFileDialog> MakeDialog(const FileDialogSettings& settings,
-                                                          bool save) const;
+    /// A dialog set up from settings, not yet run, in the folder the last dialog was left in. While it
+    /// lives, the folder the user moves to is remembered for the next one.
+    [[nodiscard]] std::unique_ptr<QFileDialog> MakeDialog(const FileDialogSettings& settings, bool save);
 
 private:
     std::optional<std::string> Run(const FileDialogSettings& settings, bool save);
 
     QWidget* m_parent;
+    QString m_folder; ///< where the next dialog opens; empty: the current directory
 };
 
 } // namespace platform

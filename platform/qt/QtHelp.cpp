@@ -1,6 +1,7 @@
 #include "platform/qt/QtHelp.h"
 
 #include "platform/qt/HelpWindow.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,8 +19,10 @@ QtHelp::~QtHelp()
 
 void QtHelp::ShowTopic(int contextNumber)
 {
-    if (m_window == nullptr)
+    if (m_window == nullptr) {
         m_window = new HelpWindow;
+        FitOnShow(*m_window);
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal != m_window && modal != m_borrower)
         LendTo(modal);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtMessageBoxes.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,7 +60,7 @@ QString QtMessageBoxes::DisplayText(const std::string& text)
         }
         lines += c;
     }
-    return QString::fromStdString(documents::Cp1252ToUtf8(lines));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(lines));
 }
 
 MessageResult QtMessageBoxes::Show(MessageKind kind, MessageButtons buttons, int helpContext,
@@ -68,6 +69,7 @@ MessageResult QtMessageBoxes::Show(MessageKind kind, MessageButtons buttons, int
     QMessageBox box(IconOf(kind), Caption(kind), DisplayText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    FitOnShow(box);
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

@@ -1,7 +1,7 @@
 #include "platform/qt/QtPrinter.h"
 
-#include "documents/Cp1252.h"
-#include "documents/TextFile.h"
+#include "codepage/Cp1252.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -21,7 +21,7 @@ constexpr int kLastPage = 25;
 
 QString FromCp1252(const std::string& text)
 {
-    return QString::fromUtf8(documents::Cp1252ToUtf8(text));
+    return QString::fromUtf8(codepage::Cp1252ToUtf8(text));
 }
 
 } // namespace
@@ -42,6 +42,7 @@ std::optional<int> QtPrinter::RunPrintDialog()
         m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
                      "No printer is installed.\r\nYou can still print to a PDF file.");
     QPrintDialog dialog(&m_printer, m_parent);
+    FitOnShow(dialog);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(kFirstPage, kLastPage);
     m_printer.setFromTo(kFirstPage, kFirstPage);
@@ -58,6 +59,7 @@ std::optional<int> QtPrinter::RunPrintDialog()
 void QtPrinter::RunPrintSetupDialog()
 {
     QPageSetupDialog dialog(&m_printer, m_parent);
+    FitOnShow(dialog);
     dialog.exec();
 }
 
@@ -110,8 +112,8 @@ std::string QtPrinter::Destination() const
 {
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
         return "the file \"" +
-               documents::PathForMessage(QFile::encodeName(m_printer.outputFileName()).toStdString()) + "\"";
-    return "the printer \"" + documents::Utf8ToCp1252(m_printer.printerName().toStdString()) + "\"";
+               codepage::PathForMessage(QFile::encodeName(m_printer.outputFileName()).toStdString()) + "\"";
+    return "the printer \"" + codepage::Utf8ToCp1252(m_printer.printerName().toStdString()) + "\"";
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/qt/QtProgressDialogs.h"
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -13,7 +14,7 @@ constexpr int kSteps = 1000;
 
 QString FromCp1252(const std::string& text)
 {
-    return QString::fromStdString(documents::Cp1252ToUtf8(text));
+    return QString::fromStdString(codepage::Cp1252ToUtf8(text));
 }
 
 } // namespace
@@ -25,6 +26,7 @@ void QtProgressDialogs::Open(const std::string& title, const std::string& label)
 {
     m_dialog = std::make_unique<QProgressDialog>(FromCp1252(label), QStringLiteral("Cancel"), 0, kSteps);
     m_dialog->setWindowTitle(FromCp1252(title));
+    FitOnShow(*m_dialog);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);

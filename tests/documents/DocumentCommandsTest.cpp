@@ -82,7 +82,8 @@ protected:
                                        for (int i = 1; i <= 100; ++i)
                                            into.SetLine(i, "group " + std::to_string(i) + " " + fontName);
                                    return generation;
-                               }}};
+                               }},
+                              dir.File("VNTLW-1234.TMP")};
 
 private:
     fs::path m_oldDirectory;
@@ -285,7 +286,7 @@ TEST_F(DocumentCommandsTest, SaveTextQuestionDecidesWhetherTheCommandGoesOn)
             platform::ScriptedMessageBoxes messages;
             platform::ScriptedFileDialogs fileDialogs;
             DocumentCommands docs(window, mainWindow, textLines, messages, fileDialogs, printer,
-                                  {[] { return false; }, [] { return false; }, {}});
+                                  {[] { return false; }, [] { return false; }, {}}, work.File("VNTLW-1.TMP"));
             fs::create_directory(work.File("sub"));
             const std::string docPath = work.Write("sub/doc.txt", "old\r\n");
             const std::string otherPath = work.Write("other.txt", "other\r\n");
@@ -456,17 +457,47 @@ TEST_F(DocumentCommandsTest, CancelledQuestionLeavesTheStoreAsItWas)
     EXPECT_EQ(code.lines, Lines{"kept"});
 }
 
-TEST_F(DocumentCommandsTest, ExitDeletesTheTempFileOfTheCurrentDirectory)
+TEST_F(DocumentCommandsTest, ExitDeletesTheParkedTextFile)
 {
-    dir.Write("VNTLW.TMP", "parked\r\n");
+    const std::string parked = commands.ParkedTextPath();
+    dir.Write("VNTLW-1234.TMP", "parked\r\n");
     commands.Exit1Click();
-    EXPECT_FALSE(fs::exists(dir.File("VNTLW.TMP")));
+    EXPECT_FALSE(fs::exists(parked));
     EXPECT_TRUE(main.ended);
 
     main.ended = false;
     commands.Exit1Click(); // a missing file is no error
     EXPECT_TRUE(main.ended);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(DocumentCommandsTest, ReadyToEndAsksAboutUnsavedTextAndCancelKeepsEverything)
+{
+    const std::string parked = dir.Write("VNTLW-1234.TMP", "parked\r\n");
+    code.lines = {"my notes"};
+    code.modified = true;
+    boxes.Answer(MessageResult::Cancel);
+    EXPECT_FALSE(commands.ReadyToEnd());
+    ASSERT_EQ(BoxTexts(), Lines{"Save text?"});
+    EXPECT_TRUE(fs::exists(parked));
+    EXPECT_FALSE(main.ended) << "ReadyToEnd only asks; the caller ends the program";
+
+    boxes.Answer(MessageResult::No);
+    EXPECT_TRUE(commands.ReadyToEnd());
+    EXPECT_FALSE(fs::exists(parked));
+    EXPECT_EQ(code.lines, Lines{"my notes"});
+}
+
+TEST_F(DocumentCommandsTest, TheParkedTextGoesWithTheCommandsHoweverTheProgramEnds)
+{
+    const std::string parked = dir.File("VNTLW-99.TMP");
+    {
+        DocumentCommands program{code, main, textLines, boxes, dialogs, printer, {}, parked};
+        code.lines = {"parked"};
+        ASSERT_TRUE(program.SaveTextForKeyboard());
+        ASSERT_TRUE(fs::exists(parked));
+    }
+    EXPECT_FALSE(fs::exists(parked)) << "no Exit ran: a signal ends the program this way";
 }
 
 TEST_F(DocumentCommandsTest, EditKeepsTheFirst300Lines)
@@ -544,7 +575,7 @@ TEST_F(DocumentCommandsTest, KeyboardTranslationParksTheTextAndGetsItBack)
 
 TEST_F(DocumentCommandsTest, TempFileFailuresAreReported)
 {
-    const std::string temp = dir.File("VNTLW.TMP");
+    const std::string temp = commands.ParkedTextPath();
     code.lines = {"text"};
     EXPECT_FALSE(commands.RestoreTextAfterKeyboard()); // never written
     EXPECT_EQ(code.lines, Lines{"text"});

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "codepage/Cp1252.h"
 #include "documents/CodeWindowView.h"
-#include "documents/Cp1252.h"
 #include "documents/MainWindowView.h"
 
 #include <functional>
@@ -29,13 +29,13 @@ public:
     std::vector<std::string> edits; ///< the clipboard and undo commands, in order
 
     int LineCount() const override { return static_cast<int>(lines.size()); }
-    std::string Line(int i) const override { return documents::Utf8ToCp1252(UnicodeLine(i)); }
+    std::string Line(int i) const override { return codepage::Utf8ToCp1252(UnicodeLine(i)); }
     void ReplaceLine(int i, const std::string& text) override
     {
-        lines.at(Index(i)) = documents::Cp1252ToUtf8(text);
+        lines.at(Index(i)) = codepage::Cp1252ToUtf8(text);
         Changed();
     }
-    void AddLine(const std::string& text) override { AddUnicodeLine(documents::Cp1252ToUtf8(text)); }
+    void AddLine(const std::string& text) override { AddUnicodeLine(codepage::Cp1252ToUtf8(text)); }
     std::string UnicodeLine(int i) const override { return lines.at(Index(i)); }
     void AddUnicodeLine(const std::string& text) override
     {

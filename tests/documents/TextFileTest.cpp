@@ -1,7 +1,7 @@
 #include "documents/TextFile.h"
 
 #include "TempDirectory.h"
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -501,13 +501,6 @@ TEST(WriteTextFile, WhatIsWrittenReadsBackTheSame)
         EXPECT_EQ(back.lines, lines);
         EXPECT_EQ(back.encoding, encoding);
     }
-}
-
-TEST(PathForMessage, ShowsUtf8PathsInTheCodePageAndOtherBytesReadably)
-{
-    EXPECT_EQ(PathForMessage("/home/b\xC3\xA9la/a.txt"), "/home/b\xE9la/a.txt");
-    EXPECT_EQ(PathForMessage("/odd/\xE9.txt"), "/odd/\\xE9.txt");
-    EXPECT_EQ(PathForMessage("\xFF\xFE\xC3\xA9.txt"), "\\xFF\\xFE\xE9.txt");
 }
 
 } // namespace

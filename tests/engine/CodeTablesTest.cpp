@@ -67,7 +67,7 @@ std::map<int, Expected> ExpectedTable(CodeTable table)
             {"..-..", {200, 201, 232, 233}},
             {"--.--", {209, 241}},
             {"---.", {211, 214, 243, 246}},
-            {"..--", {219, 251}}};
+            {"..--", {219, 220, 251, 252}}};
         for (const auto& [pattern, codes] : accented)
             for (int code : codes)
                 t[code] = {CodeAction::Elements, pattern};
@@ -106,8 +106,8 @@ TEST(CodeTables, EdgeCases)
     const Case kCases[] = {
         {CodeTable::Standard, 'A', ".-"},           {CodeTable::Standard, 'a', ".-"},
         {CodeTable::BarChrUpperCase, 'a', ".-"},    {CodeTable::BarChrUpperCase, 'A', ".-.-"},
-        {CodeTable::Standard, 196, ".-.-"},         {CodeTable::Standard, 220, nullptr},
-        {CodeTable::Standard, 252, nullptr},        {CodeTable::BarChrUpperCase, 220, nullptr},
+        {CodeTable::Standard, 196, ".-.-"},         {CodeTable::Standard, 220, "..--"},
+        {CodeTable::Standard, 252, "..--"},         {CodeTable::BarChrUpperCase, 220, nullptr},
         {CodeTable::BarChrUpperCase, 196, nullptr}, {CodeTable::Standard, 219, "..--"},
         {CodeTable::Standard, 20, ".-.-.."},        {CodeTable::Standard, 182, ".-.-.."},
         {CodeTable::BarChrUpperCase, 20, ".-.-.."}, {CodeTable::BarChrUpperCase, 182, ".-.-.."},

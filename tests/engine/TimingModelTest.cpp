@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -179,6 +180,27 @@ TEST(TestForValidRanges, ReportsTheFirstFailureInOrder)
         EXPECT_EQ(boxes.Shown()[0].buttons, platform::MessageButtons::Ok);
         EXPECT_EQ(boxes.Shown()[0].helpContext, 0);
     }
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbourWhateverTheRoundingMode)
+{
+    struct Case
+    {
+        long double value, rounded;
+    };
+    // The last case is far outside every integer type, as a typed factor may be.
+    constexpr Case kCases[] = {{0.5L, 0.0L},  {1.5L, 2.0L},  {2.5L, 2.0L},   {-2.5L, -2.0L},
+                               {2.49L, 2.0L}, {2.51L, 3.0L}, {-0.4L, -0.0L}, {1e30L, 1e30L}};
+    const int saved = std::fegetround();
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << static_cast<double>(c.value));
+            EXPECT_EQ(engine::RoundHalfEven(c.value), c.rounded);
+        }
+        EXPECT_EQ(std::fegetround(), mode) << "the caller's rounding mode is left as it was";
+    }
+    std::fesetround(saved);
 }
 
 TEST(ScaledDuration, RoundsHalvesToEven)

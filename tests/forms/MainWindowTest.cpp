@@ -1,6 +1,7 @@
 #include "forms/BevelPanel.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
+#include "support/QtPrinting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -280,7 +281,7 @@ TEST_F(MainWindowTest, OtherFontChangesConvertNothing)
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
 }
 
-TEST_F(MainWindowTest, ColourDialogOpensOnTheLastChosenColour)
+TEST_F(MainWindowTest, ColourDialogOpensOnTheCurrentColour)
 {
     Trigger("Color1"); // cancelled
     EXPECT_EQ(form.CodeWindowColor(), QColor(192, 192, 192));
@@ -288,9 +289,12 @@ TEST_F(MainWindowTest, ColourDialogOpensOnTheLastChosenColour)
     Trigger("Colors1");
     EXPECT_EQ(form.CodeWindowColor(), QColor(255, 255, 200));
     Trigger("Color1");
-    ASSERT_EQ(services.appearanceDialogs.ColorInitials().size(), 3U);
-    EXPECT_EQ(services.appearanceDialogs.ColorInitials()[0], QColor(Qt::black));
-    EXPECT_EQ(services.appearanceDialogs.ColorInitials()[2], QColor(255, 255, 200));
+    // A colour given by other means than the dialog (the options file, say) is the one it opens on too.
+    form.SetCodeWindowColor(QColor(10, 20, 30));
+    Trigger("Color1");
+    EXPECT_EQ(services.appearanceDialogs.ColorInitials(),
+              (std::vector<QColor>{QColor(192, 192, 192), QColor(192, 192, 192), QColor(255, 255, 200),
+                                   QColor(10, 20, 30)}));
 }
 
 TEST_F(MainWindowTest, MainMenuOffHidesMenuAndBorderAndBack)
@@ -319,6 +323,35 @@ TEST_F(MainWindowTest, MainMenuOffHidesMenuAndBorderAndBack)
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
     EXPECT_EQ(form.centralWidget()->size(), Scaled(609, 401));
     EXPECT_EQ(form.findChild<QWidget*>("Panel1")->pos(), QPoint(-1, -1));
+}
+
+// The code window and everything around it stay where they are on the screen, at their size, whatever
+// the font did to the design scale meanwhile; only the frame and the menu bar come and go.
+TEST_F(MainWindowTest, MainMenuOffAndBackKeepTheWindowsPlaceAndSize)
+{
+    for (const bool largerFont : {false, true}) {
+        SCOPED_TRACE(largerFont ? "after a larger font" : "with the start font");
+        if (largerFont)
+            form.SetCodeWindowFont({QFont(form.Memo1()->font().family(), 24), Qt::black});
+        form.move(120, 90);
+        QApplication::processEvents();
+        const QRect window = form.geometry();
+        const QRect client(form.centralWidget()->mapToGlobal(QPoint(0, 0)), form.centralWidget()->size());
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE(testing::Message() << "cycle " << cycle);
+            Trigger("MainMenuoff1");
+            QApplication::processEvents();
+            const QRect clientOff(form.centralWidget()->mapToGlobal(QPoint(0, 0)),
+                                  form.centralWidget()->size());
+            EXPECT_EQ(clientOff.topLeft(), client.topLeft());
+            EXPECT_EQ(clientOff.size(), client.size() + Scaled(611, 403) - Scaled(609, 401))
+                << "the design's 611 x 403 for 609 x 401";
+            Trigger("MainMenuoff2");
+            QApplication::processEvents();
+            EXPECT_EQ(form.geometry(), window);
+            EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(120, 90));
+        }
+    }
 }
 
 TEST_F(MainWindowTest, RightClickAnywhereOpensThePopupMenuWithTheToneOff)

@@ -5,11 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -30,14 +31,9 @@ protected:
 
     void SetUp() override
     {
-        // Keyboard translation parks the text in the current directory: one of its own for each test.
-        ASSERT_TRUE(m_directory.isValid());
-        m_oldDirectory = QDir::currentPath();
-        QDir::setCurrent(m_directory.path());
         form.show();
         QApplication::processEvents();
     }
-    void TearDown() override { QDir::setCurrent(m_oldDirectory); }
 
     void Type(const QString& text)
     {
@@ -73,10 +69,6 @@ protected:
                     return false;
         return true;
     }
-
-private:
-    QTemporaryDir m_directory;
-    QString m_oldDirectory;
 };
 
 TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
@@ -103,6 +95,54 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
     EXPECT_TRUE(AllTopMenus(true));
     EXPECT_TRUE(form.MenuItem("Text1")->isChecked());
     EXPECT_FALSE(form.MenuItem("Keyboard1")->isChecked());
+}
+
+// During Translate > Text the code window is the echo, not an editor: typing, pasting, cutting, undoing,
+// deleting and dropping change nothing, and afterwards it holds exactly what was sent.
+TEST_F(SendingWiringTest, DuringTranslateTextTheCodeWindowTakesNoEdits)
+{
+    form.Memo1()->setPlainText("paris test");
+    QApplication::clipboard()->setText("PASTED");
+    auto key = [&](Qt::Key code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(form.Memo1(), &press);
+    };
+    QString shown;
+    // "p" is echoed at once, "a" 948 + 2735 ms later; the window is uncovered and holds the focus.
+    services.eventPump.At(4.0, [&] {
+        Type("XYZ");
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Return, Qt::NoModifier, "\r");
+        key(Qt::Key_Delete);
+        key(Qt::Key_V, Qt::ControlModifier);
+        form.Memo1()->selectAll();
+        key(Qt::Key_X, Qt::ControlModifier);
+        // The Edit commands' shortcuts still reach their items while the Edit menu is disabled.
+        for (const char* item : {"Paste1", "Cut1", "Delete1", "Undo1"}) {
+            form.MenuItem(item)->setEnabled(true);
+            form.MenuItem(item)->trigger();
+        }
+        QMimeData dropped;
+        dropped.setText("DROPPED");
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.Memo1()->viewport(), &drop);
+        QInputMethodEvent composed;
+        composed.setCommitString("IME");
+        QApplication::sendEvent(form.Memo1(), &composed);
+        shown = form.Memo1()->toPlainText();
+    });
+
+    form.MenuItem("Text1")->trigger();
+
+    EXPECT_EQ(shown.toStdString(), "pa");
+    EXPECT_EQ(form.Memo1()->toPlainText().toStdString(), "paris test") << "exactly what was sent";
+    EXPECT_EQ(Tones().size(), 20U) << "the whole text sounded, .--. .- .-. .. ... - . ... -";
+
+    // Once the sending has returned the window takes typing again.
+    form.Memo1()->moveCursor(QTextCursor::End);
+    Type("k");
+    EXPECT_EQ(form.Memo1()->toPlainText().toStdString(), "paris testk");
 }
 
 TEST_F(SendingWiringTest, TheCharacterBeingSoundedStaysInView)

@@ -76,17 +76,20 @@ TEST(QtFileDialogs, DialogStartsAsTheSettingsSay)
     EXPECT_EQ(open->selectedNameFilter(), QStringLiteral("Text files (*.TXT)"));
 }
 
-TEST(QtFileDialogs, TheDirectoryTheUserEntersBecomesCurrent)
+TEST(QtFileDialogs, TheFolderTheUserEntersIsWhereTheNextDialogOpensButNeverTheCurrentDirectory)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString before = QDir::currentPath();
     QtFileDialogs dialogs(nullptr);
-    const std::unique_ptr<QFileDialog> dialog =
+    const std::unique_ptr<QFileDialog> first =
         dialogs.MakeDialog({"Open File", kDocumentFilter, 1, "", ""}, false);
-    emit dialog->directoryEntered(dir.path()); // as the dialog reports a move
-    EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
-    QDir::setCurrent(before);
+    EXPECT_EQ(first->directory().absolutePath(), QDir(before).absolutePath());
+    emit first->directoryEntered(dir.path()); // as the dialog reports a move
+    EXPECT_EQ(QDir::currentPath(), before);
+    const std::unique_ptr<QFileDialog> next =
+        dialogs.MakeDialog({"Open File", kDocumentFilter, 1, "", ""}, false);
+    EXPECT_EQ(next->directory().canonicalPath(), QDir(dir.path()).canonicalPath());
 }
 
 // Save As of "notes" in "Text files" writes notes.txt, so that the new file shows under the dialog's own

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 #include "documents/FakeViews.h"
 #include "platform/core/Clock.h"
 #include "sending/SendView.h"
@@ -37,7 +37,7 @@ public:
     {
         codeWindow.lines.clear();
         for (const std::string& line : lines)
-            codeWindow.lines.push_back(documents::Cp1252ToUtf8(line));
+            codeWindow.lines.push_back(codepage::Cp1252ToUtf8(line));
         codeWindow.endsWithLineBreak = true; // as lines added to the window end
     }
     /// The code window's lines in code page 1252.
@@ -45,7 +45,7 @@ public:
     {
         std::vector<std::string> lines;
         for (const std::string& line : codeWindow.lines)
-            lines.push_back(documents::Utf8ToCp1252(line));
+            lines.push_back(codepage::Utf8ToCp1252(line));
         return lines;
     }
     /// The whole text in code page 1252, lines joined by CR LF.
@@ -61,7 +61,7 @@ public:
 
     void AppendToCodeWindow(std::string_view text) override
     {
-        LastLine() += documents::Cp1252ToUtf8(text);
+        LastLine() += codepage::Cp1252ToUtf8(text);
         codeWindow.onChange();
     }
     void AppendLineBreakToCodeWindow() override
@@ -76,11 +76,11 @@ public:
         if (key == '\r')
             codeWindow.lines.emplace_back();
         else if (key == '\b' && !last.empty())
-            last = documents::Cp1252ToUtf8(WithoutLastCharacter(documents::Utf8ToCp1252(last)));
+            last = codepage::Cp1252ToUtf8(WithoutLastCharacter(codepage::Utf8ToCp1252(last)));
         else if (key == '\b' && codeWindow.lines.size() > 1)
             codeWindow.lines.pop_back();
         else if (key != '\b')
-            last += documents::Cp1252ToUtf8(std::string_view(&key, 1));
+            last += codepage::Cp1252ToUtf8(std::string_view(&key, 1));
         codeWindow.onChange();
     }
 

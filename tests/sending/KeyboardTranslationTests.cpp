@@ -26,7 +26,7 @@ TEST_F(SendingTest, KeyboardTranslationParksTheTextAndTypedESoundsOneDotThenShow
     EXPECT_EQ(view.codeWindow.caretResets, 1);
     EXPECT_TRUE(view.keyboardChecked);
     EXPECT_FALSE(view.textChecked);
-    EXPECT_TRUE(std::filesystem::exists(std::string(documents::kTempFileName)));
+    EXPECT_TRUE(std::filesystem::exists(parkedText));
 
     std::string shownWhileSounding = "?";
     pump.At(0.040, [&] { shownWhileSounding = view.Text(); });
@@ -132,8 +132,8 @@ TEST_F(SendingTest, CancelPutsTheParkedTextBackOnceAndLaterKeysAreSilent)
 TEST_F(SendingTest, AnEmptyWindowParksAnEmptyFileAndComesBackEmpty)
 {
     translator.Keyboard1Click();
-    ASSERT_TRUE(std::filesystem::exists(std::string(documents::kTempFileName)));
-    EXPECT_EQ(std::filesystem::file_size(std::string(documents::kTempFileName)), 0u);
+    ASSERT_TRUE(std::filesystem::exists(parkedText));
+    EXPECT_EQ(std::filesystem::file_size(parkedText), 0u);
     (void)translator.Memo1KeyPress('e');
     translator.CancelBitBtnClick();
     EXPECT_TRUE(view.Lines().empty());
@@ -187,14 +187,14 @@ TEST_F(SendingTest, TypedKeysSoundInTheInteractiveLatencyModeAndTextInTheRelaxed
 TEST_F(SendingTest, AParkingFileThatCannotBeWrittenStopsKeyboardTranslationFromStarting)
 {
     // A folder in the file's place: the write cannot replace it.
-    std::filesystem::create_directory(std::string(documents::kTempFileName));
+    std::filesystem::create_directory(parkedText);
     view.SetLines({"precious"});
 
     translator.Keyboard1Click();
 
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].kind, platform::MessageKind::Error);
-    EXPECT_NE(boxes.Shown()[0].text.find("VNTLW.TMP"), std::string::npos);
+    EXPECT_NE(boxes.Shown()[0].text.find(parkedText), std::string::npos);
     EXPECT_NE(boxes.Shown()[0].text.find("Keyboard translation was not started"), std::string::npos);
     EXPECT_EQ(view.Lines(), (Lines{"precious"}));
     EXPECT_EQ(translator.Mode(), TranslationMode::None);
@@ -210,13 +210,13 @@ TEST_F(SendingTest, AParkingFileThatCannotBeReadBackIsReportedAndTheWindowKeepsI
     view.SetLines({"parked"});
     translator.Keyboard1Click();
     (void)translator.Memo1KeyPress('e');
-    std::filesystem::remove(std::string(documents::kTempFileName));
+    std::filesystem::remove(parkedText);
 
     translator.CancelBitBtnClick();
 
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].kind, platform::MessageKind::Error);
-    EXPECT_NE(boxes.Shown()[0].text.find("VNTLW.TMP"), std::string::npos);
+    EXPECT_NE(boxes.Shown()[0].text.find(parkedText), std::string::npos);
     EXPECT_EQ(view.Lines(), (Lines{"e"}));
     // The other steps of Cancel still take effect.
     EXPECT_TRUE(view.mainWindow.blankPanelShown);

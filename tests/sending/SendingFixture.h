@@ -26,25 +26,14 @@
 namespace sending {
 
 /// The sender on the virtual clock with the default attributes (3/13 wpm: dot 79, dash 237, pause after
-/// 79, character gap 2735, word gap 4103 ms), in a fresh current directory for VNTLW.TMP.
+/// 79, character gap 2735, word gap 4103 ms), with a fresh folder for the parked text of keyboard
+/// translation.
 class SendingTest : public testing::Test
 {
 protected:
     static constexpr std::int64_t kDot = 79, kDash = 237, kAfter = 79, kCharGap = 2735, kWordGap = 4103;
 
-    void SetUp() override
-    {
-        m_oldDirectory = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vntl-send-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_directory = pattern;
-        std::filesystem::current_path(m_directory);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_oldDirectory);
-        std::filesystem::remove_all(m_directory);
-    }
+    void TearDown() override { std::filesystem::remove_all(parkingFolder); }
 
     [[nodiscard]] Expected Keying() const { return Expected(kDot, kDash, kAfter); }
     /// What sounded from the start of the clock until now.
@@ -54,6 +43,16 @@ protected:
     }
     [[nodiscard]] bool ToneLeftOn() const { return !tone.Events().empty() && tone.Events().back().on; }
 
+    static std::filesystem::path MakeFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vntl-send-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "cannot create a temporary folder";
+        return pattern;
+    }
+
+    /// Made first, for the members that use it.
+    const std::filesystem::path parkingFolder = MakeFolder();
     platform::VirtualClock clock;
     platform::FakeEventPump pump{clock};
     platform::RecordingToneOutput tone{&clock};
@@ -66,14 +65,12 @@ protected:
     platform::ScriptedMessageBoxes boxes;
     platform::ScriptedFileDialogs fileDialogs;
     platform::RecordingPrinter printer;
+    /// Where keyboard translation parks the code window's text.
+    const std::string parkedText = (parkingFolder / "VNTLW-1.TMP").string();
     documents::DocumentCommands documents{view.codeWindow, view.mainWindow, textLines, boxes,
-                                          fileDialogs,     printer,         {}};
+                                          fileDialogs,     printer,         {},        parkedText};
     Translator translator{code,  pump, selection, textLines, documents, view.codeWindow, view.mainWindow,
                           state, view};
-
-private:
-    std::filesystem::path m_oldDirectory;
-    std::filesystem::path m_directory;
 };
 
 } // namespace sending

@@ -73,8 +73,10 @@ TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
         {"{ without NoPause", "{", false, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
         {"A-umlaut without NoPause", "\xC4", false, "Standard",
          Keying().Sign(".-.-").Silence(kCharGap).Silence(kWordGap)},
-        {"silent U-umlaut and % without NoPause", "\xDC%", false, "Standard",
+        {"silent thorn and % without NoPause", "\xDE%", false, "Standard",
          Keying().Silence(kCharGap).Silence(kCharGap).Silence(kWordGap)},
+        {"U-umlaut in both cases sounds as U-circumflex", "\xDC\xFC", false, "Standard",
+         Keying().Sign("..--").Silence(kCharGap).Sign("..--").Silence(kCharGap).Silence(kWordGap)},
         {"a word space", "e e", false, "Standard",
          Keying().Sign(".").Silence(kCharGap).Silence(kWordGap).Sign(".").Silence(kCharGap).Silence(
              kWordGap)},

@@ -51,7 +51,7 @@ TEST(CommandLineStage, InvalidParameterEndsTheProgramBeforeTheMessageLoop)
         QApplication::quit();
     });
     probe.start(0);
-    EXPECT_EQ(p.program.Run(), 0);
+    EXPECT_EQ(p.program.Run(), startup::kInvalidParameterExitStatus);
     EXPECT_FALSE(loopRan);
     EXPECT_EQ(p.program.TitleForm(), nullptr);
     ASSERT_EQ(p.services.messageBoxes.Shown().size(), 1u);

@@ -61,7 +61,11 @@ struct StartUp
     platform::ScriptedMessageBoxes boxes;
     FakeCodeWindow window;
     int closes = 0;
-    startup::CommandLine commandLine{{attributes, noPause, boxes, window, [this] { ++closes; }}};
+    /// The usage as printed for the terminal: to standard output (true) or standard error (false).
+    std::vector<std::pair<bool, std::string>> printed;
+    startup::CommandLine commandLine{
+        {attributes, noPause, boxes, window, [this] { ++closes; },
+         [this](bool help, const std::string& text) { printed.emplace_back(help, text); }}};
 };
 
 TEST(CommandLine, ParametersGiveSettingsMessagesAndWhatHappensNext)
@@ -163,6 +167,13 @@ TEST(CommandLine, ParametersGiveSettingsMessagesAndWhatHappensNext)
         }
         EXPECT_EQ(run.commandLine.MainWindowClosed(), !c.goesOn);
         EXPECT_EQ(run.closes, c.goesOn ? 0 : 1);
+        // A script sees the failure: the exit status of a usage error, and the usage on standard error;
+        // help goes to standard output. No other message is printed.
+        EXPECT_EQ(run.commandLine.ExitStatus(), c.goesOn ? 0 : startup::kInvalidParameterExitStatus);
+        std::vector<std::pair<bool, std::string>> printed;
+        if (c.message && (c.message->text == kHelpBox || c.message->text == kInvalidBox))
+            printed.emplace_back(c.message->text == kHelpBox, c.message->text);
+        EXPECT_EQ(run.printed, printed);
         EXPECT_EQ(!run.window.lines.empty(), c.loads);
         EXPECT_EQ(run.commandLine.TranslateAtStart(), c.sends);
         EXPECT_EQ(run.commandLine.HelpRequested(), c.message && c.message->text == kHelpBox);

@@ -1,8 +1,8 @@
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <gtest/gtest.h>
 
-namespace documents {
+namespace codepage {
 namespace {
 
 TEST(Cp1252, EveryCodeSurvivesTheWayThroughUtf8)
@@ -76,5 +76,12 @@ TEST(Cp1252, RecognisesWellFormedUtf8)
     }
 }
 
+TEST(PathForMessage, ShowsUtf8PathsInTheCodePageAndOtherBytesReadably)
+{
+    EXPECT_EQ(PathForMessage("/home/b\xC3\xA9la/a.txt"), "/home/b\xE9la/a.txt");
+    EXPECT_EQ(PathForMessage("/odd/\xE9.txt"), "/odd/\\xE9.txt");
+    EXPECT_EQ(PathForMessage("\xFF\xFE\xC3\xA9.txt"), "\\xFF\\xFE\xE9.txt");
+}
+
 } // namespace
-} // namespace documents
+} // namespace codepage

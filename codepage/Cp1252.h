@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace documents {
+namespace codepage {
 
 /// What a character outside code page 1252 becomes: DEL (127). It is plain ASCII, so it survives a save
 /// in either encoding, and neither code table sounds it; with NoPause on it also gets no character gap,
@@ -29,4 +29,8 @@ inline constexpr char kUnmappableCharacter = '\x7f';
 /// True when text is well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 [[nodiscard]] bool IsValidUtf8(std::string_view text);
 
-} // namespace documents
+/// A path as it appears in a message: the file system's UTF-8 converted to code page 1252; a byte that is
+/// not part of valid UTF-8 shows as "\xFF".
+[[nodiscard]] std::string PathForMessage(const std::string& path);
+
+} // namespace codepage

@@ -1,8 +1,8 @@
-#include "documents/Cp1252.h"
+#include "codepage/Cp1252.h"
 
 #include <array>
 
-namespace documents {
+namespace codepage {
 
 namespace {
 
@@ -160,4 +160,9 @@ bool IsValidUtf8(std::string_view text)
     return AllCharacters(text, [](char32_t) { return true; });
 }
 
-} // namespace documents
+std::string PathForMessage(const std::string& path)
+{
+    return Utf8ToCp1252ShowingBadBytes(path);
+}
+
+} // namespace codepage
