@@ -40,6 +40,14 @@ double Now()
     return SteadyClock().NowSeconds();
 }
 
+/// PortAudio's start and end (Pa_Initialize, Pa_Terminate) are program-wide: an output that opens while
+/// the worker of one before it still ends must wait for it.
+std::mutex& LibraryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 PaStream* AsStream(void* stream)
 {
     return static_cast<PaStream*>(stream);
@@ -455,9 +463,12 @@ struct PortAudioToneOutput::Core
             if (quit)
                 break;
         }
-        ClosePiece();
-        CloseLive();
-        Pa_Terminate();
+        {
+            const std::lock_guard<std::mutex> library(LibraryLock());
+            ClosePiece();
+            CloseLive();
+            Pa_Terminate();
+        }
         {
             const std::lock_guard<std::mutex> lock(mutex);
             workerDone = true;
@@ -489,6 +500,7 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
 {
     QuietAudioLibraries();
     Opened result;
+    const std::lock_guard<std::mutex> library(LibraryLock());
     PaError error = Pa_Initialize();
     if (error != paNoError) {
         result.failure = Failure::NoSoundSystem;
