@@ -25,9 +25,9 @@ constexpr std::uint32_t kOverflowSet = 1u << 31;
 constexpr std::uint32_t kOverflowOn = 1u << 16;
 
 /// A piece that has not begun to sound this long after it was asked for will not: the output goes on
-/// without it, on the clock. A stream normally starts within some tens of milliseconds; a loaded machine
-/// or a busy server may take a good part of a second.
-constexpr double kStartGraceSeconds = 2.0;
+/// without it, on the clock (a stream that starts later joins it in step). A stream normally starts
+/// within some tens of milliseconds; a loaded machine or a busy server may take a good part of a second.
+constexpr double kStartGraceSeconds = 1.0;
 /// A stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
 constexpr double kStallSeconds = 0.8;
 /// The live stream in the interactive shape closes when no key has sounded for this long.
@@ -114,6 +114,7 @@ struct PortAudioToneOutput::PieceStream
     PieceRenderer renderer;
     std::int64_t shift = -1; ///< samples of silence before the moment from; set by the first buffer
     std::int64_t written = 0;
+    std::int64_t skip = 0; ///< samples of the piece passed over at the start, once
     double appliedEnd = ToneOutput::kNever;
 
     // Shared.
@@ -124,7 +125,9 @@ struct PortAudioToneOutput::PieceStream
     std::atomic<bool> failed{false}; ///< will not sound: it could not start, or its stream stalled
     std::atomic<bool> closed{false}; ///< its stream is closed (callbacks stopped on purpose)
     std::atomic<bool> superseded{false};
-    double fallbackOrigin = ToneOutput::kNever; ///< the user interface's, once failed
+    /// Set by the user interface when the stream has not started in time: the instant at which the moment
+    /// from counts as heard from then on. A stream that starts later still joins in step with it.
+    std::atomic<double> lateOrigin{ToneOutput::kNever};
     std::atomic<int>* underruns = nullptr;
 
     void* stream = nullptr; ///< the worker's
@@ -139,10 +142,25 @@ struct PortAudioToneOutput::PieceStream
     {
         const double now = Now();
         const double heardFirst = now + dacDelay; // when this buffer's first sample is heard
-        if (shift < 0)
-            shift = std::max<std::int64_t>(0, std::llround((at - heardFirst) * rate));
-        origin.store(heardFirst + (static_cast<double>(shift - written) + lead) / rate,
+        if (shift < 0) {
+            // Sound that comes after the piece went on without it joins it where it has got to.
+            const double late = lateOrigin.load(std::memory_order_acquire);
+            const double target = std::isfinite(late) ? late : at;
+            shift = std::max<std::int64_t>(0, std::llround((target - heardFirst) * rate));
+            skip = std::isfinite(late) ? std::max<std::int64_t>(0, std::llround((heardFirst - target) * rate))
+                                       : 0;
+        }
+        origin.store(heardFirst + (static_cast<double>(shift - written - skip) + lead) / rate,
                      std::memory_order_release);
+        for (std::int64_t skipped = 0; skipped < skip;) {
+            const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(frames, skip - skipped));
+            renderer.Render(out, chunk);
+            skipped += static_cast<std::int64_t>(chunk);
+        }
+        if (skip > 0) {
+            written -= skip; // the stream's samples stay counted from its start
+            skip = 0;
+        }
         const double e = end.load(std::memory_order_acquire);
         if (e < appliedEnd) {
             renderer.End(e);
@@ -606,8 +624,9 @@ double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
     if (!m_piece)
         return -kNever;
     PieceStream& piece = *m_piece;
-    if (std::isfinite(piece.fallbackOrigin))
-        return piece.from + (nowSeconds - piece.fallbackOrigin);
+    const double late = piece.lateOrigin.load(std::memory_order_acquire);
+    if (std::isfinite(late))
+        return piece.from + (nowSeconds - late);
     const double origin = piece.origin.load(std::memory_order_acquire);
     const bool failed = piece.failed.load(std::memory_order_acquire);
     if (std::isfinite(origin)) {
@@ -620,16 +639,15 @@ double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
         }
         return piece.from + (nowSeconds - origin);
     }
-    // Not begun: the moment from waits for the sound, unless it does not come at all.
+    // Not begun: the moment from waits for the sound, unless it does not come in time; then the piece
+    // goes on on the clock, and a stream that starts later joins it in step.
     const double due = std::max(piece.at, piece.asked);
     if (!failed && nowSeconds < due + kStartGraceSeconds)
         return piece.from + std::min(0.0, nowSeconds - piece.at) - 1e-6;
-    piece.failed.store(true, std::memory_order_release);
     m_soundStopped = true;
-    piece.fallbackOrigin = due + (failed ? 0.0 : kStartGraceSeconds);
-    if (failed)
-        piece.fallbackOrigin = std::min(nowSeconds, piece.fallbackOrigin);
-    return piece.from + (nowSeconds - piece.fallbackOrigin);
+    const double from = failed ? std::min(nowSeconds, due + kStartGraceSeconds) : due + kStartGraceSeconds;
+    piece.lateOrigin.store(from, std::memory_order_release);
+    return piece.from + (nowSeconds - from);
 }
 
 bool PortAudioToneOutput::PieceSounds() const
