@@ -1,7 +1,10 @@
 #include "rendering/AudioFileWriter.h"
 
+#include "rendering/Mp3Encoder.h"
+
 #include "platform/core/WavFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -22,8 +25,8 @@ int SndfileFormat(AudioFormat format)
         return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
     case AudioFormat::OggVorbis:
         return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    case AudioFormat::Mp3:
-        return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    case AudioFormat::Mp3: // encoded with LAME itself
+        break;
     }
     return 0;
 }
@@ -38,6 +41,8 @@ bool IsPipe(int fd)
 }
 
 } // namespace
+
+AudioFileWriter::AudioFileWriter() = default;
 
 AudioFileWriter::~AudioFileWriter()
 {
@@ -56,7 +61,19 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
         static_assert(std::endian::native == std::endian::little, "WAV samples are little-endian");
         m_stream = true;
         const auto header = platform::WavHeader(sampleRateHz, 0xFFFFFFFFu);
-        WriteStream(header.data(), header.size());
+        WriteBytes(header.data(), header.size());
+        return m_error;
+    }
+    if (format == AudioFormat::Mp3) {
+        // LAME directly, at its fast settings: through libsndfile it runs at its slowest.
+        m_mp3 = std::make_unique<Mp3Encoder>();
+        if (std::string error = m_mp3->Open(sampleRateHz, tags, m_encoded); !error.empty())
+            return m_error = std::move(error);
+        const off_t start = ::lseek(fd, 0, SEEK_CUR);
+        if (start < 0)
+            return m_error = std::strerror(errno);
+        m_mp3AudioStart = static_cast<long long>(start) + static_cast<long long>(m_encoded.size());
+        WriteEncoded();
         return m_error;
     }
     SF_INFO info{};
@@ -66,11 +83,6 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
     m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (m_file == nullptr)
         return m_error = sf_strerror(nullptr);
-    if (format == AudioFormat::Mp3) {
-        // The fastest setting the encoder has; a pure tone needs none of the bits it would add.
-        double level = 1.0;
-        sf_command(m_file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
-    }
     for (const auto& [kind, text] :
          {std::pair{SF_STR_TITLE, &tags.title}, std::pair{SF_STR_COMMENT, &tags.comment},
           std::pair{SF_STR_SOFTWARE, &tags.software}}) {
@@ -80,7 +92,7 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
     return {};
 }
 
-void AudioFileWriter::WriteStream(const void* data, std::size_t bytes)
+void AudioFileWriter::WriteBytes(const void* data, std::size_t bytes)
 {
     const auto* from = static_cast<const char*>(data);
     while (bytes > 0 && m_error.empty()) {
@@ -96,39 +108,70 @@ void AudioFileWriter::WriteStream(const void* data, std::size_t bytes)
     }
 }
 
-void AudioFileWriter::WritePcm(const std::int16_t* pcm, std::size_t frames)
+void AudioFileWriter::WriteEncoded()
 {
-    if (m_stream) {
-        WriteStream(pcm, frames * sizeof(std::int16_t));
-    } else if (m_file != nullptr && m_error.empty()) {
-        const auto count = static_cast<sf_count_t>(frames);
-        if (sf_write_short(m_file, pcm, count) != count)
+    WriteBytes(m_encoded.data(), m_encoded.size());
+    m_encoded.clear();
+}
+
+void AudioFileWriter::Flush()
+{
+    if (m_mp3 != nullptr && m_error.empty() && m_buffered > 0) {
+        if (!m_mp3->Encode(m_pcm.data(), m_buffered, m_encoded))
+            m_error = "the MP3 encoder failed";
+        WriteEncoded();
+    } else if (m_stream) {
+        WriteBytes(m_pcm.data(), m_buffered * sizeof(std::int16_t));
+    } else if (m_file != nullptr && m_error.empty() && m_buffered > 0) {
+        const auto count = static_cast<sf_count_t>(m_buffered);
+        if (sf_write_short(m_file, m_pcm.data(), count) != count)
             m_error = sf_strerror(m_file);
     }
+    m_buffered = 0;
 }
 
 void AudioFileWriter::Write(std::span<const float> samples)
 {
     while (!samples.empty() && m_error.empty()) {
-        const std::size_t n = std::min(samples.size(), m_pcm.size());
-        platform::ToPcm16(samples.first(n), m_pcm.data());
-        WritePcm(m_pcm.data(), n);
+        const std::size_t n = std::min(samples.size(), m_pcm.size() - m_buffered);
+        platform::ToPcm16(samples.first(n), m_pcm.data() + m_buffered);
+        m_buffered += n;
         samples = samples.subspan(n);
+        if (m_buffered == m_pcm.size())
+            Flush();
     }
 }
 
 void AudioFileWriter::WriteSilence(std::size_t frames)
 {
-    static const std::array<std::int16_t, 4096> kZeros{};
     while (frames > 0 && m_error.empty()) {
-        const std::size_t n = std::min(frames, kZeros.size());
-        WritePcm(kZeros.data(), n);
+        const std::size_t n = std::min(frames, m_pcm.size() - m_buffered);
+        std::fill_n(m_pcm.begin() + static_cast<std::ptrdiff_t>(m_buffered), n, std::int16_t{0});
+        m_buffered += n;
         frames -= n;
+        if (m_buffered == m_pcm.size())
+            Flush();
     }
 }
 
 std::string AudioFileWriter::Close()
 {
+    Flush();
+    if (m_mp3 != nullptr && m_error.empty()) {
+        if (!m_mp3->Finish(m_encoded))
+            m_error = "the MP3 encoder failed";
+        WriteEncoded();
+        // The LAME tag takes the place of the empty first frame, now that the length is known.
+        const std::vector<unsigned char> tag = m_mp3->LameTag();
+        if (m_error.empty() && !tag.empty()) {
+            const ssize_t written = ::pwrite(m_fd, tag.data(), tag.size(), static_cast<off_t>(m_mp3AudioStart));
+            if (written < 0)
+                m_error = std::strerror(errno);
+            else if (static_cast<std::size_t>(written) != tag.size())
+                m_error = "the MP3 file's first frame could not be completed";
+        }
+        m_mp3.reset();
+    }
     if (m_file != nullptr) {
         const int status = sf_close(m_file);
         m_file = nullptr;

@@ -3,13 +3,16 @@
 #include "rendering/AudioFormat.h"
 #include "rendering/KeyingRenderer.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct sf_private_tag;
 
 namespace rendering {
+
+class Mp3Encoder;
 
 /// What a rendered file says about itself in its tags.
 struct AudioTags
@@ -19,13 +22,13 @@ struct AudioTags
     std::string software; ///< the program and its version
 };
 
-/// Encodes mono samples into an open file descriptor as WAV, FLAC, Ogg Vorbis or MP3 (libsndfile), or,
-/// into a pipe, as a WAV stream of unknown length. Samples are converted to 16 bits as the WAV files of
+/// Encodes mono samples into an open file descriptor as WAV, FLAC or Ogg Vorbis (libsndfile) or MP3
+/// (LAME, which the file must be seekable for), or, into a pipe, as a WAV stream of unknown length. Samples are converted to 16 bits as the WAV files of
 /// the offline output are. The descriptor stays the caller's: it is not closed here.
 class AudioFileWriter final : public SampleSink
 {
 public:
-    AudioFileWriter() = default;
+    AudioFileWriter();
     AudioFileWriter(const AudioFileWriter&) = delete;
     AudioFileWriter& operator=(const AudioFileWriter&) = delete;
     ~AudioFileWriter() override;
@@ -41,14 +44,22 @@ public:
     [[nodiscard]] const std::string& Error() const { return m_error; }
 
 private:
-    void WriteStream(const void* data, std::size_t bytes);
-    void WritePcm(const std::int16_t* pcm, std::size_t frames);
+    void WriteBytes(const void* data, std::size_t bytes);
+    /// Writes what the MP3 encoder has made.
+    void WriteEncoded();
+    /// Hands the buffered samples to the file and empties the buffer.
+    void Flush();
 
     sf_private_tag* m_file = nullptr;
     int m_fd = -1;
     bool m_stream = false;
+    std::unique_ptr<Mp3Encoder> m_mp3;
+    std::vector<unsigned char> m_encoded;
+    long long m_mp3AudioStart = 0; ///< where the LAME tag goes
     std::string m_error;
-    std::array<std::int16_t, 4096> m_pcm{};
+    // Samples go out in large writes: a long text is mostly silence, written as a few big blocks.
+    std::vector<std::int16_t> m_pcm = std::vector<std::int16_t>(std::size_t{1} << 16);
+    std::size_t m_buffered = 0;
 };
 
 } // namespace rendering

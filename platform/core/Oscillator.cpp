@@ -1,6 +1,7 @@
 #include "platform/core/Oscillator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -14,7 +15,18 @@ constexpr std::int64_t kRenormaliseEvery = 1024;
 } // namespace
 
 Oscillator::Oscillator(double sampleRateHz) : m_rate(sampleRateHz), m_rampSamples(kRampSeconds * sampleRateHz)
-{}
+{
+    static_assert(kTurns == kRenormaliseEvery + 1, "the table reaches from one anchor to the next");
+    m_turnRe.fill(1.0);
+    const auto rampSteps = static_cast<std::size_t>(std::floor(m_rampSamples)) + 1;
+    m_rampRe.resize(rampSteps);
+    m_rampIm.resize(rampSteps);
+    for (std::size_t k = 0; k < rampSteps; ++k) {
+        const double angle = std::numbers::pi * static_cast<double>(k) / m_rampSamples;
+        m_rampRe[k] = std::cos(angle);
+        m_rampIm[k] = std::sin(angle);
+    }
+}
 
 bool Oscillator::Changes(bool on, std::uint16_t frequencyHz) const
 {
@@ -95,21 +107,47 @@ std::int64_t Oscillator::DueSample(double& edgeLength) const
 
 void Oscillator::SetFrequency(std::uint16_t frequencyHz)
 {
+    // The anchor must be on the current sample: the phasor there is turned by the old table.
+    if (frequencyHz == m_turnsHz)
+        return;
+    m_turnsHz = frequencyHz;
     const double step = 2.0 * std::numbers::pi * frequencyHz / m_rate;
-    m_stepRe = std::cos(step);
-    m_stepIm = std::sin(step);
+    for (std::size_t k = 0; k < kTurns; ++k) {
+        m_turnRe[k] = std::cos(step * static_cast<double>(k));
+        m_turnIm[k] = std::sin(step * static_cast<double>(k));
+    }
+}
+
+void Oscillator::MoveAnchor(std::int64_t sample)
+{
+    assert(sample >= m_anchor && sample - m_anchor < static_cast<std::int64_t>(kTurns));
+    const auto k = static_cast<std::size_t>(sample - m_anchor);
+    const double re = m_re * m_turnRe[k] - m_im * m_turnIm[k];
+    m_im = m_re * m_turnIm[k] + m_im * m_turnRe[k];
+    m_re = re;
+    m_anchor = sample;
 }
 
 double Oscillator::Envelope(std::int64_t sample) const
 {
-    const double x = std::clamp((static_cast<double>(sample) - m_rampStart) / m_rampLength, 0.0, 1.0);
-    return m_rampFrom + (m_rampTo - m_rampFrom) * 0.5 * (1.0 - std::cos(std::numbers::pi * x));
+    double cosine = 0.0;
+    const std::int64_t k = sample - m_rampFirst;
+    if (m_rampLength == m_rampSamples && k >= 0 && k < static_cast<std::int64_t>(m_rampRe.size()) &&
+        static_cast<double>(sample) <= m_rampStart + m_rampLength) {
+        cosine = m_rampPhaseRe * m_rampRe[static_cast<std::size_t>(k)] -
+                 m_rampPhaseIm * m_rampIm[static_cast<std::size_t>(k)];
+    } else {
+        const double x = std::clamp((static_cast<double>(sample) - m_rampStart) / m_rampLength, 0.0, 1.0);
+        cosine = std::cos(std::numbers::pi * x);
+    }
+    return m_rampFrom + (m_rampTo - m_rampFrom) * 0.5 * (1.0 - cosine);
 }
 
 void Oscillator::StartFront(double edgeLength)
 {
     const Pending front = At(0);
     PopFront();
+    MoveAnchor(m_next);
     if (front.kind == Kind::Pitch) {
         SetFrequency(front.frequencyHz);
         return;
@@ -141,6 +179,11 @@ void Oscillator::StartFront(double edgeLength)
     m_rampTo = to;
     m_rampStart = start;
     m_rampLength = edgeLength;
+    // The edge's first sample is this one (a late edge starts here), so x never falls below zero.
+    m_rampFirst = m_next;
+    const double phase = std::numbers::pi * (static_cast<double>(m_next) - start) / edgeLength;
+    m_rampPhaseRe = std::cos(phase);
+    m_rampPhaseIm = std::sin(phase);
 }
 
 void Oscillator::Render(float* out, std::size_t frames) noexcept
@@ -160,18 +203,40 @@ void Oscillator::Render(float* out, std::size_t frames) noexcept
             end = std::min(end, rampEnd);
         }
 
+        const auto count = static_cast<std::size_t>(end - m_next);
+        // The anchor is never more than a table behind: it moves on at every multiple of its length.
+        assert(m_next >= m_anchor && end - m_anchor < static_cast<std::int64_t>(kTurns));
+        const auto turn = static_cast<std::size_t>(m_next - m_anchor);
+        const double* turnRe = m_turnRe.data() + turn;
+        const double* turnIm = m_turnIm.data() + turn;
+        const double re = m_re;
+        const double im = m_im;
         if (!m_ramping && m_level == 0.0) {
-            std::fill(out, out + (end - m_next), 0.0f);
-            out += end - m_next;
+            std::fill(out, out + count, 0.0f);
+        } else if (!m_ramping) {
+            const double gain = kAmplitude * m_level;
+            for (std::size_t i = 0; i < count; ++i)
+                out[i] = static_cast<float>(gain * (re * turnIm[i] + im * turnRe[i]));
+        } else if (m_rampLength == m_rampSamples) {
+            assert(m_next >= m_rampFirst && end - m_rampFirst <= static_cast<std::int64_t>(m_rampRe.size()));
+            const auto first = static_cast<std::size_t>(m_next - m_rampFirst);
+            const double* rampRe = m_rampRe.data() + first;
+            const double* rampIm = m_rampIm.data() + first;
+            const double phaseRe = m_rampPhaseRe;
+            const double phaseIm = m_rampPhaseIm;
+            const double from = m_rampFrom;
+            const double half = 0.5 * (m_rampTo - m_rampFrom);
+            for (std::size_t i = 0; i < count; ++i) {
+                const double envelope = from + half * (1.0 - (phaseRe * rampRe[i] - phaseIm * rampIm[i]));
+                out[i] = static_cast<float>(kAmplitude * envelope * (re * turnIm[i] + im * turnRe[i]));
+            }
         } else {
-            for (std::int64_t i = m_next; i < end; ++i) {
-                const double envelope = m_ramping ? Envelope(i) : m_level;
-                *out++ = static_cast<float>(kAmplitude * envelope * m_im);
-                const double re = m_re * m_stepRe - m_im * m_stepIm;
-                m_im = m_re * m_stepIm + m_im * m_stepRe;
-                m_re = re;
+            for (std::size_t i = 0; i < count; ++i) {
+                const double envelope = Envelope(m_next + static_cast<std::int64_t>(i));
+                out[i] = static_cast<float>(kAmplitude * envelope * (re * turnIm[i] + im * turnRe[i]));
             }
         }
+        out += count;
         m_next = end;
 
         if (m_ramping && m_next >= rampEnd) {
@@ -179,6 +244,7 @@ void Oscillator::Render(float* out, std::size_t frames) noexcept
             m_level = m_rampTo;
         }
         if (m_next % kRenormaliseEvery == 0) {
+            MoveAnchor(m_next);
             const double scale = 1.0 / std::sqrt(m_re * m_re + m_im * m_im);
             m_re *= scale;
             m_im *= scale;

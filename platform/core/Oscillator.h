@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -87,6 +88,8 @@ private:
     void StartFront(double edgeLength);
     void SetFrequency(std::uint16_t frequencyHz);
     [[nodiscard]] double Envelope(std::int64_t sample) const;
+    /// Moves the phasor's anchor to sample (at most kTurns - 1 samples on), the phase running on.
+    void MoveAnchor(std::int64_t sample);
 
     double m_rate;
     double m_rampSamples;
@@ -111,11 +114,23 @@ private:
     double m_rampStart = 0.0;
     double m_rampLength = 0.0;
 
-    // The tone is a rotating phasor: cheap, and its phase runs on through every change of pitch.
+    // The tone is a phasor anchored on a sample: sample n is the anchor's phasor turned by the table's
+    // n - anchor steps. Every sample is one product, with no chain from one sample to the next, and the
+    // phase runs on through every change of pitch. The anchor moves on at every multiple of kTurns - 1
+    // samples, so that the samples do not depend on how rendering is split into buffers.
+    static constexpr std::size_t kTurns = 1025;
     double m_re = 1.0;
     double m_im = 0.0;
-    double m_stepRe = 1.0;
-    double m_stepIm = 0.0;
+    std::int64_t m_anchor = 0;
+    std::uint16_t m_turnsHz = 0;
+    std::array<double, kTurns> m_turnRe{};
+    std::array<double, kTurns> m_turnIm{};
+    // A full-length edge's raised cosine, likewise: the table turns cos(pi x) on from its first sample.
+    std::vector<double> m_rampRe;
+    std::vector<double> m_rampIm;
+    double m_rampPhaseRe = 1.0;
+    double m_rampPhaseIm = 0.0;
+    std::int64_t m_rampFirst = 0;
 };
 
 } // namespace platform

@@ -37,8 +37,13 @@ namespace {
 
 std::int16_t ToPcm16(float sample)
 {
-    const float scaled = std::clamp(sample * 32767.0f, -32768.0f, 32767.0f);
-    return static_cast<std::int16_t>(static_cast<int>(scaled + std::copysign(0.5f, scaled)));
+    // Clipped after the half is added, which gives the same values as clipping before: in this order the
+    // compiler keeps it free of branches, and converts many samples at once.
+    const float scaled = sample * 32767.0f;
+    float rounded = scaled + std::copysign(0.5f, scaled);
+    rounded = rounded < -32768.0f ? -32768.0f : rounded;
+    rounded = rounded > 32767.0f ? 32767.0f : rounded;
+    return static_cast<std::int16_t>(static_cast<int>(rounded));
 }
 
 } // namespace
@@ -46,9 +51,16 @@ std::int16_t ToPcm16(float sample)
 void ToPcm16(std::span<const float> samples, std::int16_t* out)
 {
     // Rounded half away from zero by truncating after adding a half, which is several times faster than
-    // std::round: audio export converts every sample of a long text.
-    for (const float sample : samples)
-        *out++ = ToPcm16(sample);
+    // std::round: audio export converts every sample of a long text. Groups of a fixed size let the
+    // compiler convert a whole group in a few vector instructions.
+    constexpr std::size_t kGroup = 16;
+    std::size_t i = 0;
+    for (; i + kGroup <= samples.size(); i += kGroup) {
+        for (std::size_t j = 0; j < kGroup; ++j)
+            out[i + j] = ToPcm16(samples[i + j]);
+    }
+    for (; i < samples.size(); ++i)
+        out[i] = ToPcm16(samples[i]);
 }
 
 std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples)

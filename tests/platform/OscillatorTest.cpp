@@ -74,6 +74,24 @@ TEST(Oscillator, RenderingDoesNotDependOnTheBuffers)
     }
 }
 
+TEST(Oscillator, ALongToneKeepsItsPhaseAndLevel)
+{
+    // Two minutes of one tone: each sample is the exact sine to within float precision, however far
+    // from the start, so the phasor neither drifts in phase nor grows or shrinks.
+    constexpr double kOn = 1000.3;
+    constexpr std::uint16_t kHz = 733;
+    constexpr std::size_t kFrames = 120 * 48000;
+    const std::vector<float> out = Render({{true, kHz, kOn}}, kFrames, 997);
+    const double step = 2.0 * std::numbers::pi * kHz / kRate;
+    const double start = kOn - kRamp / 2.0;
+    double largest = 0.0;
+    for (std::size_t i = static_cast<std::size_t>(kOn + kRamp); i < kFrames; ++i) {
+        const double wanted = Oscillator::kAmplitude * std::sin(step * (static_cast<double>(i) - start));
+        largest = std::max(largest, std::abs(static_cast<double>(out[i]) - wanted));
+    }
+    EXPECT_LT(largest, 1e-6);
+}
+
 TEST(Oscillator, CommandsThatChangeNothingAreIgnored)
 {
     Oscillator oscillator(kRate);

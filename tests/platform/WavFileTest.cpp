@@ -119,8 +119,17 @@ TEST_F(WavFileTest, AFailedWriteLeavesTheOldFileAlone)
 
 TEST(ToPcm16, RoundsAndClips)
 {
-    EXPECT_EQ(ToPcm16({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f}),
-              (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32768}));
+    const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 1.0e-5f, -1.0e-5f};
+    const std::vector<std::int16_t> wanted = {0, 16384, -16384, 32767, -32767, 32767, -32768, 0, 0};
+    EXPECT_EQ(ToPcm16(samples), wanted);
+    // Long buffers are converted in groups: every position of a group and the rest after the last one.
+    std::vector<float> longer;
+    std::vector<std::int16_t> longerWanted;
+    for (std::size_t i = 0; i < 5 * samples.size(); ++i) {
+        longer.push_back(samples[(i * 4) % samples.size()]);
+        longerWanted.push_back(wanted[(i * 4) % samples.size()]);
+    }
+    EXPECT_EQ(ToPcm16(longer), longerWanted);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace rendering {
@@ -100,11 +101,14 @@ std::vector<std::string> Names(const TempFolder& folder)
     return names;
 }
 
+// Beyond Latin-1 and beyond 16 bits, as a file name can be.
+constexpr const char* kTitle = "Grüße ☃ \xF0\x9D\x84\x9E";
+
 ExportResult Export(const std::string& path, const std::vector<std::string>& lines,
                     const RenderSettings& settings, const ProgressCallback& progress = {})
 {
     LinesInMemory text(lines);
-    return ExportAudio(path, text, settings, {"Title", "Comment", "Vantrel"}, progress);
+    return ExportAudio(path, text, settings, {kTitle, "Comment", "Vantrel"}, progress);
 }
 
 TEST(AudioExport, WavHoldsTheMarksAndSpacesOfTheTimingModelAndTheTone)
@@ -155,8 +159,11 @@ std::vector<std::int16_t> ReadWithSndfile(const std::string& path, SF_INFO& info
     }
     std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames));
     EXPECT_EQ(sf_read_short(file, samples.data(), info.frames), info.frames);
-    EXPECT_STREQ(sf_get_string(file, SF_STR_TITLE), "Title");
+    EXPECT_STREQ(sf_get_string(file, SF_STR_TITLE), kTitle);
     EXPECT_STREQ(sf_get_string(file, SF_STR_COMMENT), "Comment");
+    // libsndfile adds its own name to it.
+    const char* software = sf_get_string(file, SF_STR_SOFTWARE);
+    EXPECT_TRUE(software != nullptr && std::string_view(software).starts_with("Vantrel")) << (software != nullptr ? software : "no software tag");
     sf_close(file);
     return samples;
 }
@@ -185,6 +192,9 @@ TEST(AudioExport, FlacHoldsTheSamplesOfTheWavLosslesslyAndEveryFormatItsTags)
         SF_INFO info{};
         const std::vector<std::int16_t> samples = ReadWithSndfile(folder.File(name), info);
         EXPECT_EQ(info.samplerate, SampleRateFor(*AudioFormatForPath(name)));
+        // The encoder's delay and padding are marked in the file and left out by players: the length is
+        // the WAV file's, at the file's own rate.
+        EXPECT_EQ(info.frames * 48000, static_cast<sf_count_t>(wav.size()) * info.samplerate);
         const std::vector<platform::Mark> found = platform::FindMarks(samples, info.samplerate);
         const platform::KeyingComparison comparison = platform::CompareMarks(found, model.marks);
         EXPECT_EQ(comparison.mismatch, "");
