@@ -550,7 +550,7 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
         return result;
     }
     const double start = Now();
-    while (trial->lastBuffer.load() == 0.0 && Now() - start < startTimeoutSeconds / 2.0)
+    while (trial->lastBuffer.load() == 0.0 && Now() - start < startTimeoutSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const bool playing = trial->lastBuffer.load() != 0.0;
     Core::CloseStream(trial->stream);

@@ -66,11 +66,11 @@ public:
     };
 
     /// Opens the device named "pulse" when there is one (the sound server), else the default output, and
-    /// tries a stream in the given mode, waiting for at most startTimeoutSeconds until it runs steadily: a
-    /// stream that opens but is never asked for audio counts as a failure (NotPlaying). Blocks: call it
-    /// off the user interface's thread.
+    /// tries a stream in the given mode, waiting for at most startTimeoutSeconds until it is asked for audio
+    /// (a slow machine or build may take a good part of a second): a stream that opens but is never asked for
+    /// audio counts as a failure (NotPlaying). Blocks: call it off the user interface's thread.
     [[nodiscard]] static Opened Open(LatencyMode mode = LatencyMode::Relaxed,
-                                     double startTimeoutSeconds = 1.0);
+                                     double startTimeoutSeconds = 2.0);
 
     /// Stops every stream at once and ends the worker (for at most a second and a half; a worker stuck in
     /// a sound server that does not answer is left to the end of the process).
