@@ -16,6 +16,7 @@
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "platform/qt/ParkedTextPath.h"
+#include "practice/Course.h"
 #include "sending/SendState.h"
 #include "sending/ToneGate.h"
 
@@ -65,6 +66,9 @@ public:
     documents::TextLines textLines;
     /// The flags that sending shares with the windows.
     sending::SendState sendState;
+    /// The Koch lesson, the last scored copy and the practice history; keeps nothing on disk until
+    /// start-up opens it on the user's folders.
+    practice::Course course;
 };
 
 } // namespace forms

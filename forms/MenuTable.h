@@ -56,6 +56,8 @@ enum class MenuHandle
     GroupSelection,
     CustomSelection,
     BarredCharacters,
+    KochLesson,
+    Progress,
     Fonts,
     Colors,
     ScrollBars,

@@ -1,6 +1,7 @@
 #include "forms/TranslationView.h"
 
 #include "codepage/Cp1252.h"
+#include "forms/Kbcopy.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -29,13 +30,14 @@ QString FromCp1252(std::string_view text)
 
 } // namespace
 
-TranslationView::TranslationView(QWidget& window)
+TranslationView::TranslationView(QWidget& window, TKBForm* copy, std::function<bool()> keyboardCopyOn)
     : m_memo1(Child<QPlainTextEdit>(window, "Memo1")),
       m_startBitBtn(Child<QPushButton>(window, "StartBitBtn")),
       m_pauseBitBtn(Child<QPushButton>(window, "PauseBitBtn")),
       m_helpBitBtn(Child<QPushButton>(window, "HelpBitBtn")), m_text1(Child<QAction>(window, "Text1")),
       m_keyboard1(Child<QAction>(window, "Keyboard1")),
-      m_sendingStatus(Child<QLabel>(window, "SendingStatus")), m_window(window)
+      m_sendingStatus(Child<QLabel>(window, "SendingStatus")), m_window(window), m_copy(copy),
+      m_keyboardCopyOn(std::move(keyboardCopyOn))
 {
     // In the order of sending::TopMenu.
     constexpr const char* kNames[2][5] = {{"File1", "Translate1", "Edit1", "Options1", "Help1"},
@@ -139,6 +141,34 @@ void TranslationView::CheckTranslationItems(bool text, bool keyboard)
     m_keyboard1->setChecked(keyboard);
 }
 
+bool TranslationView::KeyboardCopyOn() const
+{
+    return m_copy != nullptr && m_keyboardCopyOn && m_keyboardCopyOn();
+}
+
+bool TranslationView::KeyboardCopyShowing() const
+{
+    return m_copy != nullptr && m_copy->isVisible();
+}
+
+void TranslationView::ShowKeyboardCopy()
+{
+    if (m_copy != nullptr)
+        m_copy->ShowForSending();
+}
+
+void TranslationView::FocusKeyboardCopy(bool caretToStart)
+{
+    if (m_copy != nullptr)
+        m_copy->FocusCopy(caretToStart);
+}
+
+void TranslationView::EnableKeyboardCopyButton(sending::Button button, bool enabled)
+{
+    if (m_copy != nullptr)
+        m_copy->EnableButton(button, enabled);
+}
+
 std::optional<std::string> TranslationView::TypedCharacters(const QKeyEvent& event)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -158,6 +188,12 @@ std::optional<std::string> TranslationView::TypedCharacters(const QKeyEvent& eve
     if (text.isEmpty() || !text.at(0).isPrint())
         return std::nullopt;
     return codepage::Utf8ToCp1252(text.toStdString());
+}
+
+void TranslationView::KeyboardCopySendingEnded(const std::vector<std::string>& sent, bool finished)
+{
+    if (onKeyboardCopyEnded)
+        onKeyboardCopyEnded(sent, finished);
 }
 
 } // namespace forms

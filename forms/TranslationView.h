@@ -5,8 +5,10 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -17,14 +19,18 @@ class QWidget;
 
 namespace forms {
 
+class TKBForm;
+
 /// The sender's view of the main window, found by the controls' object names under window: the code
 /// window "Memo1", the buttons "StartBitBtn", "PauseBitBtn" and "HelpBitBtn", the top-level menu items
-/// "File1" ... "Help1" and "File2" ... "Help2", and "Text1" and "Keyboard1". There is no Keyboard Copy
-/// window yet: it never shows and its option is off. The status line is the label "SendingStatus".
+/// "File1" ... "Help1" and "File2" ... "Help2", and "Text1" and "Keyboard1"; and of the Keyboard Copy
+/// window copy, whose option keyboardCopyOn reads. Without a copy window it never shows and its option
+/// is off. The status line is the label "SendingStatus".
 class TranslationView final : public sending::SendView
 {
 public:
-    explicit TranslationView(QWidget& window);
+    explicit TranslationView(QWidget& window, TKBForm* copy = nullptr,
+                             std::function<bool()> keyboardCopyOn = {});
 
     void AppendToCodeWindow(std::string_view text) override;
     void AppendLineBreakToCodeWindow() override;
@@ -41,11 +47,17 @@ public:
     /// A message box that does not hold the sending up.
     void ShowSoundMessage(std::string_view text) override;
 
-    [[nodiscard]] bool KeyboardCopyOn() const override { return false; }
-    [[nodiscard]] bool KeyboardCopyShowing() const override { return false; }
-    void ShowKeyboardCopy() override {}
-    void FocusKeyboardCopy(bool) override {}
-    void EnableKeyboardCopyButton(sending::Button, bool) override {}
+
+    [[nodiscard]] bool KeyboardCopyOn() const override;
+    [[nodiscard]] bool KeyboardCopyShowing() const override;
+    void ShowKeyboardCopy() override;
+    void FocusKeyboardCopy(bool caretToStart) override;
+    void EnableKeyboardCopyButton(sending::Button button, bool enabled) override;
+    void KeyboardCopySendingEnded(const std::vector<std::string>& sent, bool finished) override;
+
+    /// Called when a text sending with the Keyboard Copy window has ended, with what was sent and whether
+    /// the text was sent to its end.
+    std::function<void(const std::vector<std::string>& sent, bool finished)> onKeyboardCopyEnded;
 
     /// The code page 1252 characters that a key press types, for keyboard translation: a printable
     /// character, Enter ("\r"), Backspace ("\b") or Tab ("\t"). None for a key that types nothing or is a
@@ -64,6 +76,8 @@ private:
     QAction* m_keyboard1;
     QLabel* m_sendingStatus;
     QWidget& m_window;
+    TKBForm* m_copy;
+    std::function<bool()> m_keyboardCopyOn;
 };
 
 } // namespace forms

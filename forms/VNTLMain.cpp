@@ -11,8 +11,14 @@
 #include "forms/FormResources.h"
 #include "forms/GenUnit.h"
 #include "forms/IconView.h"
+#include "forms/Kbcopy.h"
+#include "forms/KochForm.h"
 #include "forms/MenuTable.h"
 #include "forms/PanelSounder.h"
+#include "forms/PracticeWindowLook.h"
+#include "forms/ProgressForm.h"
+#include "forms/ResultsForm.h"
+#include "forms/TextLook.h"
 #include "generation/Generator.h"
 #include "platform/qt/ScreenFit.h"
 #include "rendering/ExportAudioCommand.h"
@@ -49,6 +55,7 @@ constexpr int kPracticeLineLength = 59;
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
 constexpr int kContentsTopic = 1;
+constexpr int kResultsTopic = 61;
 
 const QColor kSilver(192, 192, 192);
 const QColor kWindowBlue(0, 0, 213);
@@ -358,17 +365,22 @@ std::function<void()> TMainForm::CommandOf(MenuHandle handle)
         return std::bind_front(&TMainForm::Contents1Click, this);
     case MenuHandle::About:
         return std::bind_front(&TMainForm::About1Click, this);
+    case MenuHandle::KeyboardCopy:
+        return std::bind_front(&TMainForm::KeyboardCopy1Click, this);
+    case MenuHandle::KochLesson:
+        return std::bind_front(&TMainForm::KochLesson1Click, this);
+    case MenuHandle::Progress:
+        return std::bind_front(&TMainForm::Progress1Click, this);
+    case MenuHandle::LoadOptions:
+        return std::bind_front(&TMainForm::LoadOptions1Click, this);
+    case MenuHandle::SaveOptions:
+        return std::bind_front(&TMainForm::SaveOptions1Click, this);
     case MenuHandle::GroupSelection:
         return std::bind_front(&TMainForm::StandardGroupSelection1Click, this);
     case MenuHandle::CustomSelection:
         return std::bind_front(&TMainForm::StandardCustomSelection1Click, this);
     case MenuHandle::BarredCharacters:
         return std::bind_front(&TMainForm::BarredCharactersUppercase1Click, this);
-    // Not built yet: the items are in place and do nothing.
-    case MenuHandle::KeyboardCopy:
-    case MenuHandle::LoadOptions:
-    case MenuHandle::SaveOptions:
-        return {};
     }
     return {};
 }
@@ -376,18 +388,41 @@ std::function<void()> TMainForm::CommandOf(MenuHandle handle)
 void TMainForm::ConnectCommands()
 {
     generation::CharacterSelection& selection = m_app.characterSelection;
+    const practice::Course& course = m_app.course;
     documents::PracticeTextSource practiceText{
         [&selection] { return selection.RandomCharacters; },
         [&selection] { return selection.NothingSelected(); },
-        [&selection](documents::TextLines& into, const std::string& fontName) {
-            const generation::GenerationResult made =
-                generation::GeneratePracticeText(selection, fontName, into);
+        [&selection, &course](documents::TextLines& into, const std::string& fontName) {
+            // A Koch lesson's page brings its new character more often; every other page is drawn as ever.
+            const generation::GenerationResult made = generation::GeneratePracticeText(
+                selection, fontName, into, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
+                practice::KochEmphasis(selection, course.Lesson()));
             return documents::GenerationResult{made.Generated, made.Message};
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
         m_app.services.printer, std::move(practiceText), m_app.parkedTextPath);
-    m_translationView = std::make_unique<TranslationView>(*this);
+    m_kbForm = std::make_unique<TKBForm>(m_app, this,
+                                         KeyboardCopyHooks{[this] { m_translator->StartBitBtnClick(); },
+                                                           [this] { PauseBitBtnClick(); },
+                                                           [this] {
+                                                               if (!m_memo1->isHidden() && isVisible())
+                                                                   m_memo1->setFocus();
+                                                           }});
+    m_translationView =
+        std::make_unique<TranslationView>(*this, m_kbForm.get(), [this] { return m_keyboardCopyOn; });
+    // The copy is scored once the sending that showed the window has ended, the menus back.
+    m_translationView->onKeyboardCopyEnded = [this](const std::vector<std::string>& sent, bool finished) {
+        ScoreKeyboardCopy(sent, finished, m_kbForm->CopiedLines());
+    };
+    // The copy window's popup menu shows the last score again, after its own two submenus.
+    m_kbForm->PopupMenu1()->addSeparator();
+    QAction* results = m_kbForm->PopupMenu1()->addAction(tr("&Results..."));
+    results->setObjectName(QStringLiteral("Results1"));
+    results->setProperty(kHelpContextProperty, kResultsTopic);
+    connect(results, &QAction::triggered, this, &TMainForm::ShowLastResults);
+    connect(m_kbForm->PopupMenu1(), &QMenu::aboutToShow, this,
+            [this, results] { results->setEnabled(m_app.course.LastScore().has_value()); });
     m_translator = std::make_unique<sending::Translator>(
         m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
         m_codeWindow, *this, m_app.sendState, *m_translationView);
@@ -409,6 +444,8 @@ void TMainForm::ConnectCommands()
     connect(m_startBitBtn, &QPushButton::clicked, this,
             std::bind_front(&sending::Translator::StartBitBtnClick, m_translator.get()));
     connect(m_pauseBitBtn, &QPushButton::clicked, this, &TMainForm::PauseBitBtnClick);
+    // The copy window first learns that its sending was cancelled, for the report at its end.
+    connect(m_cancelBitBtn, &QPushButton::clicked, m_kbForm.get(), &TKBForm::NoteCancel);
     connect(m_cancelBitBtn, &QPushButton::clicked, this,
             std::bind_front(&sending::Translator::CancelBitBtnClick, m_translator.get()));
     connect(m_mouseBitBtn, &QPushButton::clicked, this, &TMainForm::MouseBitBtnClick);
@@ -480,6 +517,7 @@ void TMainForm::CheckOnStatusOfMenus()
     SetMarks(MenuHandle::GroupSelection, marks.GroupSelection);
     SetMarks(MenuHandle::CustomSelection, marks.CustomSelection);
     SetMarks(MenuHandle::BarredCharacters, marks.BarredCharacters);
+    SetMarks(MenuHandle::KochLesson, m_app.course.PractisedLesson(m_app.characterSelection).has_value());
 }
 
 int TMainForm::CodeWindowLineCount() const
@@ -570,18 +608,10 @@ void TMainForm::Color1Click()
     SetCodeWindowColor(*chosen);
 }
 
-void TMainForm::ApplyScrollBars()
-{
-    m_memo1->setVerticalScrollBarPolicy(m_scrollBars == ScrollBars::None ? Qt::ScrollBarAlwaysOff
-                                                                         : Qt::ScrollBarAlwaysOn);
-    m_memo1->setHorizontalScrollBarPolicy(m_scrollBars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn
-                                                                           : Qt::ScrollBarAlwaysOff);
-}
-
 void TMainForm::SetCodeWindowScrollBars(ScrollBars bars)
 {
     m_scrollBars = bars;
-    ApplyScrollBars();
+    SetScrollBarPolicies(*m_memo1, m_scrollBars);
     SetMarks(MenuHandle::ScrollBars, bars != ScrollBars::None);
 }
 
@@ -723,7 +753,37 @@ void TMainForm::Text1Click()
     m_memo1->setReadOnly(true);
     m_translator->Text1Click();
     m_memo1->setReadOnly(readOnly);
+    m_kbForm->EndSending();
     CloseIfAsked();
+}
+
+void TMainForm::KeyboardCopy1Click()
+{
+    SetKeyboardCopyOn(!m_keyboardCopyOn);
+}
+
+void TMainForm::SetKeyboardCopyOn(bool on)
+{
+    m_keyboardCopyOn = on;
+    SetMarks(MenuHandle::KeyboardCopy, on);
+}
+
+void TMainForm::SetOptionsCommands(std::function<void()> loadOptions, std::function<void()> saveOptions)
+{
+    m_loadOptions = std::move(loadOptions);
+    m_saveOptions = std::move(saveOptions);
+}
+
+void TMainForm::LoadOptions1Click()
+{
+    if (m_loadOptions)
+        m_loadOptions();
+}
+
+void TMainForm::SaveOptions1Click()
+{
+    if (m_saveOptions)
+        m_saveOptions();
 }
 
 void TMainForm::PauseBitBtnClick()
@@ -772,6 +832,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // A test pattern of the Code Attributes dialog may still be playing inside a handler: end it now, or
     // the closed program would linger until the pattern had run out.
     m_app.codeEngine.Abandon();
+    // The copy window would keep the program running on its own.
+    m_kbForm->hide();
     QMainWindow::closeEvent(event);
 }
 
@@ -864,8 +926,21 @@ void TMainForm::Codeattributes1Click()
                                   [this] { m_app.sendState.InProsign = false; },
                                   [this](int context) { ShowTopic(context); }};
         m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
+        m_codeAttrForm->SetDurationsEdited(m_durationsEdited);
     }
     m_codeAttrForm->Codeattributes1Click();
+}
+
+bool TMainForm::DurationsEdited() const
+{
+    return m_codeAttrForm ? m_codeAttrForm->Model().DurationsEdited() : m_durationsEdited;
+}
+
+void TMainForm::SetDurationsEdited(bool edited)
+{
+    m_durationsEdited = edited;
+    if (m_codeAttrForm)
+        m_codeAttrForm->SetDurationsEdited(edited);
 }
 
 // The Barred Characters and Custom Selection dialogs live as long as the main window, hidden until their
@@ -990,6 +1065,168 @@ void TMainForm::showEvent(QShowEvent* event)
     if (!m_centered) {
         m_centered = true;
         CenterOnScreen();
+    }
+}
+
+void TMainForm::KochLesson1Click()
+{
+    if (!m_kochForm) {
+        TKochForm::Actions actions{[this](int lesson) { ChooseKochLesson(lesson); },
+                                   [this] { Progress1Click(); }, [this](int context) { ShowTopic(context); }};
+        m_kochForm = std::make_unique<TKochForm>(std::move(actions), this);
+    }
+    m_kochForm->Open(m_app.course.Lesson());
+}
+
+void TMainForm::ChooseKochLesson(int lesson)
+{
+    const std::string problem = m_app.course.ChooseLesson(m_app.characterSelection, lesson);
+    // The selection dialogs show the lesson's boxes and "Generate ... Only" marks at once, and their
+    // Cancel returns to the lesson.
+    if (m_customSelectForm)
+        m_customSelectForm->FormActivate();
+    if (m_barChrFrm)
+        m_barChrFrm->FormActivate();
+    CheckOnStatusOfMenus();
+    if (!problem.empty())
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         problem);
+}
+
+void TMainForm::Progress1Click()
+{
+    if (!m_progressForm)
+        m_progressForm = std::make_unique<TProgressForm>([this](int context) { ShowTopic(context); }, this);
+    m_progressForm->ShowHistory(m_app.course.Files().HistoryFile);
+    ShowPracticeWindow(*m_progressForm);
+}
+
+void TMainForm::ScoreKeyboardCopy(const std::vector<std::string>& sent, bool finished,
+                                  const std::vector<std::string>& copyAsTyped)
+{
+    std::vector<std::string> copy = copyAsTyped;
+    for (std::string& line : copy)
+        line = codepage::Utf8ToCp1252(line);
+    const practice::ScoreOutcome outcome =
+        m_app.course.Score(sent, copy, m_app.characterSelection, m_app.codeAttributes.CodeSpeed,
+                           m_app.codeAttributes.CharSpeed, finished, practice::Now());
+    if (!outcome.Scored)
+        return;
+    m_scoredCopyAsTyped = copyAsTyped;
+    ShowLastResults();
+    if (!outcome.Problem.empty())
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         outcome.Problem);
+}
+
+void TMainForm::ShowLastResults()
+{
+    const std::optional<practice::ScoredCopy>& last = m_app.course.LastScore();
+    if (!last) {
+        m_app.services.messageBoxes.Show(
+            platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+            "No copy has been scored yet. Switch on Options > Keyboard Copy and send a "
+            "text: your copy is scored when the sending ends.");
+        return;
+    }
+    if (!m_resultsForm) {
+        TResultsForm::Actions actions{[this](int lesson) { ChooseKochLesson(lesson); },
+                                      [this] { Progress1Click(); }, [this] { SaveScoreWithCopy(); },
+                                      [this](int context) { ShowTopic(context); }};
+        m_resultsForm = std::make_unique<TResultsForm>(std::move(actions), this);
+    }
+    m_resultsForm->ShowScore(*last, m_app.course.OfferedLesson());
+    ShowPracticeWindow(*m_resultsForm);
+}
+
+void TMainForm::SaveScoreWithCopy()
+{
+    const std::optional<practice::ScoredCopy>& last = m_app.course.LastScore();
+    if (!last)
+        return;
+    const std::optional<std::string> path = m_app.services.fileDialogs.RunSaveDialog(
+        {"Save Copy with Score As", "Text files (*.TXT)|*.TXT|All files (*.*)|*.*|", 1, "", "txt"});
+    if (!path)
+        return;
+    // The copy as it was typed, every character kept, then the score.
+    std::vector<std::string> lines = practice::CopyWithScore(*last);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i] = i < m_scoredCopyAsTyped.size() ? m_scoredCopyAsTyped[i] : codepage::Cp1252ToUtf8(lines[i]);
+    const documents::WriteResult written =
+        documents::WriteUnicodeTextFile(*path, lines, documents::TextEncoding::Cp1252);
+    if (!written.ok)
+        m_app.services.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0,
+                                         written.error);
+}
+
+WindowSettings TMainForm::CurrentWindowSettings() const
+{
+    WindowSettings settings;
+    settings.codeWindow = LookOf(*m_memo1, m_scrollBars, m_wordWrap);
+    settings.mainMenuOff = m_mainMenuOff;
+    settings.keyboardCopyOn = m_keyboardCopyOn;
+    const QRect frame = frameGeometry();
+    settings.mainLeft = frame.left();
+    settings.mainTop = frame.top();
+    const QRect copyFrame = m_kbForm->frameGeometry();
+    settings.copyLeft = copyFrame.left();
+    settings.copyTop = copyFrame.top();
+    settings.copyClientHeight = m_kbForm->height();
+    settings.copyClientWidth = m_kbForm->width();
+    settings.copyButtonsShown = m_kbForm->ButtonsShown();
+    settings.copyWindow = m_kbForm->Look();
+    return settings;
+}
+
+void TMainForm::ApplyWindowSettings(const WindowSettings& settings, bool placeWindows)
+{
+    ApplyColorsAndFont(*m_memo1, settings.codeWindow);
+    SetCodeWindowScrollBars(settings.codeWindow.scrollBars);
+    SetWordWrap(settings.codeWindow.wordWrap);
+    if (settings.mainMenuOff != m_mainMenuOff)
+        MainMenuoff1Click();
+    SetKeyboardCopyOn(settings.keyboardCopyOn);
+    m_kbForm->SetButtonsShown(settings.copyButtonsShown);
+    m_kbForm->SetLook(settings.copyWindow);
+    if (!placeWindows)
+        return;
+    // No longer centred when first shown: the file says where the window goes.
+    m_centered = true;
+    PlaceWindow(*this, {settings.mainLeft, settings.mainTop});
+    const QSize smallest = m_kbForm->minimumSizeHint().expandedTo(QSize(100, 80));
+    QSize client(settings.copyClientWidth, settings.copyClientHeight);
+    if (const QScreen* screen = this->screen())
+        client = client.boundedTo(screen->availableGeometry().size());
+    m_kbForm->resize(client.expandedTo(smallest));
+    PlaceWindow(*m_kbForm, {settings.copyLeft, settings.copyTop});
+}
+
+void TMainForm::PlaceWindow(QWidget& window, QPoint at)
+{
+    const QSize frame = window.frameGeometry().size();
+    // The part a user grabs to move it: the top edge, as far as it is wide.
+    const QPoint grip = at + QPoint(std::min(frame.width() / 2, 40), std::min(frame.height() / 2, 10));
+    if (QGuiApplication::screenAt(grip) != nullptr) {
+        window.move(at);
+        return;
+    }
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect placed(QPoint(0, 0), frame);
+    placed.moveCenter(screen->availableGeometry().center());
+    window.move(placed.topLeft());
+}
+
+void TMainForm::SelectionLoaded()
+{
+    CheckOnStatusOfMenus();
+    // An open selection dialog shows the loaded boxes and marks at once, and its Cancel goes back to
+    // them; a hidden one takes them when it is next shown.
+    for (BoxSelectionForm* dialog : {static_cast<BoxSelectionForm*>(m_barChrFrm.get()),
+                                     static_cast<BoxSelectionForm*>(m_customSelectForm.get())}) {
+        if (dialog != nullptr && dialog->isVisible())
+            dialog->FormActivate();
     }
 }
 

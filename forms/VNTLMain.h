@@ -6,6 +6,7 @@
 #include "forms/Memo1View.h"
 #include "forms/MenuTable.h"
 #include "forms/TranslationView.h"
+#include "forms/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/Translator.h"
 
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class QAction;
 class QCloseEvent;
@@ -35,16 +37,12 @@ class TBarChrFrm;
 class TCodeAttrForm;
 class TCodeGenForm;
 class TCustomSelectForm;
+class TKBForm;
+class TKochForm;
+class TProgressForm;
+class TResultsForm;
 class DesignLayout;
 class IconView;
-
-/// The code window's scroll bars.
-enum class ScrollBars
-{
-    None,
-    Vertical,
-    Both
-};
 
 /// The main window: the code window Memo1 under its title strip Panel4, the button bar, the main menu
 /// MainMenu1 and the same menu again as PopupMenu1 on the right mouse button.
@@ -53,7 +51,7 @@ enum class ScrollBars
 /// menus is one command of the object that owns it, connected by the row's MenuHandle to the item and
 /// its popup twin. The document commands work on the window through documents::MainWindowView (this
 /// window) and CodeWindow() (the code window).
-class TMainForm final : public QMainWindow, public documents::MainWindowView
+class TMainForm final : public QMainWindow, public documents::MainWindowView, public OptionsWindows
 {
     Q_OBJECT
 
@@ -96,6 +94,24 @@ public:
     void About1Click();
     /// Options > Code Attributes...: creates the dialog on first use, then shows and fills it.
     void Codeattributes1Click();
+    /// Options > Code Generation > Koch Lesson...: the lessons of the Koch course, the current one chosen.
+    void KochLesson1Click();
+    /// Makes a Koch lesson the custom selection and the current lesson, kept for the next start.
+    void ChooseKochLesson(int lesson);
+    /// Options > Code Generation > Progress...: accuracy over the days and per character.
+    void Progress1Click();
+    /// Scores the Keyboard Copy window's copy (UTF-8 lines, as the window holds them) against what a text
+    /// sending sent (code page 1252), adds it to the history and shows the results. The copy is not
+    /// changed.
+    void ScoreKeyboardCopy(const std::vector<std::string>& sent, bool finished,
+                           const std::vector<std::string>& copyAsTyped);
+    /// Shows the last score again; says so when there is none yet.
+    void ShowLastResults();
+    /// The results window's Save: the copy, unchanged, followed by its score, into a text file.
+    void SaveScoreWithCopy();
+    [[nodiscard]] TKochForm* KochForm() const { return m_kochForm.get(); }
+    [[nodiscard]] TResultsForm* ResultsForm() const { return m_resultsForm.get(); }
+    [[nodiscard]] TProgressForm* ProgressForm() const { return m_progressForm.get(); }
     /// The Code Attributes dialog once it has been opened, else nullptr.
     [[nodiscard]] TCodeAttrForm* CodeAttrForm() const { return m_codeAttrForm.get(); }
     /// Code Generation > Standard - Group Selection: creates the dialog on first use, then shows and
@@ -123,8 +139,26 @@ public:
     void Text1Click();
     /// Pauses the sending; a close that came during it goes through once the sending has returned.
     void PauseBitBtnClick();
+    /// Options > Load Options and Options > Save Options.
+    void LoadOptions1Click();
+    void SaveOptions1Click();
+    /// Options > Keyboard Copy: the option flips, and both menus' items show it.
+    void KeyboardCopy1Click();
+    [[nodiscard]] bool KeyboardCopyOn() const { return m_keyboardCopyOn; }
+    void SetKeyboardCopyOn(bool on);
+    /// The Keyboard Copy window, made with this window and kept for the whole run.
+    [[nodiscard]] TKBForm& KBForm() const { return *m_kbForm; }
+    /// Options > Load Options and Save Options run these; until they are set the items do nothing.
+    void SetOptionsCommands(std::function<void()> loadOptions, std::function<void()> saveOptions);
     /// The sender behind the Translate menu and the Start, Pause and Cancel buttons.
     [[nodiscard]] sending::Translator& Translator() { return *m_translator; }
+
+    // OptionsWindows
+    [[nodiscard]] WindowSettings CurrentWindowSettings() const override;
+    void ApplyWindowSettings(const WindowSettings& settings, bool placeWindows) override;
+    [[nodiscard]] bool DurationsEdited() const override;
+    void SetDurationsEdited(bool edited) override;
+    void SelectionLoaded() override;
 
     // documents::MainWindowView
     void ShowBlankPanel(bool shown) override;
@@ -215,9 +249,11 @@ private:
     void ShowPopupMenu(const QPoint& globalPosition);
     /// F1 in a menu: the highlighted item's topic (or its menu's when it has none).
     void MenuHelp(QMenu* menu);
-    void ApplyScrollBars();
     void FitWindowToDesign();
     void CenterOnScreen();
+    /// Moves window (this one or the copy window) to its outer top-left corner at, or into the middle
+    /// of this window's screen when that would leave it off every screen.
+    void PlaceWindow(QWidget& window, QPoint at);
     void ShowTopic(int context);
 
     AppContext& m_app;
@@ -240,14 +276,23 @@ private:
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
     std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
+    bool m_durationsEdited = false; ///< until the Code Attributes dialog is made, which then keeps it
     // The sounder outlives the dialogs that press it.
     std::unique_ptr<PanelSounder> m_panelSounder;
     std::unique_ptr<TBarChrFrm> m_barChrFrm;
     std::unique_ptr<TCustomSelectForm> m_customSelectForm;
     std::unique_ptr<TCodeGenForm> m_codeGenForm;
+    std::unique_ptr<TKochForm> m_kochForm;
+    std::unique_ptr<TResultsForm> m_resultsForm;
+    std::unique_ptr<TProgressForm> m_progressForm;
+    /// The last scored copy as it was typed, for saving it with its score.
+    std::vector<std::string> m_scoredCopyAsTyped;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
+    std::unique_ptr<TKBForm> m_kbForm;
     std::unique_ptr<TranslationView> m_translationView;
+    std::function<void()> m_loadOptions;
+    std::function<void()> m_saveOptions;
     std::unique_ptr<sending::Translator> m_translator;
 
     QHash<QString, QAction*> m_items;
@@ -260,6 +305,7 @@ private:
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;
     bool m_mainMenuOff = false;
+    bool m_keyboardCopyOn = false;
     /// Where the client area lies on the screen while Main Menu Off is on.
     QPoint m_menuOffClientOrigin;
     double m_designScale = 1.0;

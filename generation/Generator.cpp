@@ -237,10 +237,30 @@ GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::
 GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName,
                                       documents::TextLines& lines, std::uint32_t seed)
 {
+    return GeneratePracticeText(selection, fontName, lines, seed, Emphasis{});
+}
+
+GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName,
+                                      documents::TextLines& lines, std::uint32_t seed,
+                                      const Emphasis& emphasis)
+{
     const bool terminalFont = fontName == "Terminal";
     AdmissionTable table;
     for (int v = 0; v < static_cast<int>(table.size()); ++v)
         table[static_cast<std::size_t>(v)] = AcceptDraw(selection, v, terminalFont);
+    if (emphasis.Any() && emphasis.Code < table.size() &&
+        table[emphasis.Code].What == Admission::Kind::Character) {
+        // Each value of a draw is equally likely, so every discarded value given to the character adds
+        // its own weight once more. Prosign values (1..11) are left alone: their rule looks at the group.
+        const Admission extra = table[emphasis.Code];
+        int left = emphasis.ExtraWeight;
+        for (std::size_t v = kProsignCount + 1; v < table.size() && left > 0; ++v) {
+            if (table[v].What == Admission::Kind::None) {
+                table[v] = extra;
+                --left;
+            }
+        }
+    }
     if (!CanCompleteAGroup(table))
         return {false, WhyNoGroup(selection)};
 

@@ -58,6 +58,16 @@ struct GenerationResult
     std::string Message;
 };
 
+/// A character that a page draws more often than the selection alone would: the new character of a Koch
+/// lesson. With ExtraWeight 0 (the default) nothing is emphasised and the page is drawn as without it.
+struct Emphasis
+{
+    unsigned char Code = 0; ///< a character the selection admits; anything else is not emphasised
+    int ExtraWeight = 0;    ///< how many times more often than each other character, on top of its own
+
+    [[nodiscard]] bool Any() const { return ExtraWeight > 0; }
+};
+
 /// Fills text lines 1 to 100 with ten random groups of five characters each, drawn from what the
 /// selection admits, and empties lines 101 to 300; seeded from the local time of day. The paragraph
 /// mark is written as code 20 when fontName is "Terminal" and as 182 otherwise. A selection that can
@@ -69,5 +79,12 @@ struct GenerationResult
 [[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
                                                     std::string_view fontName, documents::TextLines& lines,
                                                     std::uint32_t seed);
+
+/// The same with a character emphasised: draws that the selection would discard are given to it, so it
+/// comes ExtraWeight + 1 times as often as each other character. Without emphasis the page is exactly
+/// the one above.
+[[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
+                                                    std::string_view fontName, documents::TextLines& lines,
+                                                    std::uint32_t seed, const Emphasis& emphasis);
 
 } // namespace generation

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sending {
 
@@ -69,6 +70,14 @@ public:
     /// Gives the copy window's text the focus, with the caret put at its start first when caretToStart.
     virtual void FocusKeyboardCopy(bool caretToStart) = 0;
     virtual void EnableKeyboardCopyButton(Button button, bool enabled) = 0;
+    /// A text sending that showed the Keyboard Copy window has ended: sent holds the lines sent up to
+    /// that point (the last one as far as it got), finished tells a text sent to its end from a
+    /// cancelled one. The copy window's text is the learner's copy of it.
+    virtual void KeyboardCopySendingEnded(const std::vector<std::string>& sent, bool finished)
+    {
+        (void)sent;
+        (void)finished;
+    }
 };
 
 } // namespace sending

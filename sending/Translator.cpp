@@ -64,6 +64,7 @@ void Translator::Text1Click()
     const BusyScope busy(m_busy);
     if (m_view.KeyboardCopyOn())
         m_view.ShowKeyboardCopy();
+    const bool copied = m_view.KeyboardCopyShowing();
     m_state.Cancelled = false;
     m_mainWindow.SetPanel4Caption("Translate Text to Code");
     m_mainWindow.ShowBlankPanel(false);
@@ -98,11 +99,21 @@ void Translator::Text1Click()
     m_view.EnableKeyboardCopyButton(Button::Pause, false);
     SetTopMenus(true);
     m_menusDeferred = false;
+    // Scored once the menus are back: what the score offers (the next lesson) must not start inside the
+    // sending. A program that is closing scores nothing.
+    if (copied && !m_quit) {
+        // The end of the last line sent opened no line of text.
+        if (m_sent.size() > 1 && m_sent.back().empty())
+            m_sent.pop_back();
+        m_view.KeyboardCopySendingEnded(m_sent, m_sentToEnd);
+    }
 }
 
 void Translator::SendText(int n)
 {
     assert(n >= 1 && n <= kMaxLines && "SendText sends 1 to 300 lines");
+    m_sent.assign(1, std::string());
+    m_sentToEnd = false;
     // The echo shows what is sent; afterwards the window gets back the text as it was, lines beyond
     // the first 300 and beyond 100 characters included.
     m_documents.KeepTextForSending();
@@ -133,10 +144,13 @@ void Translator::SendText(int n)
         const double heard = output.HeardPieceSeconds(clock.NowSeconds());
         for (; echo < text.echoes.size() && text.echoes[echo].atSeconds <= heard + kTolerance; ++echo) {
             const Echo& e = text.echoes[echo];
-            if (e.lineBreak)
+            if (e.lineBreak) {
                 m_view.AppendLineBreakToCodeWindow();
-            else
+                m_sent.emplace_back();
+            } else {
                 m_view.AppendToCodeWindow(std::string_view(&e.character, 1));
+                m_sent.back() += e.character;
+            }
             m_statusLine = e.line;
         }
         if (const std::string message = output.TakeSoundMessage(); !message.empty())
@@ -156,8 +170,10 @@ void Translator::SendText(int n)
             carried = m_cancelState;
             break;
         }
-        if (heard >= length - kTolerance)
+        if (heard >= length - kTolerance) {
+            m_sentToEnd = !m_state.Cancelled;
             break;
+        }
         ShowStatus(heard, false);
         double next = std::min(length, NextStatusChange(heard));
         if (echo < text.echoes.size())

@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sending {
 
@@ -98,6 +99,8 @@ public:
     [[nodiscard]] bool Busy() const { return m_busy > 0; }
 
     [[nodiscard]] TranslationMode Mode() const { return m_mode; }
+    /// The lines the last text sending sent, the last one as far as it got before a Cancel.
+    [[nodiscard]] const std::vector<std::string>& SentText() const { return m_sent; }
     /// Keyboard translation has started and has not been cancelled yet.
     [[nodiscard]] bool KeyboardActive() const { return m_keyboardActive; }
 
@@ -141,6 +144,8 @@ private:
     CarriedState m_cancelState;
     int m_statusLine = 1;
     std::string m_statusShown;
+    std::vector<std::string> m_sent;
+    bool m_sentToEnd = false;
 };
 
 /// The status line while a text is sent: the speeds and tone, the line being sent of how many, the time

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QStandardPaths>
 
 #include <iostream>
 
@@ -18,6 +19,14 @@ StartupSettings StartupSettings::FromApplication(int argc, const char* const* ar
     for (int i = 1; i < argc; ++i)
         settings.parameters.emplace_back(argv[i]);
     settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
+    settings.configurationFolder = OptionsCommands::DefaultConfigurationFolder();
+    // The lesson has a file of its own beside the options file, whose layout stays as it is; the history
+    // goes to the program's folder among the desktop's per-user data.
+    settings.practiceFiles = {
+        settings.configurationFolder + "/koch-lesson.txt",
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/vantrel/practice-history.txt"))
+            .toStdString()};
     return settings;
 }
 
@@ -35,6 +44,7 @@ void StartupSequence::Start()
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/forms/vantrel.svg")));
     m_app.services.help.SetHelpFile("vntlw.hlp");
+    m_lessonProblem = m_app.course.Open(m_settings.practiceFiles);
     TitleStage();
     if (Ending())
         return;
@@ -42,8 +52,8 @@ void StartupSequence::Start()
     // Start-up is measured to the shown main window.
     if (m_settings.quitAfterShow || Ending())
         return;
-    // The options stage (reading "vntlw.def") joins here, before the command line, so that the command
-    // line overrides the options file.
+    // Before the command line, so that the command line overrides the options file.
+    OptionsStage();
     CommandLineStage();
     if (Ending())
         return;
@@ -96,8 +106,20 @@ void StartupSequence::WindowStage()
                                              message);
         }
     }
-    // The Barred Characters dialog, the Keyboard Copy window and the Custom Selection dialog are made
-    // here next, in that order, hidden.
+    if (!m_lessonProblem.empty() && !m_settings.quitAfterShow)
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         m_lessonProblem);
+    // The Keyboard Copy window was made, hidden, with the main window; the Barred Characters and Custom
+    // Selection dialogs join it here.
+    m_options = std::make_unique<OptionsCommands>(m_app, *m_mainForm, m_mainForm->Documents(),
+                                                  m_settings.configurationFolder);
+    m_mainForm->SetOptionsCommands([this] { m_options->LoadOptions1Click(); },
+                                   [this] { m_options->SaveOptions1Click(); });
+}
+
+void StartupSequence::OptionsStage()
+{
+    m_options->ReadDefaultOptions();
 }
 
 void StartupSequence::CommandLineStage()

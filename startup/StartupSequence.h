@@ -5,6 +5,9 @@
 #include "forms/VNTLMain.h"
 #include "startup/CommandLine.h"
 #include "startup/Memo1Lines.h"
+#include "startup/OptionsCommands.h"
+
+#include "practice/Course.h"
 
 #include "platform/qt/TerminationSignals.h"
 
@@ -30,9 +33,15 @@ struct StartupSettings
     /// Why the program is silent (no sound device opened), asked for once the main window is up and shown
     /// then, unless empty. None: nothing to ask.
     std::function<std::string()> soundOffMessage;
+    /// Where the default options file is looked for when the current directory has none; empty: nowhere
+    /// else.
+    std::string configurationFolder{};
+    /// Where the Koch lesson and the practice history are kept; empty paths keep nothing (tests).
+    practice::PracticeFiles practiceFiles{};
 
-    /// The parameters in argv (as QApplication left it, its own options taken out), and
-    /// VNTL_QUIT_AFTER_SHOW=1 from the environment.
+    /// The parameters in argv (as QApplication left it, its own options taken out),
+    /// VNTL_QUIT_AFTER_SHOW=1 from the environment, the desktop's configuration folder and the course's
+    /// files in the user's configuration and data folders.
     [[nodiscard]] static StartupSettings FromApplication(int argc, const char* const* argv);
 };
 
@@ -67,12 +76,15 @@ public:
     [[nodiscard]] forms::TMainForm* MainForm() const { return m_mainForm.get(); }
     /// The title window, when it was shown.
     [[nodiscard]] forms::TTitleForm* TitleForm() const { return m_titleForm.get(); }
+    /// Load Options and Save Options, once the window stage has run.
+    [[nodiscard]] OptionsCommands* Options() const { return m_options.get(); }
     /// The command line once its stage has run.
     [[nodiscard]] const CommandLine* Parameters() const { return m_commandLine.get(); }
 
 private:
     void TitleStage();
     void WindowStage();
+    void OptionsStage();
     void CommandLineStage();
     void SendingAtStartStage();
     /// A termination signal came: the program ends as soon as the handlers under way return.
@@ -84,9 +96,12 @@ private:
     forms::AppContext m_app;
     std::unique_ptr<forms::TTitleForm> m_titleForm;
     std::unique_ptr<forms::TMainForm> m_mainForm;
+    std::unique_ptr<OptionsCommands> m_options;
     std::unique_ptr<Memo1Lines> m_memo1Lines;
     std::unique_ptr<CommandLine> m_commandLine;
     std::unique_ptr<platform::TerminationSignals> m_signals;
+    /// Why the kept Koch lesson could not be read, shown once the main window is up.
+    std::string m_lessonProblem;
 };
 
 } // namespace startup

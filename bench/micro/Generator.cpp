@@ -2,10 +2,10 @@
 // selection and for a narrow one, where almost every draw is rejected. Besides Google Benchmark's own
 // table, prints each figure as "figure: value unit".
 #include "generation/Generator.h"
+#include "FigureReporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,37 +59,14 @@ void BM_GeneratePageNarrow(benchmark::State& state)
 BENCHMARK(BM_GeneratePageWide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratePageNarrow)->Unit(benchmark::kMillisecond);
 
-// Keeps the console table and collects each benchmark's mean time for the figure lines.
-class FigureReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_figures.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
-    }
-    [[nodiscard]] const std::vector<std::pair<std::string, double>>& Figures() const { return m_figures; }
-
-private:
-    std::vector<std::pair<std::string, double>> m_figures;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    for (const auto& [name, ms] : reporter.Figures()) {
-        const std::string figure =
-            name == "BM_GeneratePageWide" ? "generator_page_wide" : "generator_page_narrow";
-        std::printf("%s: %.4f ms\n", figure.c_str(), ms);
-    }
-    return 0;
+    return bench::RunWithFigures(
+        argc, argv,
+        [](const std::string& name) {
+            return name == "BM_GeneratePageWide" ? "generator_page_wide" : "generator_page_narrow";
+        },
+        4);
 }

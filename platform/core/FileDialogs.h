@@ -15,6 +15,9 @@ struct FileDialogSettings
     int filterIndex = 1;          ///< the entry selected at the start, counted from 1
     std::string fileName;         ///< the name field at the start (may hold a path)
     std::string defaultExtension; ///< added to a typed name without one; empty: nothing is added
+    /// The folder the user moves to and chooses from is not where the next dialog opens: a save on the
+    /// side (the Keyboard Copy text) leaves the documents' folder as it was.
+    bool keepFolder = false;
 };
 
 /// The Open and Save dialogs. Neither changes the current directory.

@@ -95,8 +95,10 @@ std::unique_ptr<QFileDialog> QtFileDialogs::MakeDialog(const FileDialogSettings&
     }
     if (!settings.fileName.empty())
         dialog->selectFile(QFile::decodeName(settings.fileName.c_str()));
-    QObject::connect(dialog.get(), &QFileDialog::directoryEntered,
-                     [this](const QString& directory) { m_folder = directory; });
+    if (!settings.keepFolder) {
+        QObject::connect(dialog.get(), &QFileDialog::directoryEntered,
+                         [this](const QString& directory) { m_folder = directory; });
+    }
     return dialog;
 }
 
@@ -116,7 +118,8 @@ std::optional<std::string> QtFileDialogs::Run(const FileDialogSettings& settings
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog->selectedFiles().constFirst();
-    m_folder = QFileInfo(chosen).absolutePath();
+    if (!settings.keepFolder)
+        m_folder = QFileInfo(chosen).absolutePath();
     return QFile::encodeName(chosen).toStdString();
 }
 

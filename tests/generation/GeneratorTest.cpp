@@ -421,4 +421,70 @@ TEST(GeneratePracticeText, SelectionsThatCompleteNoGroupEndAtOnce)
     }
 }
 
+// A custom selection of K, M and R, as a Koch lesson makes it.
+CharacterSelection KochLike()
+{
+    CharacterSelection s;
+    s.SetCustomBox(CustomBox::K, true);
+    s.SetCustomBox(CustomBox::M, true);
+    s.SetCustomBox(CustomBox::R, true);
+    s.ConfirmCustomSelection();
+    return s;
+}
+
+TEST(Generator, PagesWithoutEmphasisAreTheOnesDrawnBefore)
+{
+    // Pages of seed 12345 as the generator drew them before it had an emphasis: the random source and the
+    // draws it takes must not change for any selection that is not a Koch lesson.
+    struct Case
+    {
+        const char* name;
+        CharacterSelection selection;
+        const char* first;
+        const char* last;
+    };
+    const Case kCases[] = {
+        {"start selection", CharacterSelection{},
+         "IWQ=0 HG56A 1Q5I1 =5=18 2J,VV 6LAJK V83LU 0=/2N WXUJ7 /63UP",
+         "X14X6 V3E58 =KL4Y =KPDH G=ZVR OQ8H8 .97T7 C7HZY XLNH0 M4DH6"},
+        {"custom K, M, R", KochLike(), "kkrrk rrmkm rrkrk kmkmm mmmmm rrkmk krrmk rrrkm kmkrk kmkkk",
+         "mkkmm rmrrr rmkrk kmmrk kmrrm mkkmm mkkkk mrrmk krkrm kkrkk"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const generation::Emphasis& none : {generation::Emphasis{}, generation::Emphasis{'r', 0}}) {
+            documents::TextLines lines;
+            ASSERT_TRUE(
+                generation::GeneratePracticeText(c.selection, "Courier", lines, 12345u, none).Generated);
+            EXPECT_EQ(lines.Line(1), c.first);
+            EXPECT_EQ(lines.Line(100), c.last);
+            EXPECT_EQ(lines.Line(1), Generate(c.selection, "Courier").Line(1));
+        }
+    }
+}
+
+TEST(Generator, AnEmphasisedCharacterComesTwiceAsOften)
+{
+    documents::TextLines lines;
+    ASSERT_TRUE(
+        generation::GeneratePracticeText(KochLike(), "Courier", lines, 777u, generation::Emphasis{'r', 1})
+            .Generated);
+    std::map<char, int> counts;
+    for (const std::string& group : Groups(lines))
+        for (const char c : group)
+            ++counts[c];
+    ASSERT_EQ(counts.size(), 3u);
+    // 5000 characters: r has weight 2 of 4, k and m 1 of 4 each.
+    EXPECT_NEAR(counts['r'], 2500, 150);
+    EXPECT_NEAR(counts['k'], 1250, 120);
+    EXPECT_NEAR(counts['m'], 1250, 120);
+
+    // A character the selection does not admit is not brought in.
+    ASSERT_TRUE(
+        generation::GeneratePracticeText(KochLike(), "Courier", lines, 777u, generation::Emphasis{'z', 1})
+            .Generated);
+    for (const std::string& group : Groups(lines))
+        EXPECT_EQ(group.find('z'), std::string::npos);
+}
+
 } // namespace

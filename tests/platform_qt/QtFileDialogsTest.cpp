@@ -92,6 +92,31 @@ TEST(QtFileDialogs, TheFolderTheUserEntersIsWhereTheNextDialogOpensButNeverTheCu
     EXPECT_EQ(next->directory().canonicalPath(), QDir(dir.path()).canonicalPath());
 }
 
+// The Keyboard Copy window's Save As: its folder is not where the documents' next dialog opens, and a
+// name typed without an extension gets ".txt".
+TEST(QtFileDialogs, ADialogThatKeepsTheFolderAddsTheDefaultExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QtFileDialogs dialogs(nullptr);
+    FileDialogSettings settings;
+    settings.title = "Save  As";
+    settings.filter = "Text files (*.TXT)|*.TXT|All files (*.*)|*.*|";
+    settings.defaultExtension = "txt";
+    settings.keepFolder = true;
+    const std::unique_ptr<QFileDialog> dialog = dialogs.MakeDialog(settings, true);
+    emit dialog->directoryEntered(dir.path());
+    dialog->setDirectory(dir.path());
+    dialog->selectFile(QStringLiteral("copy"));
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().constFirst()).fileName(), QStringLiteral("copy.txt"));
+
+    const std::unique_ptr<QFileDialog> next =
+        dialogs.MakeDialog({"Open File", kDocumentFilter, 1, "", ""}, false);
+    EXPECT_EQ(next->directory().absolutePath(), QDir::current().absolutePath());
+    EXPECT_NE(next->directory().absolutePath(), QDir(dir.path()).absolutePath());
+}
+
 // Save As of "notes" in "Text files" writes notes.txt, so that the new file shows under the dialog's own
 // filter; "All files" adds nothing, and a name with an extension keeps it.
 TEST(QtFileDialogs, SaveAddsTheSelectedFiltersExtensionToANameWithoutOne)

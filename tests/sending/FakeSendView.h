@@ -121,6 +121,10 @@ public:
             keyboardCopyCaretAtStart = true;
     }
     void EnableKeyboardCopyButton(Button button, bool enabled) override { m_copyButtons[button] = enabled; }
+    void KeyboardCopySendingEnded(const std::vector<std::string>& sent, bool finished) override
+    {
+        endedSendings.push_back({sent, finished, AllMenus(true)});
+    }
 
     [[nodiscard]] bool MenuEnabled(MenuBar bar, TopMenu item) const { return m_menus.at({bar, item}); }
     /// Every top-level item of both menus is in the given state.
@@ -144,6 +148,14 @@ public:
     bool keyboardCopyFocused = false;
     bool keyboardCopyCaretAtStart = false;
     std::vector<std::string> soundMessages;
+    /// What KeyboardCopySendingEnded was told, and whether the menus were back by then.
+    struct EndedSending
+    {
+        std::vector<std::string> sent;
+        bool finished = false;
+        bool menusBack = false;
+    };
+    std::vector<EndedSending> endedSendings;
 
 private:
     static std::string WithoutLastCharacter(std::string cp1252)

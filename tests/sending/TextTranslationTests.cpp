@@ -302,6 +302,29 @@ TEST_F(SendingTest, WithKeyboardCopyOnSendingStartsInTheCopyWindowAfterOneAndAHa
     EXPECT_EQ(HeardSoFar(), Keying().Silence(1500).Sign(".").Silence(kCharGap).Silence(kWordGap).Stretches());
 }
 
+TEST_F(SendingTest, TheCopyWindowIsToldWhatWasSentWhenTheSendingEnds)
+{
+    view.SetLines({"ee", "t"});
+    translator.Text1Click();
+    EXPECT_TRUE(view.endedSendings.empty()) << "without the copy window there is no copy to score";
+
+    view.keyboardCopyOn = true;
+    view.SetLines({"ee", "t"});
+    translator.Text1Click();
+    ASSERT_EQ(view.endedSendings.size(), 1u);
+    EXPECT_EQ(view.endedSendings[0].sent, (std::vector<std::string>{"ee", "t"}));
+    EXPECT_TRUE(view.endedSendings[0].finished);
+    EXPECT_TRUE(view.endedSendings[0].menusBack);
+
+    // Cancelled during the first "e": that one was sent, the second was not.
+    view.SetLines({"ee", "t"});
+    pump.At(clock.NowSeconds() + 1.5 + 0.05, [&] { translator.CancelBitBtnClick(); });
+    translator.Text1Click();
+    ASSERT_EQ(view.endedSendings.size(), 2u);
+    EXPECT_EQ(view.endedSendings[1].sent, (std::vector<std::string>{"e"}));
+    EXPECT_FALSE(view.endedSendings[1].finished);
+}
+
 } // namespace
 } // namespace sending
 

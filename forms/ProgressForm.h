@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+
+namespace forms {
+
+class CharacterAccuracyPlot;
+class DayAccuracyPlot;
+
+/// The learner's progress from the practice history: accuracy over the days of practice and the
+/// accuracy of each character. Not modal; read afresh from the history each time it is shown.
+class TProgressForm final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TProgressForm(std::function<void(int context)> help, QWidget* parent = nullptr);
+
+    /// Reads the history file and shows it; a damaged line is named in the window and left out.
+    void ShowHistory(const std::string& historyFile);
+
+    [[nodiscard]] DayAccuracyPlot* DayPlot() const { return m_dayPlot; }
+    [[nodiscard]] CharacterAccuracyPlot* CharacterPlot() const { return m_characterPlot; }
+    [[nodiscard]] QLabel* SummaryLabel() const { return m_summaryLabel; }
+    [[nodiscard]] QLabel* ProblemLabel() const { return m_problemLabel; }
+
+private:
+    std::function<void(int)> m_help;
+    QLabel* m_summaryLabel = nullptr;
+    QLabel* m_problemLabel = nullptr;
+    DayAccuracyPlot* m_dayPlot = nullptr;
+    CharacterAccuracyPlot* m_characterPlot = nullptr;
+};
+
+} // namespace forms

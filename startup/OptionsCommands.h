@@ -1,0 +1,52 @@
+#pragma once
+
+#include "documents/DocumentCommands.h"
+#include "forms/AppContext.h"
+#include "forms/WindowSettings.h"
+#include "startup/OptionsFile.h"
+
+#include <string>
+
+namespace startup {
+
+/// Options > Load Options and Save Options, and the default options file at start-up. The values go to
+/// and come from the program-wide records and, through forms::OptionsWindows, the windows.
+class OptionsCommands
+{
+public:
+    /// configurationFolder: where the user's settings live when the current directory has none.
+    OptionsCommands(forms::AppContext& app, forms::OptionsWindows& windows,
+                    documents::DocumentCommands& documents, std::string configurationFolder);
+
+    /// Start-up: reads "vntlw.def" from the current directory, or when there is none there from the
+    /// configuration folder. No message when neither can be opened; a bad line is reported, and the values
+    /// read before it stay.
+    void ReadDefaultOptions();
+    /// Load Options: the Open dialog, then the chosen file's options.
+    void LoadOptions1Click();
+    /// Save Options: the Save As dialog on "vntlw.def" in the folder the settings came from (else the
+    /// configuration folder), then the file.
+    void SaveOptions1Click();
+
+    /// The options as the program holds them now.
+    [[nodiscard]] OptionsState CurrentOptions() const;
+    /// The folder of the options file last read or written; empty when none.
+    [[nodiscard]] const std::string& SettingsFolder() const { return m_settingsFolder; }
+
+    /// The desktop's per-user configuration folder for this program.
+    [[nodiscard]] static std::string DefaultConfigurationFolder();
+
+private:
+    /// Reads path into the current values; true when it could be opened. An error is shown unless
+    /// quietWhenUnopened and the file could not be opened.
+    bool Load(const std::string& path, bool quietWhenUnopened);
+    void ShowError(const std::string& text);
+
+    forms::AppContext& m_app;
+    forms::OptionsWindows& m_windows;
+    documents::DocumentCommands& m_documents;
+    std::string m_configurationFolder;
+    std::string m_settingsFolder;
+};
+
+} // namespace startup

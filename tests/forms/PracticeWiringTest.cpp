@@ -1,0 +1,249 @@
+#include "forms/Custom.h"
+#include "forms/Kbcopy.h"
+#include "forms/KochForm.h"
+#include "forms/ProgressForm.h"
+#include "forms/ProgressPlots.h"
+#include "forms/ResultsForm.h"
+#include "forms/VNTLMain.h"
+#include "support/FakeServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+using forms::TResultsForm;
+
+// The copy view as text: a wrong character as [c], a missed one as (c), an extra one as ~c, by the
+// formats the user sees; a line break as "|".
+std::string Marked(const QTextEdit& view)
+{
+    std::string text;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        if (block != view.document()->begin())
+            text += '|';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            for (const QChar c : fragment.text()) {
+                const std::string ch = QString(c).toStdString();
+                if (format.background().color() == TResultsForm::kWrongBackground &&
+                    format.foreground().color() == TResultsForm::kWrongText)
+                    text += "[" + ch + "]";
+                else if (format.background().color() == TResultsForm::kMissedBackground)
+                    text += "(" + ch + ")";
+                else if (format.fontStrikeOut() && format.foreground().color() == TResultsForm::kExtraText)
+                    text += "~" + ch;
+                else
+                    text += ch;
+            }
+        }
+    }
+    return text;
+}
+
+class PracticeWiringTest : public testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    testing_support::FakeServices services;
+    forms::AppContext app{services.Services()};
+    std::unique_ptr<forms::TMainForm> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_EQ(app.course.Open({File("config/koch-lesson.txt"), File("data/history.txt")}), "");
+        form = std::make_unique<forms::TMainForm>(app);
+        form->show();
+        QApplication::processEvents();
+    }
+    [[nodiscard]] std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
+    [[nodiscard]] bool Checked(const char* mainName) const
+    {
+        const QAction* item = form->MenuItem(mainName);
+        return item->isChecked() && form->Twin(item)->isChecked();
+    }
+};
+
+TEST_F(PracticeWiringTest, TheResultsViewMarksEveryErrorInItsPlace)
+{
+    form->ScoreKeyboardCopy({"KMRSU AKMRU", "PTLOW"}, true, {"kmrsu akmsuu", "ptow"});
+    TResultsForm* results = form->ResultsForm();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(Marked(*results->CopyView()), "kmrsu akm[s]u~u|pt(L)ow|");
+    EXPECT_EQ(results->AccuracyLabel()->text().toStdString(), "Accuracy 81.2 %"); // 13 of 16
+    EXPECT_NE(results->TroubleLabel()->text().indexOf(QStringLiteral("taken for <b>S ")), -1);
+    EXPECT_FALSE(results->NextLessonBitBtn()->isVisibleTo(results)) << "no Koch lesson is practised";
+    EXPECT_TRUE(services.messageBoxes.Shown().empty());
+
+    // Shown again from the last score; the copy itself was never touched.
+    results->hide();
+    form->ShowLastResults();
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(app.course.LastScore()->Copy, (std::vector<std::string>{"kmrsu akmsuu", "ptow"}));
+}
+
+TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
+{
+    forms::TKBForm& copy = form->KBForm();
+    QAction* results = copy.PopupMenu1()->findChild<QAction*>(QStringLiteral("Results1"));
+    ASSERT_NE(results, nullptr);
+    form->MenuItem("KeyboardCopy1")->trigger();
+    form->Memo1()->setPlainText(QStringLiteral("ee te"));
+    // The learner types while it is sent: "e" for the first group, "tt" for the second.
+    services.eventPump.At(2.0, [&] {
+        for (const QChar c : QStringLiteral("e tt")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
+            QApplication::sendEvent(copy.CpyWithKBMemo(), &press);
+        }
+    });
+    form->MenuItem("Text1")->trigger();
+
+    forms::TResultsForm* shown = form->ResultsForm();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(Marked(*shown->CopyView()), "e(e) t[t]|");
+    EXPECT_EQ(copy.CpyWithKBMemo()->toPlainText(), "e tt") << "the copy is not changed";
+    ASSERT_TRUE(app.course.LastScore());
+    EXPECT_TRUE(app.course.LastScore()->Finished);
+    EXPECT_EQ(app.course.LastScore()->CodeSpeed, app.codeAttributes.CodeSpeed);
+    EXPECT_EQ(practice::ReadHistory(File("data/history.txt")).Records.size(), 1u);
+
+    // The copy window's popup menu shows it again.
+    shown->hide();
+    emit copy.PopupMenu1()->aboutToShow();
+    EXPECT_TRUE(results->isEnabled());
+    results->trigger();
+    EXPECT_TRUE(shown->isVisible());
+}
+
+TEST_F(PracticeWiringTest, NothingToShowBeforeTheFirstScore)
+{
+    form->ShowLastResults();
+    ASSERT_EQ(services.messageBoxes.Shown().size(), 1u);
+    EXPECT_NE(services.messageBoxes.Shown()[0].text.find("No copy has been scored yet"), std::string::npos);
+    // A sending cancelled before its first character gives nothing to score.
+    form->ScoreKeyboardCopy({""}, false, {"km"});
+    EXPECT_EQ(form->ResultsForm(), nullptr);
+}
+
+TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
+{
+    EXPECT_FALSE(Checked("KochLesson1"));
+    form->MenuItem("KochLesson2")->trigger();
+    forms::TKochForm* koch = form->KochForm();
+    ASSERT_NE(koch, nullptr);
+    EXPECT_TRUE(koch->isVisible());
+    EXPECT_EQ(koch->LessonList()->count(), 39);
+    EXPECT_EQ(koch->ChosenLesson(), 1);
+    koch->ChooseLesson(3);
+    koch->findChild<QPushButton*>(QStringLiteral("OKBitBtn"))->click();
+    EXPECT_FALSE(koch->isVisible());
+
+    // The selection, the menus and the kept lesson all see lesson 3.
+    const generation::CharacterSelection& s = app.characterSelection;
+    EXPECT_EQ(s.CustomSet().count(), 4u);
+    for (const char c : {'k', 'm', 'r', 's'})
+        EXPECT_TRUE(s.CustomSet().test(static_cast<unsigned char>(c))) << c;
+    form->CheckOnStatusOfMenus();
+    EXPECT_TRUE(Checked("StandardCustomSelection1"));
+    EXPECT_FALSE(Checked("StandardGroupSelection1"));
+    EXPECT_TRUE(Checked("KochLesson1"));
+    EXPECT_EQ(practice::ReadLessonFile(File("config/koch-lesson.txt")).Lesson, 3);
+    // The Custom Selection dialog shows the lesson, its "Generate Custom Characters Only" checked.
+    ASSERT_NE(form->CustomSelectForm(), nullptr);
+    EXPECT_TRUE(form->CustomSelectForm()->Box(generation::CustomBox::S)->isChecked());
+    EXPECT_FALSE(form->CustomSelectForm()->Box(generation::CustomBox::A)->isChecked());
+    EXPECT_TRUE(form->CustomSelectForm()->Model().GenerateOnlyMark());
+
+    // New draws the lesson's page, its new character S the most often.
+    form->MenuItem("New1")->trigger();
+    std::map<QChar, int> counts;
+    for (QTextBlock b = form->Memo1()->document()->begin(); b.isValid(); b = b.next())
+        for (const QChar c : b.text())
+            if (c != QLatin1Char(' '))
+                ++counts[c];
+    EXPECT_EQ(counts.size(), 4u);
+    EXPECT_GT(counts[QLatin1Char('s')], counts[QLatin1Char('k')]);
+    EXPECT_GT(counts[QLatin1Char('s')], counts[QLatin1Char('r')]);
+
+    // 9 of 10: 90 %, a finished copy: the next lesson is offered, and taken.
+    form->ScoreKeyboardCopy({"KMRSK SRMKS"}, true, {"kmrsk srmk"});
+    TResultsForm* results = form->ResultsForm();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(results->NextLessonBitBtn()->isVisibleTo(results));
+    results->NextLessonBitBtn()->click();
+    EXPECT_EQ(app.course.Lesson(), 4);
+    EXPECT_TRUE(s.CustomSet().test('u'));
+    EXPECT_EQ(practice::ReadLessonFile(File("config/koch-lesson.txt")).Lesson, 4);
+    EXPECT_FALSE(results->NextLessonBitBtn()->isVisibleTo(results));
+
+    // 89 % does not offer it.
+    form->ScoreKeyboardCopy(
+        {"KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU",
+         "KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU"},
+        true,
+        {"KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU",
+         "KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU"});
+    EXPECT_LT(app.course.LastScore()->Score.AccuracyPercent(), 90.0);
+    EXPECT_GE(app.course.LastScore()->Score.AccuracyPercent(), 89.0);
+    EXPECT_FALSE(results->NextLessonBitBtn()->isVisibleTo(results));
+
+    // Both scores are in the history, and the Progress window plots them.
+    form->MenuItem("Progress1")->trigger();
+    forms::TProgressForm* progress = form->ProgressForm();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    ASSERT_EQ(progress->DayPlot()->Days().size(), 1u);
+    EXPECT_EQ(progress->DayPlot()->Days()[0].Copies, 2);
+    EXPECT_EQ(progress->CharacterPlot()->Order(), (std::vector<unsigned char>{'K', 'M', 'R', 'S', 'U'}));
+    EXPECT_FALSE(progress->ProblemLabel()->isVisibleTo(progress));
+}
+
+TEST_F(PracticeWiringTest, SavingTheScoreWritesTheCopyUnchangedThenTheScore)
+{
+    // A character that code page 1252 lacks is not scored, but the saved copy keeps it.
+    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrs\u014b"});
+    const std::string path = File("copy.txt");
+    services.fileDialogs.Choose(path);
+    form->ResultsForm()->findChild<QPushButton*>(QStringLiteral("SaveBitBtn"))->click();
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "kmrs\u014b\r");
+    std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(rest.find("Accuracy 80.0 %: 4 correct, 1 missed"), std::string::npos) << rest;
+}
+
+TEST_F(PracticeWiringTest, ADamagedHistoryLineIsNamedInTheProgressWindow)
+{
+    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrsu"});
+    {
+        std::ofstream history(File("data/history.txt"), std::ios::binary | std::ios::app);
+        history << "2026-12-22\tnot a score\r\n";
+    }
+    form->Progress1Click();
+    forms::TProgressForm* progress = form->ProgressForm();
+    EXPECT_EQ(progress->DayPlot()->Days().size(), 1u);
+    EXPECT_TRUE(progress->ProblemLabel()->isVisibleTo(progress));
+    EXPECT_NE(progress->ProblemLabel()->text().indexOf(QStringLiteral("Line 2 of the practice history")), -1)
+        << progress->ProblemLabel()->text().toStdString();
+}
+
+} // namespace

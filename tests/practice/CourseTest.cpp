@@ -1,0 +1,65 @@
+#include "practice/Course.h"
+
+#include "../documents/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const practice::LocalMoment kMorning{{2026, 12, 22}, 9, 30};
+
+TEST(Course, KeepsTheLessonAndScoresIntoTheHistory)
+{
+    const documents_test::TempDirectory dir;
+    const practice::PracticeFiles files{dir.File("koch-lesson"), dir.File("history.txt")};
+    generation::CharacterSelection selection;
+    {
+        practice::Course course;
+        EXPECT_EQ(course.Open(files), "");
+        EXPECT_FALSE(course.Lesson());
+        EXPECT_EQ(course.ChooseLesson(selection, 2), "");
+    }
+    practice::Course course;
+    EXPECT_EQ(course.Open(files), "");
+    EXPECT_EQ(course.Lesson(), 2);
+    EXPECT_EQ(course.PractisedLesson(selection), 2);
+
+    // 9 of 10, finished: 90 %, lesson 3 is offered; cancelled at 100 %: no offer; 9 of 11: 81.8 %, none.
+    EXPECT_TRUE(course.Score({"KMRKM RMKRM"}, {"KMRKM RMKR"}, selection, 20, 25, true, kMorning).Scored);
+    EXPECT_NEAR(course.LastScore()->Score.AccuracyPercent(), 90.0, 1e-9);
+    EXPECT_EQ(course.OfferedLesson(), 3);
+    EXPECT_TRUE(course.Score({"KMRKM RMKRM"}, {"KMRKM RMKRM"}, selection, 20, 25, false, kMorning).Scored);
+    EXPECT_FALSE(course.OfferedLesson());
+    EXPECT_TRUE(course.Score({"KMRKM RMKRM K"}, {"KMRKM RMKR"}, selection, 20, 25, true, kMorning).Scored);
+    EXPECT_LT(course.LastScore()->Score.AccuracyPercent(), 90.0);
+    EXPECT_EQ(practice::AccuracyText(course.LastScore()->Score.AccuracyPercent()), "81.8 %");
+    EXPECT_FALSE(course.OfferedLesson());
+
+    // Nothing scorable sent: no score, nothing recorded.
+    EXPECT_FALSE(course.Score({"   "}, {"KM"}, selection, 20, 25, true, kMorning).Scored);
+    const practice::HistoryReadResult history = practice::ReadHistory(files.HistoryFile);
+    ASSERT_EQ(history.Records.size(), 3u);
+    EXPECT_EQ(history.Records[0].Practice, "Koch lesson 2");
+    EXPECT_EQ(history.Records[0].CharSpeed, 25);
+
+    // A selection changed by hand is no longer the lesson.
+    selection.SetCustomBox(generation::CustomBox::A, true);
+    EXPECT_FALSE(course.PractisedLesson(selection));
+    EXPECT_EQ(course.PracticeName(selection), "Custom selection");
+}
+
+TEST(Course, TheCopyIsSavedUnchangedAheadOfItsScore)
+{
+    practice::Course course;
+    generation::CharacterSelection selection;
+    ASSERT_TRUE(course.Score({"KMRSU RRRRR"}, {"kmrsu", "rrsrs"}, selection, 18, 20, true, kMorning).Scored);
+    const std::vector<std::string> lines = practice::CopyWithScore(*course.LastScore());
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "kmrsu");
+    EXPECT_EQ(lines[1], "rrsrs");
+    EXPECT_EQ(lines[4], "Accuracy 80.0 %: 8 correct, 0 missed, 2 wrong, 0 extra of 10 sent");
+    EXPECT_EQ(lines[7], "  R  .-.  missed 0, wrong 2 of 6, taken for S ...");
+    EXPECT_EQ(lines.back(), "KMRSU RRRRR");
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "startup/OptionsCommands.h"
+#include "startup/StartupSequence.h"
+
+#include "engine/TimingModel.h"
+#include "forms/Barchr.h"
+#include "forms/Kbcopy.h"
+#include "support/FakeServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using forms::ScrollBars;
+
+const std::string kNotes = VNTL_TEST_DATA "/startup/notes.txt";
+
+// A file of start values with a few lines changed (counted from 1).
+std::string OptionsText(const std::vector<std::pair<int, std::string>>& changes)
+{
+    std::vector<std::string> lines = startup::OptionsFileLines(startup::OptionsState{});
+    for (const auto& [line, text] : changes)
+        lines.at(static_cast<std::size_t>(line - 1)) = text;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out << bytes;
+}
+
+/// Each test in a current directory of its own, with a configuration folder of its own.
+class OptionsCommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_directory.isValid());
+        ASSERT_TRUE(QDir().mkpath(Path("work")) && QDir().mkpath(Path("config")));
+        m_oldDirectory = QDir::currentPath();
+        QDir::setCurrent(m_directory.filePath("work"));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_oldDirectory);
+    }
+
+    [[nodiscard]] QString Path(const QString& name) const { return m_directory.filePath(name); }
+    [[nodiscard]] std::string Config() const { return Path("config").toStdString(); }
+
+private:
+    QTemporaryDir m_directory;
+    QString m_oldDirectory;
+};
+
+struct Window
+{
+    explicit Window(std::string config) : options(app, form, form.Documents(), std::move(config))
+    {
+        form.SetOptionsCommands([this] { options.LoadOptions1Click(); },
+                                [this] { options.SaveOptions1Click(); });
+        form.show();
+        QApplication::processEvents();
+    }
+    testing_support::FakeServices services;
+    forms::AppContext app{services.Services()};
+    forms::TMainForm form{app};
+    startup::OptionsCommands options;
+};
+
+TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
+{
+    Window w(Config());
+    // Values that differ from the start values wherever the file has a line.
+    startup::OptionsState saved = w.options.CurrentOptions();
+    generation::CharacterSelection& s = saved.selection;
+    s.RandomCharacters = false;
+    s.Prosigns = s.CompleteProsigns = s.NoPause = true;
+    s.Letters = s.Numbers = s.Punctuation = false;
+    s.PunctuationMode = 'C';
+    s.SetBarredBox(generation::BarredBox::S3, true);
+    s.BarredOnly = true;
+    s.CodeSet = std::string(generation::kBarChrUpperCaseCodeSet);
+    s.SetCustomBox(generation::CustomBox::AR, true);
+    s.CustomOnly = true;
+    s.RecomputeCustomProsignsOnly();
+    saved.attributes = {12, 25, true, 2.71828182845905, 750, 41, 123, 41, 300, 500};
+    saved.durationsEdited = true;
+    forms::WindowSettings& ws = saved.windows;
+    ws.codeWindow = {0x00112233, "DejaVu Sans", 0x00445566,       14,   true, true,
+                     false,      false,         ScrollBars::Both, false};
+    ws.mainMenuOff = true;
+    ws.keyboardCopyOn = true;
+    ws.mainLeft = 30;
+    ws.mainTop = 40;
+    ws.copyLeft = 120;
+    ws.copyTop = 90;
+    ws.copyClientHeight = 380;
+    ws.copyClientWidth = 520;
+    ws.copyButtonsShown = false;
+    ws.copyWindow = {0x00FFEEDD, "DejaVu Serif", 0x000000FF,           11,  false, true,
+                     false,      false,          ScrollBars::Vertical, true};
+    w.app.characterSelection = saved.selection;
+    w.app.codeAttributes = saved.attributes;
+    w.form.SetDurationsEdited(true);
+    w.form.ApplyWindowSettings(saved.windows, true);
+    ASSERT_EQ(w.options.CurrentOptions(), saved) << "the windows take every value";
+
+    const std::string path = Path("saved.def").toStdString();
+    w.services.fileDialogs.Choose(path);
+    w.form.MenuItem("SaveOptions1")->trigger();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+
+    // Everything back to the start values, then the file again.
+    const Window fresh(Config());
+    w.app.characterSelection = fresh.app.characterSelection;
+    w.app.codeAttributes = fresh.app.codeAttributes;
+    w.form.SetDurationsEdited(false);
+    w.form.ApplyWindowSettings(fresh.options.CurrentOptions().windows, true);
+    ASSERT_NE(w.options.CurrentOptions(), saved);
+
+    w.services.fileDialogs.Choose(path);
+    w.form.MenuItem("LoadOptions2")->trigger();
+    EXPECT_TRUE(w.services.messageBoxes.Shown().empty());
+    EXPECT_EQ(w.options.CurrentOptions(), saved);
+    EXPECT_TRUE(w.form.MenuItem("KeyboardCopy1")->isChecked());
+    EXPECT_TRUE(w.form.MenuItem("MainMenuoff1")->isChecked());
+    EXPECT_TRUE(w.form.KBForm().StartBitBtn()->isHidden());
+    EXPECT_TRUE(w.form.MenuItem("BarredCharactersUppercase1")->isChecked()) << "the menu marks follow";
+}
+
+TEST_F(OptionsCommandsTest, SaveOptionsOffersTheFolderTheSettingsCameFrom)
+{
+    Window w(Config());
+    w.services.fileDialogs.Cancel();
+    w.form.MenuItem("SaveOptions1")->trigger();
+    ASSERT_EQ(w.services.fileDialogs.Shown().size(), 1U);
+    const platform::FileDialogSettings& first = w.services.fileDialogs.Shown()[0].settings;
+    EXPECT_TRUE(w.services.fileDialogs.Shown()[0].save);
+    EXPECT_EQ(first.fileName, Config() + "/vntlw.def") << "nothing read yet: the configuration folder";
+    EXPECT_EQ(first.title, "Save vntlw.def As");
+    EXPECT_EQ(first.filterIndex, 2);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Config() + "/vntlw.def")))
+        << "cancelled: nothing written";
+
+    const QString elsewhere = Path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    WriteFile(elsewhere + "/mine.def", OptionsText({{13, "800"}}));
+    w.services.fileDialogs.Choose((elsewhere + "/mine.def").toStdString());
+    w.form.MenuItem("LoadOptions1")->trigger();
+    EXPECT_EQ(w.app.codeAttributes.FreqOfTone, 800);
+    EXPECT_EQ(w.services.fileDialogs.Shown()[1].settings.title, "Open File");
+    EXPECT_EQ(w.services.fileDialogs.Shown()[1].settings.filterIndex, 2);
+
+    w.services.fileDialogs.Cancel();
+    w.form.MenuItem("SaveOptions1")->trigger();
+    EXPECT_EQ(w.services.fileDialogs.Shown()[2].settings.fileName, (elsewhere + "/vntlw.def").toStdString());
+}
+
+TEST_F(OptionsCommandsTest, AnOpenBarredCharactersDialogShowsTheLoadedBoxesAndMark)
+{
+    Window w(Config());
+    w.form.MenuItem("BarredCharactersUppercase1")->trigger();
+    forms::TBarChrFrm* dialog = w.form.BarChrFrm();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    WriteFile(Path("barred.def"), OptionsText({{42, "TRUE"}, {61, "TRUE"}}));
+    w.services.fileDialogs.Choose(Path("barred.def").toStdString());
+    w.form.MenuItem("LoadOptions1")->trigger();
+    EXPECT_TRUE(dialog->Box(generation::BarredBox::R2)->isChecked());
+    EXPECT_TRUE(dialog->Model().GenerateOnlyMark());
+    // Its Cancel goes back to what was loaded, not to what it showed before.
+    dialog->CancelBitBtnClick();
+    EXPECT_TRUE(w.app.characterSelection.BarredBoxChecked(generation::BarredBox::R2));
+}
+
+TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)
+{
+    Window w(Config());
+    const startup::OptionsState before = w.options.CurrentOptions();
+    w.services.fileDialogs.Choose(Path("missing.def").toStdString());
+    w.form.MenuItem("LoadOptions1")->trigger();
+    ASSERT_EQ(w.services.messageBoxes.Shown().size(), 1U);
+    EXPECT_EQ(w.services.messageBoxes.Shown()[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(w.services.messageBoxes.Shown()[0].text.rfind(
+                  "Could not access file \"" + Path("missing.def").toStdString() + "\".", 0),
+              0U);
+    EXPECT_EQ(w.options.CurrentOptions(), before);
+
+    WriteFile(Path("bad.def"), OptionsText({{9, "20"}, {13, "600Hz"}}));
+    w.services.fileDialogs.Choose(Path("bad.def").toStdString());
+    w.form.MenuItem("LoadOptions1")->trigger();
+    ASSERT_EQ(w.services.messageBoxes.Shown().size(), 2U);
+    EXPECT_NE(w.services.messageBoxes.Shown()[1].text.find("line 13"), std::string::npos);
+    EXPECT_EQ(w.app.codeAttributes.CodeSpeed, 20) << "read before the bad line";
+    EXPECT_EQ(w.app.codeAttributes.FreqOfTone, 600);
+}
+
+TEST_F(OptionsCommandsTest, StartUpReadsTheCurrentDirectorysFileElseTheConfigurationFolders)
+{
+    struct Case
+    {
+        const char* name;
+        bool inWork;
+        bool inConfig;
+        int tone;
+    };
+    constexpr Case kCases[] = {{"neither: start values, no message", false, false, 600},
+                               {"configuration folder only", false, true, 750},
+                               {"the current directory's first", true, true, 800}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove("vntlw.def");
+        QFile::remove(QString::fromStdString(Config()) + "/vntlw.def");
+        if (c.inConfig)
+            WriteFile(QString::fromStdString(Config()) + "/vntlw.def", OptionsText({{13, "750"}}));
+        if (c.inWork)
+            WriteFile("vntlw.def", OptionsText({{13, "800"}, {10, "25"}}));
+        testing_support::FakeServices services;
+        startup::StartupSettings settings{{kNotes, "/S:10"}, 1h, false, {}, Config()};
+        startup::StartupSequence program(services.Services(), settings);
+        program.Start();
+        EXPECT_EQ(program.App().codeAttributes.FreqOfTone, c.tone);
+        EXPECT_TRUE(services.messageBoxes.Shown().empty());
+        // The command line comes after the file and overrides it.
+        EXPECT_EQ(program.App().codeAttributes.CodeSpeed, 10);
+        EXPECT_EQ(program.App().codeAttributes.CharSpeed, c.inWork ? 25 : 13);
+    }
+}
+
+TEST_F(OptionsCommandsTest, ABadLineAtStartUpIsReportedAndStartUpGoesOn)
+{
+    WriteFile("vntlw.def", OptionsText({{9, "7"}, {14, "dot"}}));
+    testing_support::FakeServices services;
+    startup::StartupSequence program(services.Services(), {{kNotes, "/N"}, 1h, false, {}, Config()});
+    program.Start();
+    ASSERT_EQ(services.messageBoxes.Shown().size(), 1U);
+    EXPECT_NE(services.messageBoxes.Shown()[0].text.find("line 14"), std::string::npos);
+    EXPECT_EQ(program.App().codeAttributes.CodeSpeed, 7);
+    EXPECT_TRUE(program.App().characterSelection.NoPause);
+}
+
+} // namespace

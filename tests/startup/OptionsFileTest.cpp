@@ -1,0 +1,326 @@
+#include "startup/OptionsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using forms::ScrollBars;
+using generation::BarredBox;
+using startup::OptionsState;
+
+// A state with a value that differs from the start value wherever the file has a line.
+OptionsState Distinct()
+{
+    OptionsState state;
+    generation::CharacterSelection& s = state.selection;
+    s.RandomCharacters = false;
+    s.Prosigns = true;
+    s.CompleteProsigns = true;
+    s.Letters = false;
+    s.Numbers = false;
+    s.Punctuation = false;
+    s.PunctuationMode = 'C';
+    s.NoPause = true;
+    s.BarredOnly = true;
+    s.CustomOnly = true;
+    for (const BarredBox box : {BarredBox::A, BarredBox::R2, BarredBox::V1, BarredBox::Z})
+        s.SetBarredBox(box, true);
+    s.BarredActive = true;
+    s.CodeSet = std::string(generation::kBarChrUpperCaseCodeSet);
+    for (const generation::CustomBox box : {generation::CustomBox::Q, generation::CustomBox::Digit7,
+                                            generation::CustomBox::Sla, generation::CustomBox::KN})
+        s.SetCustomBox(box, true);
+    s.RecomputeCustomProsignsOnly();
+    engine::CodeAttributes& a = state.attributes;
+    a = {12, 25, true, 1.23456789012345, 750, 41, 123, 41, 300, 500};
+    state.durationsEdited = true;
+    forms::WindowSettings& w = state.windows;
+    w.codeWindow = {0x00112233, "DejaVu Sans Mono", 0x00445566, 14, true, true, false,
+                    false,      ScrollBars::Both,   false};
+    w.mainMenuOff = true;
+    w.keyboardCopyOn = true;
+    w.mainLeft = 10;
+    w.mainTop = -20;
+    w.copyLeft = 300;
+    w.copyTop = 200;
+    w.copyClientHeight = 400;
+    w.copyClientWidth = 500;
+    w.copyButtonsShown = false;
+    w.copyWindow = {-2147483643, "Liberation Serif",   0x000000FF, 9, false, true, false,
+                    false,       ScrollBars::Vertical, true};
+    return state;
+}
+
+std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n")
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + end;
+    return text;
+}
+
+// The lines of Distinct() with changes, lines counted from 1.
+std::vector<std::string> LinesWith(const std::vector<std::pair<int, std::string>>& changes)
+{
+    std::vector<std::string> lines = startup::OptionsFileLines(Distinct());
+    for (const auto& [line, text] : changes)
+        lines.at(static_cast<std::size_t>(line - 1)) = text;
+    return lines;
+}
+
+TEST(OptionsFile, EveryValueComesBackFromTheLinesItWrites)
+{
+    const OptionsState written = Distinct();
+    const std::vector<std::string> lines = startup::OptionsFileLines(written);
+    ASSERT_EQ(lines.size(), 136U);
+    EXPECT_EQ(lines[11], " 1.23456789012345E+0000");
+    EXPECT_EQ(lines[22], "Bold+Italic");
+    EXPECT_EQ(lines[23], "BothScrollbars");
+    EXPECT_EQ(lines[34], "-2147483643");
+
+    OptionsState read; // the start values
+    const startup::OptionsReadResult result = startup::ReadOptions(Join(lines), read, "vntlw.def");
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    EXPECT_TRUE(result.windowsPlaced);
+    EXPECT_EQ(read, written);
+}
+
+TEST(OptionsFile, TheFactorIsWrittenToFifteenSignificantDigits)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case kCases[] = {{1.0, " 1.00000000000000E+0000"},
+                           {0.0, " 0.00000000000000E+0000"},
+                           {-1.5, "-1.50000000000000E+0000"},
+                           {0.0025, " 2.50000000000000E-0003"},
+                           {9.999999999999999, " 1.00000000000000E+0001"},
+                           {1234.5678901234567, " 1.23456789012346E+0003"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = startup::FormatOptionsReal(c.value);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.size(), 23U);
+        OptionsState state;
+        std::vector<std::string> lines = LinesWith({{12, text}});
+        ASSERT_TRUE(startup::ReadOptions(Join(lines), state, "f").error.empty());
+        char fifteen[32];
+        std::snprintf(fifteen, sizeof fifteen, "%.14e", c.value);
+        EXPECT_EQ(state.attributes.DelayForFastCPU, std::strtod(fifteen, nullptr));
+    }
+}
+
+struct FileCase
+{
+    const char* name;
+    std::string bytes;
+    std::function<void(const OptionsState& start, const OptionsState& read,
+                       const startup::OptionsReadResult& result)>
+        check;
+};
+
+// Hand-made files, each read over the start values of a fresh state.
+TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
+{
+    std::vector<std::string> lines = startup::OptionsFileLines(Distinct());
+    std::vector<std::string> withoutSpeedLines = lines;
+    withoutSpeedLines.erase(withoutSpeedLines.begin() + 9, withoutSpeedLines.begin() + 11);
+    withoutSpeedLines[9] = " 1.00000000000000E+0000";
+
+    const std::vector<FileCase> kCases = {
+        {"the layout without lines 10 and 11", Join(withoutSpeedLines),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_TRUE(result.error.empty()) << result.error;
+             EXPECT_EQ(read.attributes.CharSpeed, read.attributes.CodeSpeed);
+             EXPECT_EQ(read.attributes.CodeSpeed, 12);
+             EXPECT_FALSE(read.attributes.CustomDurations);
+             EXPECT_FALSE(read.durationsEdited);
+             EXPECT_EQ(read.attributes.DelayForFastCPU, 1.0);
+             EXPECT_EQ(read.attributes.FreqOfTone, 750) << "the tone from line 11";
+             EXPECT_EQ(read.attributes.PauseBetweenWords, 500);
+             EXPECT_EQ(read.windows, Distinct().windows);
+             EXPECT_EQ(read.selection, Distinct().selection);
+         }},
+        {"a file that ends after line 26", Join({lines.begin(), lines.begin() + 26}),
+         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_TRUE(result.error.empty()) << result.error;
+             EXPECT_FALSE(result.windowsPlaced);
+             EXPECT_EQ(read.windows.codeWindow, Distinct().windows.codeWindow);
+             EXPECT_TRUE(read.windows.mainMenuOff);
+             EXPECT_EQ(read.windows.keyboardCopyOn, start.windows.keyboardCopyOn);
+             EXPECT_EQ(read.windows.copyWindow, start.windows.copyWindow);
+             EXPECT_EQ(read.windows.copyClientWidth, start.windows.copyClientWidth);
+             EXPECT_EQ(read.selection.BarredSet(), start.selection.BarredSet());
+             EXPECT_EQ(read.selection.CustomSet(), start.selection.CustomSet());
+             EXPECT_EQ(read.attributes, Distinct().attributes);
+         }},
+        {"both older layouts: no lines 10 and 11, ending after line 24",
+         Join({withoutSpeedLines.begin(), withoutSpeedLines.begin() + 24}),
+         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_TRUE(result.error.empty()) << result.error;
+             EXPECT_FALSE(result.windowsPlaced);
+             EXPECT_EQ(read.attributes.FreqOfTone, 750);
+             EXPECT_TRUE(read.windows.mainMenuOff);
+             EXPECT_EQ(read.windows.copyWindow, start.windows.copyWindow);
+         }},
+        {"truth spellings", Join(LinesWith({{1, "true"}, {2, "True"}, {3, "TRUE "}, {4, "TRUE"}, {8, ""}})),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+             EXPECT_FALSE(read.selection.RandomCharacters);
+             EXPECT_FALSE(read.selection.Prosigns);
+             EXPECT_FALSE(read.selection.CompleteProsigns);
+             EXPECT_TRUE(read.selection.Letters);
+             EXPECT_FALSE(read.selection.NoPause);
+         }},
+        {"style keywords", Join(LinesWith({{23, "Bold"}, {39, "bold"}})),
+         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult&) {
+             EXPECT_TRUE(read.windows.codeWindow.bold);
+             EXPECT_FALSE(read.windows.codeWindow.italic);
+             EXPECT_EQ(read.windows.copyWindow.bold, start.windows.copyWindow.bold) << "unknown: unchanged";
+             EXPECT_EQ(read.windows.copyWindow.italic, start.windows.copyWindow.italic);
+         }},
+        {"scroll bar keywords and word wrap",
+         Join(LinesWith({{24, "BothScrollbars"}, {25, "TRUE"}, {40, "VerticalScrollbar"}, {41, "FALSE"}})),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+             EXPECT_EQ(read.windows.codeWindow.scrollBars, ScrollBars::Vertical) << "wrapping needs only one";
+             EXPECT_EQ(read.windows.copyWindow.scrollBars, ScrollBars::Both);
+             EXPECT_FALSE(read.windows.copyWindow.wordWrap);
+         }},
+        {"an unknown scroll bar keyword", Join(LinesWith({{24, "Vertical"}})),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+             EXPECT_EQ(read.windows.codeWindow.scrollBars, ScrollBars::None);
+         }},
+        {"600 followed by more text", Join(LinesWith({{13, "600 Hz tone"}})),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_TRUE(result.error.empty()) << result.error;
+             EXPECT_EQ(read.attributes.FreqOfTone, 600);
+             EXPECT_EQ(read.attributes.DurationOfDots, 41);
+         }},
+        {"600Hz stops the load", Join(LinesWith({{13, "600Hz"}})),
+         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_EQ(result.stoppedAtLine, 13);
+             EXPECT_NE(result.error.find("\"600Hz\""), std::string::npos) << result.error;
+             EXPECT_NE(result.error.find("line 13"), std::string::npos) << result.error;
+             EXPECT_NE(result.error.find("\"my.def\""), std::string::npos) << result.error;
+             EXPECT_EQ(read.attributes.CodeSpeed, 12) << "read before the bad line";
+             EXPECT_EQ(read.attributes.FreqOfTone, start.attributes.FreqOfTone);
+             EXPECT_EQ(read.windows, start.windows);
+         }},
+        {"a strict line that is not a number", Join(LinesWith({{21, "black"}})),
+         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_EQ(result.stoppedAtLine, 21);
+             EXPECT_NE(result.error.find("\"black\" is not a valid whole number"), std::string::npos)
+                 << result.error;
+             EXPECT_EQ(read.windows.codeWindow.fontName, "DejaVu Sans Mono") << "line 20 was read";
+             EXPECT_EQ(read.windows.codeWindow.fontSize, start.windows.codeWindow.fontSize);
+         }},
+        {"an empty line before a number", Join(LinesWith({{9, ""}})),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+             // The speed comes from line 10, and everything after moves up one line.
+             EXPECT_EQ(read.attributes.CodeSpeed, 25);
+             EXPECT_FALSE(result.error.empty());
+         }},
+        {"a hand-edited pair of variant boxes", Join(LinesWith({{43, "FALSE"}, {60, "TRUE"}, {61, "TRUE"}})),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+             EXPECT_TRUE(read.selection.BarredBoxChecked(BarredBox::R2));
+             EXPECT_FALSE(read.selection.BarredBoxChecked(BarredBox::R1));
+             EXPECT_TRUE(read.selection.BarredActive) << "a box checked after line 43 sets it again";
+         }},
+        {"LF-only line ends", Join(lines, "\n"),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_TRUE(result.error.empty()) << result.error;
+             EXPECT_EQ(read, Distinct());
+         }},
+        {"a long font name", Join(LinesWith({{20, "A font name of thirty characters"}})),
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+             EXPECT_EQ(read.windows.codeWindow.fontName, "A font name of thirt");
+         }},
+        {"an empty file", "",
+         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_FALSE(read.selection.RandomCharacters);
+             EXPECT_EQ(read.attributes.CodeSpeed, 0);
+             EXPECT_EQ(read.attributes.DelayForFastCPU, 0.0);
+             EXPECT_FALSE(result.error.empty()) << "the first strict line past the end stops it";
+         }},
+        {"a binary file",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\r\n\x1b[0m\xff\xfe\x80",
+                     19),
+         [](const OptionsState&, const OptionsState&, const startup::OptionsReadResult& result) {
+             EXPECT_FALSE(result.error.empty());
+             for (const char c : result.error)
+                 EXPECT_TRUE(static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\n') << result.error;
+         }},
+        {"Ctrl+Z ends the file", Join({lines.begin(), lines.begin() + 26}) + "\x1a" + "TRUE\r\n",
+         [](const OptionsState&, const OptionsState&, const startup::OptionsReadResult& result) {
+             EXPECT_TRUE(result.error.empty()) << result.error;
+             EXPECT_FALSE(result.windowsPlaced);
+         }},
+    };
+    for (const FileCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const OptionsState start;
+        OptionsState read = start;
+        const startup::OptionsReadResult result = startup::ReadOptions(c.bytes, read, "my.def");
+        EXPECT_TRUE(result.opened);
+        c.check(start, read, result);
+    }
+}
+
+TEST(OptionsFile, AStyleWithUnderlineIsWrittenAsRegularAndAForeignFontNameAsUtf8)
+{
+    OptionsState state = Distinct();
+    state.windows.codeWindow.bold = true;
+    state.windows.codeWindow.underline = true;
+    state.windows.copyWindow.fontName = "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF"; // three CJK characters
+    const std::vector<std::string> lines = startup::OptionsFileLines(state);
+    EXPECT_EQ(lines[22], "Regular");
+    EXPECT_EQ(lines[35], state.windows.copyWindow.fontName);
+
+    OptionsState read;
+    ASSERT_TRUE(startup::ReadOptions(Join(lines), read, "f").error.empty());
+    EXPECT_FALSE(read.windows.codeWindow.bold);
+    EXPECT_FALSE(read.windows.codeWindow.underline);
+    EXPECT_EQ(read.windows.copyWindow.fontName, state.windows.copyWindow.fontName);
+}
+
+TEST(OptionsFile, AFileThatCannotBeOpenedChangesNothing)
+{
+    OptionsState state = Distinct();
+    const startup::OptionsReadResult result = startup::ReadOptionsFile("/nonexistent/vntlw.def", state);
+    EXPECT_FALSE(result.opened);
+    EXPECT_NE(result.error.find("Could not access file \"/nonexistent/vntlw.def\"."), std::string::npos);
+    EXPECT_EQ(state, Distinct());
+}
+
+TEST(OptionsFile, OnlyARegularFileIsOpenedAndOpeningNeverWaits)
+{
+    char folder[] = "/tmp/vntl-options-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/vntlw.def";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string(folder)}) {
+        SCOPED_TRACE(path);
+        OptionsState state = Distinct();
+        // A named pipe without a writer would hold a blocking open for ever.
+        const startup::OptionsReadResult result = startup::ReadOptionsFile(path, state);
+        EXPECT_FALSE(result.opened);
+        EXPECT_NE(result.error.find("Could not access file"), std::string::npos) << result.error;
+        EXPECT_EQ(state, Distinct());
+    }
+    ::unlink(fifo.c_str());
+    ::rmdir(folder);
+}
+
+} // namespace
