@@ -141,6 +141,9 @@ struct PortAudioToneOutput::PieceStream
     int Render(float* out, unsigned long frames, double dacDelay) noexcept
     {
         const double now = Now();
+        // Stored before the origin: whoever sees the origin (acquire) sees a callback time with it, and
+        // does not take a stream that has just started for one that has stopped.
+        lastBuffer.store(now, std::memory_order_release);
         const double heardFirst = now + dacDelay; // when this buffer's first sample is heard
         if (shift < 0) {
             // Sound that comes after the piece went on without it joins it where it has got to.
@@ -179,7 +182,6 @@ struct PortAudioToneOutput::PieceStream
         if (renderer.Done() && !std::isfinite(renderedUntil.load(std::memory_order_relaxed)))
             renderedUntil.store(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
                                 std::memory_order_release);
-        lastBuffer.store(now, std::memory_order_release);
         return paContinue;
     }
 };
@@ -632,7 +634,7 @@ double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
     if (std::isfinite(origin)) {
         // A stream that stopped asking for sound: the sound has stopped, the timing goes on.
         const double last = piece.lastBuffer.load(std::memory_order_acquire);
-        if (failed || (!piece.closed.load() && nowSeconds - last > kStallSeconds)) {
+        if (failed || (!piece.closed.load() && last > 0.0 && nowSeconds - last > kStallSeconds)) {
             piece.failed.store(true, std::memory_order_release);
             m_soundStopped = true;
             m_core->wake.notify_one();
