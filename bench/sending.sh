@@ -3,8 +3,14 @@
 # at 50/50 wpm and at 13/25 wpm (Farnsworth), played through the real sound output into a sound
 # server's null sink and recorded from its monitor; then keys typed under Translate > Keyboard. Prints,
 # one figure a line, the errors of the mark and space lengths against the timing model, the program's
-# CPU use while sending (audio thread included), the time from a key press to its tone's onset, and
-# from the moment a pressed character panel's sound is due to its onset.
+# CPU use while sending (audio thread included), how far each echo into the code window and the end of
+# the sending are from their sound (on the recording's clock), the click to the first tone, a Pause in
+# the middle of a text (Pause to silence, Start to sound, nothing skipped), the longest block of the
+# window's thread (also with the sound server stopped mid-text, kill -STOP: the program must go on, say
+# once that sound stopped, and sound again at the next text), the CPU use while idle and while
+# Translate > Keyboard waits, the time from a key
+# press to its tone's onset, from the moment a delayed sound is due to its onset, and from the moment
+# a pressed character panel's sound is due to its onset.
 #   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
 #                                        KEYS=n the number of typed keys (default 30),
 #                                        PANELS=n the number of panel presses (default 10)
@@ -13,7 +19,7 @@ set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools="$root/$build/bench"
-for tool in send_text record_monitor analyse_keying analyse_key_latency; do
+for tool in send_text record_monitor analyse_keying analyse_key_latency analyse_echo play_pieces; do
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
@@ -49,25 +55,68 @@ stop_recording() {
 }
 
 status=0
+echo "machine load: $(uptime | sed 's/.*load average/load average/')"
 for speeds in 50/50 13/25; do
   code=${speeds%/*}
   char=${speeds#*/}
   name="text ${speeds} wpm"
   start_recording "text$code"
   "$tools/send_text" --code "$code" --char "$char" --seconds "$seconds" --expected "$work/text$code.keying" \
-    >"$work/text$code.txt"
+    --echoes "$work/text$code.echoes" >"$work/text$code.txt"
   stop_recording
   echo "sending: random groups at $speeds wpm with Translate > Text, $(grep '^sending time' "$work/text$code.txt" | cut -d' ' -f3-)"
   "$tools/analyse_keying" "$work/text$code.raw" "$work/text$code.keying" |
     grep -E '^(marks|spaces|mark length|space length)' | sed "s|^|$name |" || status=1
   grep -E '^(cpu use|cpu use of the sending thread|sender .*|late events|underruns):' "$work/text$code.txt" | sed "s|^|$name |"
+  "$tools/analyse_echo" "$work/text$code.raw" "$work/text$code.time" "$work/text$code.keying" \
+    "$work/text$code.echoes" | sed "s|^|$name |" || status=1
 done
+
+for speeds in 50/50 13/25; do
+  code=${speeds%/*}
+  char=${speeds#*/}
+  name="pause ${speeds} wpm"
+  start_recording "pause$code"
+  "$tools/send_text" --code "$code" --char "$char" --seconds 20 --expected "$work/pause$code.keying" \
+    --echoes "$work/pause$code.echoes" --pause-at 8 >"$work/pause$code.txt"
+  stop_recording
+  grep -E '^longest block' "$work/pause$code.txt" | sed "s|^|$name |"
+  "$tools/analyse_echo" "$work/pause$code.raw" "$work/pause$code.time" "$work/pause$code.keying" \
+    "$work/pause$code.echoes" | sed "s|^|$name |" || status=1
+done
+
+"$tools/send_text" --idle 30 | grep -E '^cpu' || status=1
+# Only a server of our own may be stopped.
+if [ "$started" -eq 1 ]; then
+  "$tools/send_text" --stall-server "$(cat "$work/sound/server.pid")" |
+    grep -E '^(text sent|longest block|sound stopped|next text)' | sed 's|^|stopped server |' || status=1
+fi
+(cd "$work" && "$tools/send_text" --keyboard-wait 30) | grep -E '^cpu' || status=1
 
 start_recording keys
 "$tools/send_text" --keys "$keys" --key-times "$work/keys.times" >"$work/keys.txt"
 stop_recording
 echo "typing: $keys keys with Translate > Keyboard, one every 0.6 s"
 "$tools/analyse_key_latency" "$work/keys.raw" "$work/keys.time" "$work/keys.times" | sed 's|^|keyboard |' ||
+  status=1
+
+start_recording delayed
+"$tools/play_pieces" --pieces 10 --ahead 0.2 --due-times "$work/delayed.times" >/dev/null
+stop_recording
+echo "delayed sounds: 10 tones, each due 200 ms after it was asked for"
+"$tools/analyse_key_latency" "$work/delayed.raw" "$work/delayed.time" "$work/delayed.times" |
+  sed -e 's|^key presses|sounds|' -e 's|key press to tone onset|due moment to tone onset|' -e 's|^|delayed |' ||
+  status=1
+
+# A file named on the command line: from the program's start to its first tone.
+printf 'E\n' >"$work/start.txt"
+start_recording start
+"$tools/send_text" --print-now >"$work/start.times"
+(cd "$work" && timeout 5 "$root/$build/vntlw" "$work/start.txt" /S:13 >/dev/null 2>&1) || true
+stop_recording
+echo "start: the program started with a file of one E to send"
+"$tools/analyse_key_latency" "$work/start.raw" "$work/start.time" "$work/start.times" 2>/dev/null |
+  grep -E 'largest' | sed -e 's|^key press to tone onset largest|start of the program to its first tone|' ||
   status=1
 
 panels=${PANELS:-10}

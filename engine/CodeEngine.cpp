@@ -1,18 +1,45 @@
 #include "engine/CodeEngine.h"
 
 #include "engine/TimingModel.h"
+#include "platform/core/OfflineToneOutput.h"
+#include "platform/core/VirtualClock.h"
 
 namespace engine {
+void PlanningPump::WaitForEventsUntil(double deadlineSeconds)
+{
+    m_clock.AdvanceTo(deadlineSeconds);
+    if (m_waitEnds != nullptr && (m_waitEnds->empty() || m_waitEnds->back() < deadlineSeconds))
+        m_waitEnds->push_back(deadlineSeconds);
+}
+
+Piece PlanPiece(const CodeAttributes& attributes, const std::function<void(CodeEngine&)>& send,
+                bool wordGapDue)
+{
+    platform::VirtualClock clock;
+    Piece piece;
+    PlanningPump pump(clock, &piece.waitEnds);
+    platform::OfflineToneOutput keying;
+    CodeAttributes copy = attributes;
+    CodeEngine code(clock, pump, keying, copy);
+    code.WordGapDue = wordGapDue;
+    send(code);
+    piece.keying = std::make_shared<const platform::Keying>(keying.Events());
+    piece.lengthSeconds = clock.NowSeconds();
+    piece.wordGapDue = code.WordGapDue;
+    return piece;
+}
 
 CodeEngine::CodeEngine(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output,
                        CodeAttributes& applied)
-    : m_waiter(clock, pump), m_sounder(output, m_waiter), m_applied(applied)
+    : m_waiter(clock, pump), m_output(output), m_sounder(output, m_waiter), m_applied(applied)
 {}
 
 void CodeEngine::Abandon()
 {
     m_waiter.Abandon();
     // The sound the device still holds is dropped too: the program is closing.
+    if (m_piecePlaying)
+        m_output.EndPiece(m_output.HeardPieceSeconds(m_waiter.Clock().NowSeconds()));
     if (m_sounder.Sounding())
         m_sounder.Silence();
 }
@@ -47,7 +74,29 @@ void CodeEngine::WordGap()
     m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenWords));
 }
 
+void CodeEngine::SoundPiece(const Piece& piece, double atSeconds)
+{
+    if (m_waiter.Abandoned())
+        return;
+    m_piecePlaying = true;
+    m_output.Play(piece.keying, 0.0, atSeconds);
+    m_waiter.WaitUntilHeard(m_output, piece.lengthSeconds);
+    m_piecePlaying = false;
+}
+
+void CodeEngine::SoundAt(double atSeconds, const std::function<void(CodeEngine&)>& send)
+{
+    const Piece piece = PlanPiece(m_applied, send, WordGapDue);
+    WordGapDue = piece.wordGapDue;
+    SoundPiece(piece, atSeconds);
+}
+
 void CodeEngine::SendTestPattern()
+{
+    SoundAt(m_waiter.KeyingInstant(), [](CodeEngine& code) { code.SendTestPatternElements(); });
+}
+
+void CodeEngine::SendTestPatternElements()
 {
     SendDot(); // A
     SendDash();

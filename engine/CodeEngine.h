@@ -3,10 +3,52 @@
 #include "engine/CodeAttributes.h"
 #include "engine/Sounder.h"
 #include "engine/TimedWait.h"
+#include "platform/core/VirtualClock.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace engine {
+
+class CodeEngine;
+
+/// The event loop of something keyed ahead on a virtual clock: no events, and every wait ends at its
+/// deadline at once (the clock moves straight there). It notes the end of every wait, in order.
+class PlanningPump final : public platform::EventPump
+{
+public:
+    explicit PlanningPump(platform::VirtualClock& clock, std::vector<double>* waitEnds = nullptr)
+        : m_clock(clock), m_waitEnds(waitEnds)
+    {}
+    void ProcessPendingEvents() override {}
+    // Nothing is handled while a piece is made: it is keyed ahead, not lived through.
+    void CallAt(double, std::function<void()>) override {}
+    void WaitForEventsUntil(double deadlineSeconds) override;
+
+private:
+    platform::VirtualClock& m_clock;
+    std::vector<double>* m_waitEnds;
+};
+
+/// The keying of something known before it sounds, made by the very elements that live sending uses,
+/// on a clock of its own that jumps from deadline to deadline: a text, the test pattern, a character
+/// panel's sign. Instants are seconds from the start of the piece.
+struct Piece
+{
+    std::shared_ptr<const platform::Keying> keying;
+    /// The end of every wait of the elements, in order: where an interrupted element ends.
+    std::vector<double> waitEnds;
+    double lengthSeconds = 0.0;
+    /// The engine's WordGapDue once it is sent.
+    bool wordGapDue = false;
+};
+
+/// Runs send against an engine of its own over a copy of attributes and returns what it keyed.
+/// wordGapDue is the engine's flag to start from.
+[[nodiscard]] Piece PlanPiece(const CodeAttributes& attributes, const std::function<void(CodeEngine&)>& send,
+                              bool wordGapDue = false);
 
 /// The four code elements over the applied attributes, which are read afresh on every call so that a
 /// change takes effect with the next element. Every element that turns the tone on turns it off again.
@@ -24,8 +66,19 @@ public:
     void CharacterGap();
     /// The pause for a space (added to whatever silence precedes it).
     void WordGap();
-    /// "ABC DEF" straight from the elements, with no table, code set or cancel flag.
+    /// "ABC DEF" straight from the elements, with no table, code set or cancel flag. It is made ahead and
+    /// played as a piece (see SoundAt), so that it sounds at once; returns when it has been heard.
     void SendTestPattern();
+    /// The elements of the test pattern, played live.
+    void SendTestPatternElements();
+
+    /// Sounds what send keys (with the applied attributes and this engine's WordGapDue, which it carries
+    /// on) so that it begins at the clock instant atSeconds, and returns when its end has been heard, the
+    /// event loop running meanwhile. For every sound asked for by a click or a key: a typed character at
+    /// once, a character panel's sign at its moment 200 ms after the click.
+    void SoundAt(double atSeconds, const std::function<void(CodeEngine&)>& send);
+    /// Sounds a piece from its start at the clock instant atSeconds and waits until it has been heard.
+    void SoundPiece(const Piece& piece, double atSeconds);
 
     /// Silences the tone and ends every wait at once, so that an element, gap or test pattern under way
     /// runs out without sound or delay; for closing the program.
@@ -35,13 +88,20 @@ public:
     [[nodiscard]] engine::Sounder& Sounder() { return m_sounder; }
     [[nodiscard]] TimedWaiter& Waiter() { return m_waiter; }
     [[nodiscard]] CodeAttributes& Attributes() { return m_applied; }
+    [[nodiscard]] platform::ToneOutput& Output() { return m_output; }
+
+    /// With NoPause on, a non-space character has been handled since the last word gap of a space.
+    /// False at start, carried from one translation to the next; only SendCharacter sets and clears it.
+    bool WordGapDue = false;
 
 private:
     void Element(std::int16_t toneMs);
 
     TimedWaiter m_waiter;
+    platform::ToneOutput& m_output;
     engine::Sounder m_sounder;
     CodeAttributes& m_applied;
+    bool m_piecePlaying = false;
 };
 
 } // namespace engine

@@ -162,7 +162,7 @@ std::optional<int> SelectedVariant(char letter, const CharacterOptions& options)
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
                    const CharacterOptions& options)
 {
-    SendCharacter(engine, ch, table, cancelled, options, WordGapDue);
+    SendCharacter(engine, ch, table, cancelled, options, engine.WordGapDue);
 }
 
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,

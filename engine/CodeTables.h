@@ -49,17 +49,13 @@ struct CharacterOptions
     std::optional<int> VariantV; ///< 1 or 2
 };
 
-/// Program-wide: with NoPause on, a non-space character has been handled since the last word gap of a
-/// space. False at start, carried from one translation to the next; only SendCharacter sets and clears
-/// it (tests reset it).
-inline bool WordGapDue = false;
-
 /// Plays one character from table: its elements, or a word gap for a space (with NoPause on, only the
-/// first space after a word). Adds no character gap. While cancelled it plays nothing and leaves
-/// WordGapDue as it is, so a caller walking a text runs silently on to its next check.
+/// first space after a word, see CodeEngine::WordGapDue). Adds no character gap. While cancelled it
+/// plays nothing and leaves WordGapDue as it is, so a caller walking a text runs silently on to its next
+/// check.
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
                    const CharacterOptions& options);
-/// SendCharacter with a WordGapDue of the caller's own, for a sending that must leave the program's
+/// SendCharacter with a WordGapDue of the caller's own, for a sending that must leave the engine's
 /// state alone (rendering a text to a file).
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
                    const CharacterOptions& options, bool& wordGapDue);

@@ -1,6 +1,18 @@
 #include "engine/TimedWait.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+namespace {
+
+// A moment counts as heard within this much of it: the clock and the piece's moments are sums of doubles.
+constexpr double kHeardTolerance = 1e-9;
+// The shortest wait while the output has not yet reached a moment: the output may start late or stall,
+// and the loop must not spin meanwhile.
+constexpr double kShortestWaitSeconds = 0.001;
+
+} // namespace
 
 TimedWaiter::TimedWaiter(const platform::Clock& clock, platform::EventPump& pump)
     : m_clock(clock), m_pump(pump), m_stopWatch(clock)
@@ -24,6 +36,35 @@ void TimedWaiter::TimedWait(std::int32_t ms)
     if (--m_depth == 0)
         m_stopWatch.Stop();
     m_timeline = deadline;
+}
+
+} // namespace engine
+
+namespace engine {
+
+bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, double pieceSeconds,
+                                 const std::function<bool()>& stop)
+{
+    if (m_depth++ == 0)
+        m_stopWatch.Start();
+    m_pump.ProcessPendingEvents();
+    bool heard = false;
+    while (!m_abandoned && !(stop && stop())) {
+        const double now = m_clock.NowSeconds();
+        const double togo = pieceSeconds - output.HeardPieceSeconds(now);
+        if (togo <= kHeardTolerance) {
+            heard = true;
+            break;
+        }
+        if (!std::isfinite(togo))
+            break; // no piece plays
+
+        m_pump.WaitForEventsUntil(now + std::max(togo, kShortestWaitSeconds));
+    }
+    if (--m_depth == 0)
+        m_stopWatch.Stop();
+    m_timeline = m_clock.NowSeconds();
+    return heard;
 }
 
 } // namespace engine

@@ -3,8 +3,10 @@
 #include "engine/StpWatch.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventPump.h"
+#include "platform/core/ToneOutput.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -25,6 +27,14 @@ public:
     /// least once even for ms <= 0 and blocking in the event loop otherwise. Re-entrant: a wait started
     /// by a handler inside this one keeps its own deadline, and this one still ends on time.
     void TimedWait(std::int32_t ms);
+
+    /// Waits, in the event loop, until the output is heard at the moment pieceSeconds of the piece it
+    /// plays, or until stop (checked after every pass of the loop) says so, or the program closes. The
+    /// timeline then stands at the present moment. True when the moment was heard.
+    bool WaitUntilHeard(const platform::ToneOutput& output, double pieceSeconds,
+                        const std::function<bool()>& stop = {});
+    /// Sets the timeline instant, as the end of a wait would.
+    void SetTimeline(double instantSeconds) { m_timeline = instantSeconds; }
 
     /// Ends the wait under way and every later one at once (each still processes events once): the
     /// program is closing and nothing may keep it alive.

@@ -50,7 +50,6 @@ void Update_Code_Attributes(CodeAttributes& record, std::int16_t codeSpeed, std:
     const std::int16_t extra = ExtraSpacing(dotC - dotK);
     record.PauseBetweenCharacters = static_cast<std::int16_t>(3 * dotC + extra);
     record.PauseBetweenWords = static_cast<std::int16_t>(7 * dotC + extra);
-    DurationsEdited = false;
 }
 
 std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, std::int16_t dashes,

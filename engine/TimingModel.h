@@ -9,10 +9,6 @@
 
 namespace engine {
 
-/// Which way the Code Attributes dialog derives on OK and Test: true means the code speed comes from the
-/// five durations, false means the durations come from the two speeds. Never saved.
-inline bool DurationsEdited = false;
-
 /// Rounds to the nearest whole number, halves to the even neighbour, whatever the rounding mode. The
 /// result stays floating-point, so that any value can be rounded (a typed 1e30 included).
 [[nodiscard]] long double RoundHalfEven(long double value);
@@ -20,7 +16,7 @@ inline bool DurationsEdited = false;
 /// The dot length in milliseconds for a speed in words per minute: round(1025 / wpm).
 [[nodiscard]] std::int16_t DotForSpeed(std::int16_t wordsPerMinute);
 
-/// Derives the five durations from the two speeds and clears DurationsEdited.
+/// Derives the five durations from the two speeds.
 /// Both speeds are already validated (3..50, 10..50, charSpeed >= codeSpeed).
 void Update_Code_Attributes(CodeAttributes& record, std::int16_t codeSpeed, std::int16_t charSpeed);
 

@@ -84,6 +84,8 @@ public:
     void PauseBetweenWordsSpinButtonDownClick() { SpinDown(AttrField::PauseBetweenWords); }
 
     [[nodiscard]] const CodeAttrModel& Model() const { return m_model; }
+    /// Sets which way OK and Test derive (from loaded options).
+    void SetDurationsEdited(bool edited) { m_model.SetDurationsEdited(edited); }
     [[nodiscard]] QLineEdit* Edit(AttrField field) const { return m_rows[Index(field)].edit; }
     [[nodiscard]] SpinButton* Spin(AttrField field) const { return m_rows[Index(field)].spin; }
 

@@ -49,24 +49,24 @@ enum class FlagEffect
     ClearEdited
 };
 
-void ApplyFlags(CodeAttributes& working, FlagEffect effect)
+void ApplyFlags(CodeAttributes& working, bool& durationsEdited, FlagEffect effect)
 {
     switch (effect) {
     case FlagEffect::None:
         return;
     case FlagEffect::SpeedsRule:
-        engine::DurationsEdited = false;
+        durationsEdited = false;
         working.CustomDurations = false;
         return;
     case FlagEffect::DurationsRuleCustom:
-        engine::DurationsEdited = true;
+        durationsEdited = true;
         working.CustomDurations = true;
         return;
     case FlagEffect::DurationsRule:
-        engine::DurationsEdited = true;
+        durationsEdited = true;
         return;
     case FlagEffect::ClearEdited:
-        engine::DurationsEdited = false;
+        durationsEdited = false;
         return;
     }
 }
@@ -179,7 +179,7 @@ void CodeAttrModel::Open()
     if (m_applied.CustomDurations) {
         m_working.CustomDurations = true;
         m_view.SetCharSpeedSilver(true);
-        engine::DurationsEdited = true;
+        m_durationsEdited = true;
     } else {
         // DurationsEdited keeps the value it had when the dialog was last closed.
         m_working.CustomDurations = false;
@@ -202,7 +202,7 @@ void CodeAttrModel::EditChanged(AttrField field, std::string_view text, bool typ
     else
         IntegerField(m_working, field) = ReadEditInteger(text);
     if (typed)
-        ApplyFlags(m_working, TypedEffect(field));
+        ApplyFlags(m_working, m_durationsEdited, TypedEffect(field));
 }
 
 void CodeAttrModel::Spin(AttrField field, std::string_view currentText, int step)
@@ -220,7 +220,7 @@ void CodeAttrModel::Spin(AttrField field, std::string_view currentText, int step
     std::int16_t& working = IntegerField(m_working, field);
     const std::int32_t stepped = ReadEditInteger(currentText) + step;
     if (stepped != working)
-        ApplyFlags(m_working, SpinEffect(field));
+        ApplyFlags(m_working, m_durationsEdited, SpinEffect(field));
     const bool inside = stepped >= range.low && stepped <= range.high;
     working = static_cast<std::int16_t>(inside ? stepped : static_cast<std::int32_t>(wrap));
     m_view.SetEditText(field, std::to_string(working));
@@ -232,7 +232,7 @@ void CodeAttrModel::OK()
         return;
     m_snapshotDue = true;
     m_applied = m_working;
-    if (engine::DurationsEdited)
+    if (m_durationsEdited)
         engine::ComputeCustomCodeSpeed(m_applied, m_applied.DurationOfDots, m_applied.DurationOfDashes,
                                        m_applied.PauseAfterDotsDashes, m_applied.PauseBetweenCharacters,
                                        m_applied.PauseBetweenWords);
@@ -276,7 +276,7 @@ void CodeAttrModel::Test()
         m_snapshot = m_applied;
         m_view.SetCharSpeedSilver(m_applied.CustomDurations);
     }
-    if (engine::DurationsEdited)
+    if (m_durationsEdited)
         engine::ComputeCustomCodeSpeed(m_working, m_working.DurationOfDots, m_working.DurationOfDashes,
                                        m_working.PauseAfterDotsDashes, m_working.PauseBetweenCharacters,
                                        m_working.PauseBetweenWords);

@@ -78,6 +78,12 @@ public:
     [[nodiscard]] const engine::CodeAttributes& Working() const { return m_working; }
     [[nodiscard]] const engine::CodeAttributes& Snapshot() const { return m_snapshot; }
     [[nodiscard]] bool SnapshotDue() const { return m_snapshotDue; }
+    /// Which way OK and Test derive: true, the code speed from the five durations; false, the durations
+    /// from the two speeds. Set by editing a duration, kept from one opening of the dialog to the next,
+    /// never saved.
+    [[nodiscard]] bool DurationsEdited() const { return m_durationsEdited; }
+    /// As the dialog was left when it was last closed.
+    void SetDurationsEdited(bool edited) { m_durationsEdited = edited; }
 
     [[nodiscard]] static Range RangeOf(AttrField field);
 
@@ -91,6 +97,7 @@ private:
     engine::CodeAttributes m_working;
     engine::CodeAttributes m_snapshot;
     bool m_snapshotDue = true;
+    bool m_durationsEdited = false;
     int m_testDepth = 0;
     bool m_okDuringTest = false;
 };

@@ -35,12 +35,15 @@ void PanelSounder::Play(std::string_view elements)
 {
     if (m_code.Waiter().Abandoned() || (m_mayPlay && !m_mayPlay()))
         return;
-    for (char element : elements) {
-        if (element == '.')
-            m_code.SendDot();
-        else
-            m_code.SendDash();
-    }
+    // Made ahead and played as a piece, so that it starts at once from the output's large buffer.
+    m_code.SoundAt(m_code.Waiter().KeyingInstant(), [elements](engine::CodeEngine& code) {
+        for (char element : elements) {
+            if (element == '.')
+                code.SendDot();
+            else
+                code.SendDash();
+        }
+    });
 }
 
 } // namespace forms

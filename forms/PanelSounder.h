@@ -12,7 +12,8 @@
 namespace forms {
 
 /// Sounds the pattern of a pressed character panel (Custom Selection and Barred Characters dialogs)
-/// 200 ms after the press, element by element with SendDot and SendDash and no gap after the last one.
+/// 200 ms after the press, element by element with SendDot and SendDash and no gap after the last one,
+/// played as one piece (CodeEngine::SoundAt).
 ///
 /// The sound is due from a single-shot timer of the event loop, so the press handler returns at once and
 /// the release is handled while the sound plays. A pattern that falls due while another still sounds

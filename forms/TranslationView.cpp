@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -33,7 +35,8 @@ TranslationView::TranslationView(QWidget& window, TKBForm* copy, std::function<b
       m_startBitBtn(Child<QPushButton>(window, "StartBitBtn")),
       m_pauseBitBtn(Child<QPushButton>(window, "PauseBitBtn")),
       m_helpBitBtn(Child<QPushButton>(window, "HelpBitBtn")), m_text1(Child<QAction>(window, "Text1")),
-      m_keyboard1(Child<QAction>(window, "Keyboard1")), m_copy(copy),
+      m_keyboard1(Child<QAction>(window, "Keyboard1")),
+      m_sendingStatus(Child<QLabel>(window, "SendingStatus")), m_window(window), m_copy(copy),
       m_keyboardCopyOn(std::move(keyboardCopyOn))
 {
     // In the order of sending::TopMenu.
@@ -82,6 +85,21 @@ void TranslationView::TypeIntoCodeWindow(char key)
     }
     m_memo1->setTextCursor(caret);
     m_memo1->ensureCursorVisible();
+}
+
+void TranslationView::ShowSendingStatus(std::string_view text)
+{
+    m_sendingStatus->setText(FromCp1252(text));
+}
+
+void TranslationView::ShowSoundMessage(std::string_view text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vantrel"), FromCp1252(text),
+                                QMessageBox::Ok, &m_window);
+    box->setObjectName(QStringLiteral("SoundMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void TranslationView::EnableMenu(sending::MenuBar bar, sending::TopMenu item, bool enabled)

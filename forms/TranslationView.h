@@ -12,6 +12,7 @@
 
 class QAction;
 class QKeyEvent;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -24,7 +25,7 @@ class TKBForm;
 /// window "Memo1", the buttons "StartBitBtn", "PauseBitBtn" and "HelpBitBtn", the top-level menu items
 /// "File1" ... "Help1" and "File2" ... "Help2", and "Text1" and "Keyboard1"; and of the Keyboard Copy
 /// window copy, whose option keyboardCopyOn reads. Without a copy window it never shows and its option
-/// is off.
+/// is off. The status line is the label "SendingStatus".
 class TranslationView final : public sending::SendView
 {
 public:
@@ -40,6 +41,12 @@ public:
     [[nodiscard]] bool ButtonEnabled(sending::Button button) const override;
     void SetStartButtonHint(std::string_view hint) override;
     void CheckTranslationItems(bool text, bool keyboard) override;
+
+    /// In the label "SendingStatus" of the main window's status bar.
+    void ShowSendingStatus(std::string_view text) override;
+    /// A message box that does not hold the sending up.
+    void ShowSoundMessage(std::string_view text) override;
+
 
     [[nodiscard]] bool KeyboardCopyOn() const override;
     [[nodiscard]] bool KeyboardCopyShowing() const override;
@@ -67,6 +74,8 @@ private:
     std::array<std::array<QAction*, 5>, 2> m_topMenus{};
     QAction* m_text1;
     QAction* m_keyboard1;
+    QLabel* m_sendingStatus;
+    QWidget& m_window;
     TKBForm* m_copy;
     std::function<bool()> m_keyboardCopyOn;
 };

@@ -31,6 +31,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -207,6 +209,14 @@ void TMainForm::BuildWindow()
     }
 
     setCentralWidget(m_client);
+
+    // Below the title strip, the code window and the button bar: where a sending says how it goes.
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    auto* sendingStatus = new QLabel(status);
+    sendingStatus->setObjectName(QStringLiteral("SendingStatus"));
+    status->addWidget(sendingStatus, 1);
 }
 
 void TMainForm::BuildMenus()
@@ -728,7 +738,7 @@ void TMainForm::ExportAudio1Click()
     // A snapshot of everything that decides the sound, including the prosign and word-gap state that a
     // Translate > Text now would start from; the export changes none of it.
     const rendering::RenderSettings settings{m_app.codeAttributes, m_app.characterSelection,
-                                             m_app.sendState.InProsign, engine::WordGapDue};
+                                             m_app.sendState.InProsign, m_app.codeEngine.WordGapDue};
     rendering::ExportAudio1Click({m_codeWindow, m_app.services.fileDialogs, m_app.services.messageBoxes,
                                   m_app.services.progressDialogs},
                                  settings, m_documents->DocumentFileName());
@@ -916,8 +926,21 @@ void TMainForm::Codeattributes1Click()
                                   [this] { m_app.sendState.InProsign = false; },
                                   [this](int context) { ShowTopic(context); }};
         m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
+        m_codeAttrForm->SetDurationsEdited(m_durationsEdited);
     }
     m_codeAttrForm->Codeattributes1Click();
+}
+
+bool TMainForm::DurationsEdited() const
+{
+    return m_codeAttrForm ? m_codeAttrForm->Model().DurationsEdited() : m_durationsEdited;
+}
+
+void TMainForm::SetDurationsEdited(bool edited)
+{
+    m_durationsEdited = edited;
+    if (m_codeAttrForm)
+        m_codeAttrForm->SetDurationsEdited(edited);
 }
 
 // The Barred Characters and Custom Selection dialogs live as long as the main window, hidden until their

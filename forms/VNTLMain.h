@@ -156,6 +156,8 @@ public:
     // OptionsWindows
     [[nodiscard]] WindowSettings CurrentWindowSettings() const override;
     void ApplyWindowSettings(const WindowSettings& settings, bool placeWindows) override;
+    [[nodiscard]] bool DurationsEdited() const override;
+    void SetDurationsEdited(bool edited) override;
     void SelectionLoaded() override;
 
     // documents::MainWindowView
@@ -274,6 +276,7 @@ private:
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
     std::unique_ptr<TCodeAttrForm> m_codeAttrForm;
+    bool m_durationsEdited = false; ///< until the Code Attributes dialog is made, which then keeps it
     // The sounder outlives the dialogs that press it.
     std::unique_ptr<PanelSounder> m_panelSounder;
     std::unique_ptr<TBarChrFrm> m_barChrFrm;

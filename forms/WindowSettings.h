@@ -69,6 +69,10 @@ public:
     virtual void ApplyWindowSettings(const WindowSettings& settings, bool placeWindows) = 0;
     /// The character selection has been loaded: the menu marks, and any window that shows it, follow.
     virtual void SelectionLoaded() = 0;
+    /// Which way the Code Attributes dialog derives on OK and Test: true means the code speed comes from
+    /// the five durations (kept with the options).
+    [[nodiscard]] virtual bool DurationsEdited() const = 0;
+    virtual void SetDurationsEdited(bool edited) = 0;
 };
 
 } // namespace forms

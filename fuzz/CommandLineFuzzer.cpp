@@ -1,7 +1,7 @@
 // Any parameters (one a line of the input): the parser takes them or shows the usage, never crashes.
 
 #include "fuzz/FuzzFolder.h"
-#include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "startup/CommandLine.h"
 
 #include <algorithm>

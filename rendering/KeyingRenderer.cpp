@@ -13,7 +13,7 @@ KeyingRenderer::KeyingRenderer(double sampleRateHz, double originSeconds, Sample
 
 void KeyingRenderer::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
-    if (frequencyHz <= 18)
+    if (platform::IsSilentFrequency(frequencyHz))
         return;
     Place(true, frequencyHz, atSeconds);
 }

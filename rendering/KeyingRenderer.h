@@ -37,6 +37,26 @@ public:
     /// Rendering is offline: every mode gives the same samples, and nothing is held back to drop.
     void SetLatencyMode(platform::LatencyMode) override {}
     void Silence() override {}
+    /// A piece is rendered as the live keying of its moments, each at the instant it is asked for.
+    void Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds, double atSeconds) override
+    {
+        m_piece.Play(keying, fromSeconds, atSeconds);
+        if (!keying)
+            return;
+        for (const platform::KeyingEvent& event : *keying) {
+            if (event.atSeconds < fromSeconds)
+                continue;
+            if (event.on)
+                ToneOn(event.frequencyHz, m_piece.InstantOf(event.atSeconds));
+            else
+                ToneOff(m_piece.InstantOf(event.atSeconds));
+        }
+    }
+    void EndPiece(double endSeconds) override { m_piece.End(endSeconds); }
+    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    {
+        return m_piece.Heard(nowSeconds);
+    }
 
     /// Renders everything up to endSeconds (the last keying plays out in full, whatever endSeconds).
     void Finish(double endSeconds);
@@ -55,6 +75,7 @@ private:
     static constexpr std::size_t kBlock = 4096;
 
     platform::Oscillator m_oscillator;
+    platform::PieceClock m_piece;
     double m_origin;
     SampleSink& m_sink;
     double m_lastSample = 0.0;

@@ -1,7 +1,6 @@
 #include "rendering/TextRenderer.h"
 
 #include "engine/CodeEngine.h"
-#include "platform/core/FakeEventPump.h"
 #include "platform/core/VirtualClock.h"
 #include "sending/TextSender.h"
 
@@ -33,7 +32,7 @@ RenderOutcome RenderText(LineSource& text, const RenderSettings& settings, int s
     platform::VirtualClock clock;
     // The virtual clock's event loop with nothing scheduled on it: every wait moves the clock straight
     // to its deadline.
-    platform::FakeEventPump pump(clock);
+    engine::PlanningPump pump(clock);
     KeyingRenderer renderer(sampleRateHz, clock.NowSeconds() - kLeadSeconds, sink);
     engine::CodeAttributes attributes = settings.attributes;
     engine::CodeEngine code(clock, pump, renderer, attributes);

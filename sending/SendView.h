@@ -56,6 +56,11 @@ public:
     /// The check marks of Translate > Text and Translate > Keyboard of the main menu.
     virtual void CheckTranslationItems(bool text, bool keyboard) = 0;
 
+    /// The status line of a sending; empty hides it.
+    virtual void ShowSendingStatus(std::string_view text) = 0;
+    /// Tells the user once, without holding the sending up, that sound has stopped.
+    virtual void ShowSoundMessage(std::string_view text) = 0;
+
     // The Keyboard Copy window. Where there is none, KeyboardCopyOn and KeyboardCopyShowing are false
     // and the other operations do nothing.
     [[nodiscard]] virtual bool KeyboardCopyOn() const = 0;

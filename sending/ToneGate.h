@@ -22,8 +22,28 @@ public:
     void ToneOff(double atSeconds) override { m_output.ToneOff(atSeconds); }
     void SetLatencyMode(platform::LatencyMode mode) override { m_output.SetLatencyMode(mode); }
     void Silence() override { m_output.Silence(); }
+    /// A piece still plays while shut, silently: its moments go on with the clock.
+    void Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds, double atSeconds) override
+    {
+        if (m_shut) {
+            m_silent.Play(std::move(keying), fromSeconds, atSeconds);
+            return;
+        }
+        m_output.Play(std::move(keying), fromSeconds, atSeconds);
+    }
+    void EndPiece(double endSeconds) override
+    {
+        m_silent.End(endSeconds);
+        m_output.EndPiece(endSeconds);
+    }
+    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    {
+        return m_silent.Piece() ? m_silent.Heard(nowSeconds) : m_output.HeardPieceSeconds(nowSeconds);
+    }
+    [[nodiscard]] std::string TakeSoundMessage() override { return m_output.TakeSoundMessage(); }
 
-    /// Silences every tone that follows; the sound stops with the next tone-off.
+    /// Silences every tone that follows; the sound stops with the next tone-off. A piece played from then
+    /// on is not passed on.
     void Shut() { m_shut = true; }
     /// Lets the tones through again: the close that shut the gate did not happen after all.
     void Open() { m_shut = false; }
@@ -32,6 +52,7 @@ public:
 private:
     platform::ToneOutput& m_output;
     bool m_shut = false;
+    platform::PieceClock m_silent;
 };
 
 } // namespace sending

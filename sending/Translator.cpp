@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace sending {
@@ -15,6 +17,8 @@ constexpr MenuBar kMenuBars[] = {MenuBar::Main, MenuBar::Popup};
 
 /// Far enough that a pause only ends through an event; the wait still blocks rather than spins.
 constexpr double kPauseWakeSeconds = 3600.0;
+/// Moments of the text within this of each other are the same: they are sums of doubles.
+constexpr double kTolerance = 1e-9;
 
 /// Counts a handler that is under way, so that Cancel and a close request know a loop is still to
 /// act on them.
@@ -53,12 +57,6 @@ void Translator::SetTranslationMode(TranslationMode mode)
     m_view.CheckTranslationItems(mode == TranslationMode::Text, mode == TranslationMode::Keyboard);
 }
 
-void Translator::Sound(char ch, engine::CodeTable table)
-{
-    engine::SendCharacter(m_code, static_cast<unsigned char>(ch), table, m_state.Cancelled,
-                          CharacterOptionsOf(m_selection));
-}
-
 void Translator::Text1Click()
 {
     if (m_codeWindow.LineCount() == 0)
@@ -93,8 +91,6 @@ void Translator::Text1Click()
         m_codeWindow.Enable();
     const int n = std::min(m_codeWindow.LineCount(), kMaxLines);
     m_documents.StoreCodeWindowText(n);
-    // Nobody waits for the sound of a text, so it may play well behind the sending, for little work.
-    m_code.Sounder().SetLatencyMode(platform::LatencyMode::Relaxed);
     SendText(n);
     m_mainWindow.SetPanel4Caption("VNTL");
     m_view.EnableButton(Button::Start, false);
@@ -128,42 +124,133 @@ void Translator::SendText(int n)
         m_codeWindow.SetVisible(true);
         m_codeWindow.SetFocus();
     }
-    // The echo and the cancel checks of the live sending around the shared sending loop.
-    class Hooks final : public LineSendHooks
-    {
-    public:
-        explicit Hooks(Translator& translator) : m_translator(translator) {}
-        void CharacterStarting(char c) override
-        {
-            m_translator.m_view.AppendToCodeWindow(std::string_view(&c, 1));
-            // A character reached after a Cancel is shown but never sounded: it was not sent.
-            if (!m_translator.m_state.Cancelled)
-                m_translator.m_sent.back() += c;
+    // The whole text is keyed ahead, so that the output can play it from a large buffer; the window then
+    // follows the moment of it that is heard.
+    m_text = std::make_shared<const TextKeying>(
+        KeyText(m_textLines, n, m_selection, m_code.Attributes(), {m_state.InProsign, m_code.WordGapDue}));
+    const TextKeying& text = *m_text;
+    platform::ToneOutput& output = m_code.Output();
+    engine::TimedWaiter& waiter = m_code.Waiter();
+    const platform::Clock& clock = waiter.Clock();
+    output.Play(text.piece.keying, 0.0, waiter.KeyingInstant());
+    m_playing = true;
+    m_cancelPlanned = false;
+    m_statusLine = 1;
+    m_statusShown.clear();
+    std::size_t echo = 0;
+    const double length = text.piece.lengthSeconds;
+    CarriedState carried = text.end;
+    for (;;) {
+        const double heard = output.HeardPieceSeconds(clock.NowSeconds());
+        for (; echo < text.echoes.size() && text.echoes[echo].atSeconds <= heard + kTolerance; ++echo) {
+            const Echo& e = text.echoes[echo];
+            if (e.lineBreak) {
+                m_view.AppendLineBreakToCodeWindow();
+                m_sent.emplace_back();
+            } else {
+                m_view.AppendToCodeWindow(std::string_view(&e.character, 1));
+                m_sent.back() += e.character;
+            }
+            m_statusLine = e.line;
         }
-        [[nodiscard]] bool Cancelled() const override { return m_translator.m_state.Cancelled; }
-        [[nodiscard]] bool StopAfterCharacter() override { return m_translator.ActOnCancel(); }
-        void LineEnding() override
-        {
-            m_translator.m_view.AppendLineBreakToCodeWindow();
-            m_translator.m_sent.emplace_back();
+        if (const std::string message = output.TakeSoundMessage(); !message.empty())
+            m_view.ShowSoundMessage(message);
+        if (waiter.Abandoned())
+            break;
+        if (m_quit && !m_quitting) {
+            // Closing: nothing more is heard, and the character heard runs out silently.
+            m_quitting = true;
+            PlanCancel(heard);
+            output.EndPiece(heard);
+            m_state.Cancelled = true;
         }
-
-    private:
-        Translator& m_translator;
-    } hooks(*this);
-    for (int i = 1; i <= n; ++i) {
-        // A copy: the handlers that run inside the waits may store new text.
-        const std::string line = m_textLines.Line(i);
-        if (SendLine(m_code, line, m_selection, m_state.InProsign, engine::WordGapDue, hooks) ==
-            LineOutcome::Stopped)
-            return;
-        // A Cancel during the line-end gap stops here rather than at the next sounded character, so that
-        // trailing empty lines are not waited out in silence.
-        if (ActOnCancel())
-            return;
+        if (m_state.Cancelled && !m_cancelPlanned)
+            PlanCancel(heard);
+        if (m_cancelPlanned && heard >= m_actAt - kTolerance) {
+            carried = m_cancelState;
+            break;
+        }
+        if (heard >= length - kTolerance) {
+            m_sentToEnd = !m_state.Cancelled;
+            break;
+        }
+        ShowStatus(heard, false);
+        double next = std::min(length, NextStatusChange(heard));
+        if (echo < text.echoes.size())
+            next = std::min(next, text.echoes[echo].atSeconds);
+        if (m_cancelPlanned)
+            next = std::min(next, m_actAt);
+        (void)waiter.WaitUntilHeard(output, next, [this] {
+            return (m_state.Cancelled && !m_cancelPlanned) || (m_quit && !m_quitting);
+        });
     }
-    m_sentToEnd = true;
-    m_documents.PutBackSentText();
+    m_playing = false;
+    m_quitting = false;
+    m_state.InProsign = carried.InProsign;
+    m_code.WordGapDue = carried.WordGapDue;
+    m_view.ShowSendingStatus({});
+    if (!ActOnCancel())
+        m_documents.PutBackSentText();
+}
+
+void Translator::PlanCancel(double heard)
+{
+    // The character heard when Cancel came finishes; in a gap, the gap runs out and nothing more sounds.
+    const std::vector<CancelPoint>& points = m_text->cancelPoints;
+    const auto point = std::lower_bound(points.begin(), points.end(), heard - kTolerance,
+                                        [](const CancelPoint& p, double at) { return p.atSeconds < at; });
+    m_cancelPlanned = true;
+    if (point == points.end()) {
+        m_actAt = m_text->piece.lengthSeconds;
+        m_cancelState = m_text->end;
+        return;
+    }
+    if (!point->lineEnd && heard < point->characterSeconds - kTolerance) {
+        m_actAt = point->characterSeconds;
+        m_cancelState = point->before;
+        m_code.Output().EndPiece(heard);
+        return;
+    }
+    m_actAt = point->atSeconds;
+    m_cancelState = point->after;
+    m_code.Output().EndPiece(point->lineEnd ? heard : point->atSeconds);
+}
+
+double Translator::NextStatusChange(double heard) const
+{
+    // The time to go is shown in whole seconds, rounded up: it changes when a whole second is left.
+    const double togo = m_text->piece.lengthSeconds - heard;
+    const double whole = std::ceil(togo - kTolerance);
+    return m_text->piece.lengthSeconds - (whole - 1.0);
+}
+
+void Translator::ShowStatus(double heard, bool paused)
+{
+    const engine::CodeAttributes& attributes = m_code.Attributes();
+    std::string status = SendingStatusText(attributes, m_statusLine, m_text->lines,
+                                           m_text->piece.lengthSeconds - heard, paused);
+    if (status == m_statusShown)
+        return;
+    m_statusShown = status;
+    m_view.ShowSendingStatus(m_statusShown);
+}
+
+std::string SendingStatusText(const engine::CodeAttributes& attributes, int line, int lines,
+                              double secondsToGo, bool paused)
+{
+    const auto whole = static_cast<long long>(std::max(0.0, std::ceil(secondsToGo - kTolerance)));
+    char togo[32];
+    if (whole >= 3600)
+        std::snprintf(togo, sizeof togo, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    else
+        std::snprintf(togo, sizeof togo, "%lld:%02lld", whole / 60, whole % 60);
+    std::string text = "Code " + std::to_string(attributes.CodeSpeed) + " wpm, characters " +
+                       std::to_string(attributes.CharSpeed) + " wpm, tone " +
+                       std::to_string(attributes.FreqOfTone) + " Hz   Line " + std::to_string(line) + " of " +
+                       std::to_string(lines) + "   " + togo + " to go";
+    if (paused)
+        text += "   Paused";
+    return text;
 }
 
 bool Translator::ActOnCancel()
@@ -182,7 +269,18 @@ void Translator::PauseBitBtnClick()
     m_view.EnableButton(Button::Pause, false);
     m_view.EnableButton(Button::Start, true);
     m_view.EnableKeyboardCopyButton(Button::Help, true);
-    m_code.Sounder().Silence();
+    const bool holding = m_playing && !m_cancelPlanned;
+    double heard = 0.0;
+    double clicked = 0.0;
+    if (holding) {
+        // What is heard stops here; what the output holds beyond it is dropped, to be played again.
+        clicked = m_code.Waiter().Clock().NowSeconds();
+        heard = m_code.Output().HeardPieceSeconds(clicked);
+        m_code.Output().EndPiece(heard);
+        ShowStatus(heard, true);
+    } else {
+        m_code.Sounder().Silence();
+    }
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
         m_view.EnableKeyboardCopyButton(Button::Pause, false);
@@ -191,6 +289,21 @@ void Translator::PauseBitBtnClick()
         m_codeWindow.SetFocus();
     }
     PauseWait();
+    // Closing ends the pause too: the element heard then runs out silently, measured from here.
+    if (holding && m_playing)
+        Resume(heard, clicked);
+}
+
+void Translator::Resume(double heard, double clicked)
+{
+    // The interrupted element is not played again: the sending goes on at the end of the wait that was
+    // heard, which ends as measured from its own start, or at once when that moment has passed.
+    const std::vector<double>& ends = m_text->piece.waitEnds;
+    const auto end = std::upper_bound(ends.begin(), ends.end(), heard + kTolerance);
+    const double from = end != ends.end() ? *end : m_text->piece.lengthSeconds;
+    const double now = m_code.Waiter().Clock().NowSeconds();
+    m_code.Output().Play(m_text->piece.keying, from, std::max(clicked + (from - heard), now));
+    m_statusShown.clear();
 }
 
 void Translator::PauseWait()
@@ -294,8 +407,14 @@ void Translator::DrainTypedKeys()
     while (!m_typedKeys.empty()) {
         const char key = m_typedKeys.front();
         m_typedKeys.pop_front();
-        Sound(key,
-              m_selection.BarredActive ? engine::CodeTable::BarChrUpperCase : engine::CodeTable::Standard);
+        // Sounded as a piece of its own, made ahead: it starts at once from the output's large buffer.
+        const engine::CodeTable table =
+            m_selection.BarredActive ? engine::CodeTable::BarChrUpperCase : engine::CodeTable::Standard;
+        const bool cancelled = m_state.Cancelled;
+        const engine::CharacterOptions options = CharacterOptionsOf(m_selection);
+        m_code.SoundAt(m_code.Waiter().KeyingInstant(), [&](engine::CodeEngine& code) {
+            engine::SendCharacter(code, static_cast<unsigned char>(key), table, cancelled, options);
+        });
         // A Cancel while the key sounded has put the parked text back: nothing more goes into it.
         if (m_state.Cancelled || !m_keyboardActive) {
             m_typedKeys.clear();

@@ -10,8 +10,10 @@
 #include "platform/core/EventPump.h"
 #include "sending/SendState.h"
 #include "sending/SendView.h"
+#include "sending/TextKeying.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,15 +55,16 @@ public:
                documents::CodeWindowView& codeWindow, documents::MainWindowView& mainWindow, SendState& state,
                SendView& view);
 
-    /// Translate > Text: sends the code window's first 300 lines, with the sound output in its relaxed
-    /// latency mode. Returns when the text has been sent or the sending was cancelled; an empty code
-    /// window changes nothing.
+    /// Translate > Text: sends the code window's first 300 lines. Returns when the text has been sent or the
+    /// sending was cancelled; an empty code window changes nothing.
     void Text1Click();
     /// The sending loop over TextLines 1..n, with the echo into the code window; called by Text1Click.
+    /// The text is keyed ahead and played as one piece; the echo, the status line, Cancel and the end
+    /// follow the moment of it that the output says is heard.
     /// When it ends or is cancelled the window holds again the whole text it held before.
     void SendText(int n);
-    /// Pause: silences the tone at once, with whatever sound the output still holds, and waits in
-    /// PauseWait until Start or Cancel.
+    /// Pause: the sound stops at the moment heard, the output dropping what it holds beyond it, and
+    /// PauseWait waits until Start or Cancel; the text then goes on after the element that was heard.
     void PauseBitBtnClick();
     /// Start: resumes a paused sending (it never starts one).
     void StartBitBtnClick();
@@ -104,8 +107,13 @@ public:
 private:
     void SetTopMenus(bool enabled);
     void SetTranslationMode(TranslationMode mode);
-    void Sound(char ch, engine::CodeTable table);
     [[nodiscard]] bool ActOnCancel();
+    /// Where a Cancel heard at this moment of the text is acted on, and what is heard until then.
+    void PlanCancel(double heard);
+    /// Goes on after a pause that held the text at the moment heard, clicked at the clock's instant.
+    void Resume(double heard, double clicked);
+    [[nodiscard]] double NextStatusChange(double heard) const;
+    void ShowStatus(double heard, bool paused);
     void DrainTypedKeys();
 
     engine::CodeEngine& m_code;
@@ -126,8 +134,23 @@ private:
     bool m_menusDeferred = false;
     bool m_relaxDeferred = false; ///< keyboard translation ended while a key sounded
     bool m_quit = false;
+
+    // The text being sent, and where its sound has got to.
+    std::shared_ptr<const TextKeying> m_text;
+    bool m_playing = false;
+    bool m_cancelPlanned = false;
+    bool m_quitting = false;
+    double m_actAt = 0.0;
+    CarriedState m_cancelState;
+    int m_statusLine = 1;
+    std::string m_statusShown;
     std::vector<std::string> m_sent;
     bool m_sentToEnd = false;
 };
+
+/// The status line while a text is sent: the speeds and tone, the line being sent of how many, the time
+/// still to go in whole seconds (rounded up) and, while paused, "Paused".
+[[nodiscard]] std::string SendingStatusText(const engine::CodeAttributes& attributes, int line, int lines,
+                                            double secondsToGo, bool paused);
 
 } // namespace sending

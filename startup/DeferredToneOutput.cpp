@@ -13,6 +13,34 @@ platform::ToneOutputChoice& DeferredToneOutput::Choice()
     return *m_choice;
 }
 
+const platform::ToneOutputChoice& DeferredToneOutput::Choice() const
+{
+    if (!m_choice)
+        m_choice = m_opening.get();
+    return *m_choice;
+}
+
+void DeferredToneOutput::Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds,
+                              double atSeconds)
+{
+    Choice().output->Play(std::move(keying), fromSeconds, atSeconds);
+}
+
+void DeferredToneOutput::EndPiece(double endSeconds)
+{
+    Choice().output->EndPiece(endSeconds);
+}
+
+double DeferredToneOutput::HeardPieceSeconds(double nowSeconds) const
+{
+    return Choice().output->HeardPieceSeconds(nowSeconds);
+}
+
+std::string DeferredToneOutput::TakeSoundMessage()
+{
+    return Choice().output->TakeSoundMessage();
+}
+
 void DeferredToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
     Choice().output->ToneOn(frequencyHz, atSeconds);

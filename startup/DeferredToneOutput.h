@@ -32,14 +32,19 @@ public:
     void ToneOff(double atSeconds) override;
     void SetLatencyMode(platform::LatencyMode mode) override;
     void Silence() override;
+    void Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds, double atSeconds) override;
+    void EndPiece(double endSeconds) override;
+    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
+    [[nodiscard]] std::string TakeSoundMessage() override;
     /// Why there is no sound, for the user; empty when the output plays. Waits for the opening.
     [[nodiscard]] const std::string& SoundOffMessage();
 
 private:
     platform::ToneOutputChoice& Choice();
+    [[nodiscard]] const platform::ToneOutputChoice& Choice() const;
 
-    std::future<platform::ToneOutputChoice> m_opening;
-    std::optional<platform::ToneOutputChoice> m_choice;
+    mutable std::future<platform::ToneOutputChoice> m_opening;
+    mutable std::optional<platform::ToneOutputChoice> m_choice;
 };
 
 } // namespace startup

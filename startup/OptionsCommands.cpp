@@ -42,7 +42,7 @@ std::string OptionsCommands::DefaultConfigurationFolder()
 
 OptionsState OptionsCommands::CurrentOptions() const
 {
-    return {m_app.characterSelection, m_app.codeAttributes, engine::DurationsEdited,
+    return {m_app.characterSelection, m_app.codeAttributes, m_windows.DurationsEdited(),
             m_windows.CurrentWindowSettings()};
 }
 
@@ -58,7 +58,7 @@ bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened)
     // What was read before a bad line takes effect, as the message says.
     m_app.characterSelection = state.selection;
     m_app.codeAttributes = state.attributes;
-    engine::DurationsEdited = state.durationsEdited;
+    m_windows.SetDurationsEdited(state.durationsEdited);
     m_windows.ApplyWindowSettings(state.windows, read.windowsPlaced);
     m_windows.SelectionLoaded();
     m_settingsFolder = FolderOf(path);

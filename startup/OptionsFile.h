@@ -29,7 +29,7 @@ struct OptionsState
 {
     generation::CharacterSelection selection;
     engine::CodeAttributes attributes;
-    bool durationsEdited = false; ///< engine::DurationsEdited
+    bool durationsEdited = false; ///< the Code Attributes dialog's DurationsEdited
     forms::WindowSettings windows;
 
     friend bool operator==(const OptionsState&, const OptionsState&) = default;

@@ -3,7 +3,7 @@
 // The keying as the benchmark tools pass it between them: one event a line, "on <hertz> <seconds>" or
 // "off 0 <seconds>", seconds on the sender's clock.
 
-#include "platform/core/RecordingToneOutput.h"
+#include "platform/core/ToneOutput.h"
 
 #include <fstream>
 #include <iomanip>

@@ -1,4 +1,5 @@
-// The time from each key press to the onset of its tone in the recording, for keyboard translation.
+// The time from each key press (or due moment) to the onset of its tone in the recording, for keyboard
+// translation and for sounds due at a moment.
 //
 //   analyse_key_latency RECORDING TIMEBASE KEYTIMES
 //
@@ -6,8 +7,9 @@
 // moments send_text pressed its keys. The onset is the 50 % point of the tone's rise. Prints the mean
 // and the largest latency, one figure a line; exits with 1 when a key has no tone of its own.
 
-#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -47,12 +49,14 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < marks.size(); ++i) {
         const double latency = origin + marks[i].startSeconds - presses[i];
         const double next = i + 1 < presses.size() ? presses[i + 1] : 1e300;
-        if (latency < 0.0 || origin + marks[i].startSeconds >= next) {
+        // The monitor may see a sound a few milliseconds before it is due: a server that mixes ahead
+        // hands it on as it mixes.
+        if (latency < -0.010 || origin + marks[i].startSeconds >= next) {
             std::printf("analysis failed: tone %zu does not follow its key press\n", i);
             return 1;
         }
         sum += latency;
-        largest = std::max(largest, latency);
+        largest = std::max(largest, std::abs(latency));
     }
     std::printf("key presses: %zu\n", presses.size());
     std::printf("key press to tone onset mean: %.1f ms\n", 1000.0 * sum / static_cast<double>(marks.size()));

@@ -9,8 +9,8 @@
 
 #include "KeyingFile.h"
 
-#include "platform/core/MarkSpaceAnalyser.h"
 #include "platform/core/WavFile.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <cstdio>
 #include <fstream>

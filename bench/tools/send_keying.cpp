@@ -19,11 +19,11 @@
 #include "engine/TimingModel.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Clock.h"
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingToneOutput.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <QCoreApplication>
 

@@ -7,6 +7,15 @@
 //
 //   send_text --code 50 --char 50 --seconds 120 --expected FILE
 //   send_text --keys 30 --key-times FILE
+//   send_text --code 50 --char 50 --seconds 20 --expected FILE --echoes FILE [--pause-at 8]
+//   send_text --idle 30 | --keyboard-wait 30
+//   send_text --stall-server PID
+//   send_text --print-now
+//
+// --echoes writes the moment of each echo into the code window, in the model and in the real sending,
+// and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
+// Start 2 s later, notes both, and prints the longest time the window's thread was blocked. --idle and
+// --keyboard-wait print the CPU use while the program waits.
 //   send_text --panels 10 --panel-times FILE
 //
 // Prints "sending time", "cpu use" (the process's CPU seconds over the wall seconds of the sending,
@@ -25,19 +34,19 @@
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Beeper.h"
 #include "platform/core/Clock.h"
-#include "platform/core/FakeEventPump.h"
 #include "platform/core/Help.h"
-#include "platform/core/MarkSpaceAnalyser.h"
-#include "platform/core/RecordingPrinter.h"
-#include "platform/core/RecordingToneOutput.h"
-#include "platform/core/ScriptedFileDialogs.h"
-#include "platform/core/ScriptedMessageBoxes.h"
-#include "platform/core/ScriptedProgressDialogs.h"
 #include "platform/core/Shell.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
+#include "platform/testing/RecordingPrinter.h"
+#include "platform/testing/RecordingToneOutput.h"
+#include "platform/testing/ScriptedFileDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedProgressDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +54,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +78,12 @@ struct Options
     std::string expected;
     int keys = 0;
     std::string keyTimes;
+    std::string echoes;    ///< where to write the moments of the echoes (model and real)
+    double pauseAt = -1.0; ///< seconds into the sending: Pause in the next mark heard, then Start
+    double pauseSeconds = 2.0;
+    double idleSeconds = 0.0;         ///< instead of sending: the main window open, idle, for so long
+    double keyboardWaitSeconds = 0.0; ///< instead: Translate > Keyboard waiting for keys for so long
+    int stallServer = 0;              ///< instead: stop this sound server mid-text, then let it go on
     int panels = 0;
     std::string panelTimes;
 };
@@ -79,6 +99,11 @@ bool Parse(int argc, char** argv, Options& options)
                               {"--expected", &options.expected},
                               {"--keys", &options.keys},
                               {"--key-times", &options.keyTimes},
+                              {"--echoes", &options.echoes},
+                              {"--pause-at", &options.pauseAt},
+                              {"--idle", &options.idleSeconds},
+                              {"--keyboard-wait", &options.keyboardWaitSeconds},
+                              {"--stall-server", &options.stallServer},
                               {"--panels", &options.panels},
                               {"--panel-times", &options.panelTimes}}))
         return false;
@@ -88,6 +113,8 @@ bool Parse(int argc, char** argv, Options& options)
     options.attributes = *attributes;
     if (options.panels > 0)
         return !options.panelTimes.empty();
+    if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0 || options.stallServer > 0)
+        return true;
     return options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty();
 }
 
@@ -109,8 +136,24 @@ struct WindowServices
     forms::Services services;
 };
 
+/// Notes the clock's time of every change of the code window's text while a sending fills it.
+class EchoLog
+{
+public:
+    EchoLog(QPlainTextEdit& memo, const platform::Clock& clock)
+    {
+        QObject::connect(memo.document(), &QTextDocument::contentsChange, &memo,
+                         [this, &clock](int, int, int added) {
+                             if (added > 0)
+                                 times.push_back(clock.NowSeconds());
+                         });
+    }
+    std::vector<double> times;
+};
+
 /// Sends text with Translate > Text in a main window on a virtual clock: the timing model's keying.
-std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Options& options, double& seconds)
+std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Options& options, double& seconds,
+                                               std::vector<double>* echoes = nullptr)
 {
     platform::VirtualClock clock;
     platform::FakeEventPump pump(clock);
@@ -123,8 +166,11 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     form.show();
     QApplication::processEvents();
     form.Memo1()->setPlainText(text);
+    EchoLog log(*form.Memo1(), clock);
     form.MenuItem("Text1")->trigger();
     seconds = clock.NowSeconds();
+    if (echoes != nullptr)
+        *echoes = log.times;
     return model.Events();
 }
 
@@ -180,21 +226,101 @@ void PrintDeviation(const std::vector<platform::KeyingEvent>& sent,
     std::printf("sender space length largest deviation: %.4f ms\n", 1000.0 * spaces);
 }
 
+/// Measures the longest time the window's thread did not get to its event loop: a timer that should
+/// fire every 20 ms, and the largest lateness it saw. Runs only in the runs that measure no CPU.
+class BlockProbe
+{
+public:
+    explicit BlockProbe(const platform::Clock& clock) : m_clock(clock)
+    {
+        m_last = clock.NowSeconds();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = m_clock.NowSeconds();
+            longest = std::max(longest, now - m_last - 0.020);
+            m_last = now;
+        });
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.start(20);
+    }
+    double longest = 0.0;
+
+private:
+    const platform::Clock& m_clock;
+    QTimer m_timer;
+    double m_last;
+};
+
+/// Clicks Pause once the sending has run for options.pauseAt seconds and a mark of at least 50 ms is
+/// heard 10 ms into it, and Start options.pauseSeconds later; notes both clicks.
+void SchedulePause(forms::TMainForm& form, const platform::ToneOutput& output, const platform::Clock& clock,
+                   const std::vector<platform::KeyingEvent>& model, const Options& options, double start,
+                   std::ofstream& echoes)
+{
+    auto* poll = new QTimer(&form);
+    poll->setTimerType(Qt::PreciseTimer);
+    QObject::connect(
+        poll, &QTimer::timeout, &form, [&form, &output, &clock, &model, &options, &echoes, poll] {
+            const double now = clock.NowSeconds();
+            const double heard = output.HeardPieceSeconds(now);
+            for (std::size_t i = 0; i + 1 < model.size(); ++i) {
+                const bool inside = model[i].on && !model[i + 1].on &&
+                                    model[i + 1].atSeconds - model[i].atSeconds >= 0.05 &&
+                                    heard >= model[i].atSeconds + 0.010 && heard < model[i].atSeconds + 0.015;
+                if (!inside)
+                    continue;
+                poll->stop();
+                echoes << "pause " << clock.NowSeconds() << ' ' << heard << '\n';
+                QTimer::singleShot(static_cast<int>(options.pauseSeconds * 1000.0), &form,
+                                   [&form, &clock, &echoes] {
+                                       echoes << "start " << clock.NowSeconds() << '\n';
+                                       form.StartBitBtn()->click();
+                                   });
+                form.PauseBitBtn()->click();
+                return;
+            }
+        });
+    QTimer::singleShot(static_cast<int>((options.pauseAt - (clock.NowSeconds() - start)) * 1000.0), &form,
+                       [poll] { poll->start(1); });
+}
+
 int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
              const platform::RecordingToneOutput& sent, const Options& options)
 {
     std::vector<platform::KeyingEvent> model;
-    const QString text = PracticeText(options, model);
+    QString text = PracticeText(options, model);
+    std::vector<double> modelEchoes;
+    double modelSeconds = 0.0;
+    model = ModelKeying(text, options, modelSeconds, &modelEchoes);
     if (text.isEmpty() || !bench::WriteKeying(options.expected, model)) {
         std::fprintf(stderr, "could not make the practice text or write %s\n", options.expected.c_str());
         return 1;
     }
+    std::ofstream echoes;
+    if (!options.echoes.empty()) {
+        echoes.open(options.echoes);
+        echoes << std::setprecision(17);
+    }
     form.Memo1()->setPlainText(text);
+    EchoLog log(*form.Memo1(), clock);
+    std::optional<BlockProbe> probe;
+    if (options.pauseAt >= 0.0)
+        probe.emplace(clock);
     const double cpuBefore = bench::CpuSeconds();
     const double threadBefore = bench::CpuSeconds(RUSAGE_THREAD);
     const double wallBefore = clock.NowSeconds();
+    if (options.pauseAt >= 0.0)
+        SchedulePause(form, output, clock, model, options, wallBefore, echoes);
     form.MenuItem("Text1")->trigger();
+    const double ended = clock.NowSeconds();
     const double thread = bench::CpuSeconds(RUSAGE_THREAD) - threadBefore;
+    if (echoes.is_open()) {
+        echoes << "click " << wallBefore << '\n';
+        for (std::size_t i = 0; i < log.times.size() && i < modelEchoes.size(); ++i)
+            echoes << "echo " << modelEchoes[i] << ' ' << log.times[i] << '\n';
+        echoes << "end " << modelSeconds << ' ' << ended << '\n';
+    }
+    if (probe)
+        std::printf("longest block of the window's thread: %.1f ms\n", 1000.0 * probe->longest);
     output.Drain(1.0);
     const double cpu = bench::CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
@@ -205,6 +331,64 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     // what the recording shows.
     PrintDeviation(sent.Events(), model);
     return 0;
+}
+
+/// The CPU use of the whole program while it waits: idle with the main window open, or in Translate >
+/// Keyboard with no key typed.
+int Wait(forms::TMainForm& form, const platform::Clock& clock, platform::EventPump& pump,
+         const Options& options)
+{
+    const bool keyboard = options.keyboardWaitSeconds > 0.0;
+    if (keyboard)
+        form.MenuItem("Keyboard1")->trigger();
+    const double seconds = keyboard ? options.keyboardWaitSeconds : options.idleSeconds;
+    // Settled first: whatever the start left to do is not waiting.
+    const double settle = clock.NowSeconds() + 3.0;
+    while (clock.NowSeconds() < settle)
+        pump.WaitForEventsUntil(settle);
+    const double cpuBefore = bench::CpuSeconds();
+    const double start = clock.NowSeconds();
+    const double end = start + seconds;
+    while (clock.NowSeconds() < end)
+        pump.WaitForEventsUntil(end);
+    const double cpu = bench::CpuSeconds() - cpuBefore;
+    std::printf("%s: %.2f %%\n", keyboard ? "cpu use while Translate > Keyboard waits" : "cpu use while idle",
+                100.0 * cpu / (clock.NowSeconds() - start));
+    if (keyboard)
+        form.CancelBitBtn()->click();
+    return 0;
+}
+
+/// Sends a text and stops the sound server (SIGSTOP) 3 s into it; Pause at 5 s, Start at 6 s, the server
+/// goes on (SIGCONT) at 8 s; once the text has ended, a second text is sent. Prints the longest block of
+/// the window's thread, how often the program said that sound had stopped, and whether the second text
+/// sounded.
+int StallServer(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+                const Options& options)
+{
+    form.Memo1()->setPlainText(QStringLiteral("PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS"));
+    const pid_t server = options.stallServer;
+    BlockProbe probe(clock);
+    QTimer::singleShot(3000, &form, [server] { ::kill(server, SIGSTOP); });
+    QTimer::singleShot(5000, &form, [&form] { form.PauseBitBtn()->click(); });
+    QTimer::singleShot(6000, &form, [&form] { form.StartBitBtn()->click(); });
+    QTimer::singleShot(8000, &form, [server] { ::kill(server, SIGCONT); });
+    const double start = clock.NowSeconds();
+    form.MenuItem("Text1")->trigger();
+    const double first = clock.NowSeconds() - start;
+    const auto messages = form.findChildren<QWidget*>(QStringLiteral("SoundMessage")).size();
+    ::kill(server, SIGCONT);
+    form.CancelBitBtn()->click();
+    form.Memo1()->setPlainText(QStringLiteral("EEEEE"));
+    bool sounded = false;
+    QTimer::singleShot(300, &form, [&] { sounded = output.PieceSounds(); });
+    form.MenuItem("Text1")->trigger();
+    std::printf("text sent with the server stopped for 5 s: %.1f s\n", first);
+    std::printf("longest block of the window's thread with the server stopped: %.1f ms\n",
+                1000.0 * probe.longest);
+    std::printf("sound stopped messages: %lld\n", static_cast<long long>(messages));
+    std::printf("next text sounds once the server is back: %s\n", sounded ? "yes" : "no");
+    return messages == 1 && sounded ? 0 : 1;
 }
 
 /// Types e into the code window every 0.6 s and notes when each key was pressed.
@@ -270,6 +454,11 @@ int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, c
 
 int main(int argc, char** argv)
 {
+    // For a script that starts the program next: the steady clock's reading now.
+    if (argc == 2 && std::string(argv[1]) == "--print-now") {
+        std::printf("%.9f\n", platform::SteadyClock().NowSeconds());
+        return 0;
+    }
     Options options;
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
@@ -297,9 +486,17 @@ int main(int argc, char** argv)
     form.show();
     QApplication::processEvents();
 
-    const int status = options.panels > 0 ? PressPanels(form, *opened.output, clock, pump, options)
-                       : options.keys > 0 ? TypeKeys(form, *opened.output, clock, pump, options)
-                                          : SendText(form, *opened.output, clock, sent, options);
+    int status = 0;
+    if (options.panels > 0)
+        status = PressPanels(form, *opened.output, clock, pump, options);
+    else if (options.stallServer > 0)
+        status = StallServer(form, *opened.output, clock, options);
+    else if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
+        status = Wait(form, clock, pump, options);
+    else if (options.keys > 0)
+        status = TypeKeys(form, *opened.output, clock, pump, options);
+    else
+        status = SendText(form, *opened.output, clock, sent, options);
     std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
     return status;

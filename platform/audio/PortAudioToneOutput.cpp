@@ -1,13 +1,21 @@
 #include "platform/audio/PortAudioToneOutput.h"
 
 #include "platform/audio/QuietAudioLibraries.h"
+#include "platform/core/Oscillator.h"
+#include "platform/core/PieceRenderer.h"
+#include "platform/core/SpscQueue.h"
+#include "platform/core/ToneScheduler.h"
 
 #include <portaudio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -15,6 +23,30 @@ namespace {
 
 constexpr std::uint32_t kOverflowSet = 1u << 31;
 constexpr std::uint32_t kOverflowOn = 1u << 16;
+
+/// A piece that has not begun to sound this long after it was asked for will not: the output goes on
+/// without it, on the clock (a stream that starts later joins it in step). A stream normally starts
+/// within some tens of milliseconds; a loaded machine or a busy server may take a good part of a second.
+constexpr double kStartGraceSeconds = 1.0;
+/// A stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
+constexpr double kStallSeconds = 0.8;
+/// The live stream in the interactive shape closes when no key has sounded for this long.
+constexpr double kLiveIdleSeconds = 2.0;
+/// A stream is closed this long after the last moment that must be heard: the fall of the last edge.
+constexpr double kCloseMarginSeconds = Oscillator::kRampSeconds / 2.0 + 0.002;
+
+double Now()
+{
+    return SteadyClock().NowSeconds();
+}
+
+/// PortAudio's start and end (Pa_Initialize, Pa_Terminate) are program-wide: an output that opens while
+/// the worker of one before it still ends must wait for it.
+std::mutex& LibraryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 PaStream* AsStream(void* stream)
 {
@@ -33,11 +65,6 @@ PaDeviceIndex ChooseDevice()
     return Pa_GetDefaultOutputDevice();
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 PaStreamParameters ParametersFor(PaDeviceIndex device, double suggestedLatencySeconds)
 {
     PaStreamParameters parameters{};
@@ -48,7 +75,427 @@ PaStreamParameters ParametersFor(PaDeviceIndex device, double suggestedLatencySe
     return parameters;
 }
 
+unsigned long FramesOf(const PortAudioToneOutput::StreamShape& shape, double rate)
+{
+    return static_cast<unsigned long>(std::max(1.0, std::round(static_cast<double>(shape.framesPerCallback) *
+                                                               rate / PortAudioToneOutput::kSampleRateHz)));
+}
+
+double DacDelay(const PaStreamCallbackTimeInfo* time)
+{
+    return (time != nullptr && time->outputBufferDacTime > time->currentTime)
+               ? time->outputBufferDacTime - time->currentTime
+               : 0.0;
+}
+
 } // namespace
+
+/// One piece's stream: the keying, the audio thread's renderer, and what the callback reports.
+struct PortAudioToneOutput::PieceStream
+{
+    PieceStream(std::shared_ptr<const Keying> pieceKeying, double fromSeconds, double atSeconds,
+                double rateHz)
+        : keying(std::move(pieceKeying)), from(fromSeconds), at(atSeconds), asked(Now()), rate(rateHz),
+          lead(std::round(Oscillator::kRampSeconds / 2.0 * rateHz)), renderer(rateHz)
+    {
+        // Sample 0 comes half an edge before the moment from, so that an edge there keeps its shape and
+        // its 50 % point: the very samples that the offline renderer gives from that origin.
+        renderer.Start(keying.get(), from - lead / rate, from);
+    }
+
+    const std::shared_ptr<const Keying> keying;
+    const double from;
+    const double at;
+    const double asked; ///< when Play was called
+    const double rate;
+    const double lead; ///< samples before the moment from
+
+    // The audio thread's.
+    PieceRenderer renderer;
+    std::int64_t shift = -1; ///< samples of silence before the moment from; set by the first buffer
+    std::int64_t written = 0;
+    std::int64_t skip = 0; ///< samples of the piece passed over at the start, once
+    double appliedEnd = ToneOutput::kNever;
+
+    // Shared.
+    std::atomic<double> end{ToneOutput::kNever};    ///< from the user interface
+    std::atomic<double> origin{ToneOutput::kNever}; ///< the steady-clock instant at which from is heard
+    std::atomic<double> lastBuffer{0.0};            ///< when the callback last ran
+    std::atomic<double> renderedUntil{-ToneOutput::kNever}; ///< the moment rendered once all has sounded
+    std::atomic<bool> failed{false}; ///< will not sound: it could not start, or its stream stalled
+    std::atomic<bool> closed{false}; ///< its stream is closed (callbacks stopped on purpose)
+    std::atomic<bool> superseded{false};
+    /// Set by the user interface when the stream has not started in time: the instant at which the moment
+    /// from counts as heard from then on. A stream that starts later still joins in step with it.
+    std::atomic<double> lateOrigin{ToneOutput::kNever};
+    std::atomic<int>* underruns = nullptr;
+
+    void* stream = nullptr; ///< the worker's
+
+    [[nodiscard]] double HeardAt(double now) const
+    {
+        const double o = origin.load(std::memory_order_acquire);
+        return std::isfinite(o) ? from + (now - o) : -ToneOutput::kNever;
+    }
+
+    int Render(float* out, unsigned long frames, double dacDelay) noexcept
+    {
+        const double now = Now();
+        // Stored before the origin: whoever sees the origin (acquire) sees a callback time with it, and
+        // does not take a stream that has just started for one that has stopped.
+        lastBuffer.store(now, std::memory_order_release);
+        const double heardFirst = now + dacDelay; // when this buffer's first sample is heard
+        if (shift < 0) {
+            // Sound that comes after the piece went on without it joins it where it has got to.
+            const double late = lateOrigin.load(std::memory_order_acquire);
+            const double target = std::isfinite(late) ? late : at;
+            shift = std::max<std::int64_t>(0, std::llround((target - heardFirst) * rate));
+            skip = std::isfinite(late) ? std::max<std::int64_t>(0, std::llround((heardFirst - target) * rate))
+                                       : 0;
+        }
+        origin.store(heardFirst + (static_cast<double>(shift - written - skip) + lead) / rate,
+                     std::memory_order_release);
+        for (std::int64_t skipped = 0; skipped < skip;) {
+            const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(frames, skip - skipped));
+            renderer.Render(out, chunk);
+            skipped += static_cast<std::int64_t>(chunk);
+        }
+        if (skip > 0) {
+            written -= skip; // the stream's samples stay counted from its start
+            skip = 0;
+        }
+        const double e = end.load(std::memory_order_acquire);
+        if (e < appliedEnd) {
+            renderer.End(e);
+            appliedEnd = e;
+        }
+        std::size_t left = frames;
+        if (written < shift) {
+            const auto silence = static_cast<std::size_t>(std::min<std::int64_t>(left, shift - written));
+            std::fill(out, out + silence, 0.0f);
+            out += silence;
+            left -= silence;
+            written += static_cast<std::int64_t>(silence);
+        }
+        renderer.Render(out, left);
+        written += static_cast<std::int64_t>(left);
+        if (renderer.Done() && !std::isfinite(renderedUntil.load(std::memory_order_relaxed)))
+            renderedUntil.store(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
+                                std::memory_order_release);
+        return paContinue;
+    }
+};
+
+/// What the worker and the audio threads share with the user interface. The worker holds it too, so
+/// that a worker left stuck in the sound library at exit never touches freed memory.
+struct PortAudioToneOutput::Core
+{
+    // Fixed once opened.
+    PaDeviceIndex device = paNoDevice;
+    double rate = kSampleRateHz;
+
+    // The mailbox from the user interface to the worker.
+    enum class Kind
+    {
+        Play,
+        Silence,
+        Live, // open the live stream in the mode (Interactive), or close it once drained (Relaxed)
+        Kick, // a live event came: the live stream must run
+        Quit
+    };
+    struct Command
+    {
+        Kind kind;
+        std::shared_ptr<PieceStream> piece;
+        LatencyMode mode = LatencyMode::Relaxed;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Command> commands;
+    bool workerDone = false;
+    std::condition_variable done;
+
+    // Live keying: the user interface produces, the live stream's callback consumes.
+    SpscQueue<KeyingEvent, 1024> events;
+    std::atomic<std::uint32_t> overflow{0};
+    std::atomic<std::uint64_t> liveBuffers{0};
+    std::atomic<bool> liveIdle{true};
+    std::atomic<bool> liveRunning{false};
+    std::atomic<int> restarts{0};
+    std::atomic<int> restartsBefore{0};
+    std::atomic<int> underruns{0};
+    std::atomic<double> keyToTone{0.0};
+    std::atomic<double> liveLatency{0.0};
+    std::atomic<double> lastLiveEvent{0.0};
+    std::atomic<bool> liveToneOn{false}; ///< as sent: a tone that is on has not yet been keyed off
+
+    // The worker's.
+    std::shared_ptr<PieceStream> piece;
+    void* liveStream = nullptr;
+    std::unique_ptr<ToneScheduler> scheduler;
+    LatencyMode liveMode = LatencyMode::Relaxed;
+    LatencyMode liveShape = LatencyMode::Relaxed;
+    bool closeLiveWhenDrained = false;
+
+    void Post(Command command)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            commands.push_back(std::move(command));
+        }
+        wake.notify_one();
+    }
+
+    // ---- audio threads ----
+    int RenderLive(float* out, unsigned long frames, double dacDelay) noexcept
+    {
+        ToneScheduler& live = *scheduler;
+        const double now = Now();
+        const auto firstSample = static_cast<double>(live.Synthesiser().NextSample());
+        live.BeginBuffer(now);
+        bool drained = true;
+        // A stream fills its device buffer faster than real time at first: keying waits until it runs
+        // steadily, so that the mapping from instants to samples holds for every edge of it.
+        const bool settled = live.Settled();
+        for (const KeyingEvent* event = settled ? events.Front() : nullptr; event != nullptr;
+             event = events.Front()) {
+            if (!live.Place(*event)) {
+                drained = false; // the synthesiser is full: the rest waits for the next buffer
+                break;
+            }
+            events.Pop();
+        }
+        if (drained && settled) {
+            const std::uint32_t latest = overflow.exchange(0, std::memory_order_acq_rel);
+            if (latest != 0)
+                live.Place({(latest & kOverflowOn) != 0, static_cast<std::uint16_t>(latest & 0xFFFFu), now});
+        }
+        live.Render(out, frames);
+        const double latency = liveLatency.load(std::memory_order_relaxed);
+        if (live.Settled() && dacDelay > 0.0) {
+            const double instant = firstSample / rate + live.MappingOffset() - latency;
+            keyToTone.store(now + dacDelay - instant, std::memory_order_relaxed);
+        }
+        liveIdle.store(settled && drained && events.Empty() && live.Idle(), std::memory_order_release);
+        restarts.store(live.Restarts(), std::memory_order_relaxed);
+        liveBuffers.fetch_add(1, std::memory_order_release);
+        return paContinue;
+    }
+
+    static int PieceCallback(const void*, void* output, unsigned long frames,
+                             const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* self)
+    {
+        auto* piece = static_cast<PieceStream*>(self);
+        if ((flags & paOutputUnderflow) != 0 && piece->underruns != nullptr)
+            piece->underruns->fetch_add(1, std::memory_order_relaxed);
+        return piece->Render(static_cast<float*>(output), frames, DacDelay(time));
+    }
+
+    static int LiveCallback(const void*, void* output, unsigned long frames,
+                            const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* self)
+    {
+        auto* core = static_cast<Core*>(self);
+        if ((flags & paOutputUnderflow) != 0)
+            core->underruns.fetch_add(1, std::memory_order_relaxed);
+        return core->RenderLive(static_cast<float*>(output), frames, DacDelay(time));
+    }
+
+    // ---- the worker ----
+    /// Opens and starts a stream; null on failure, with PortAudio's words in detail.
+    void* OpenStream(LatencyMode mode, PaStreamCallback* callback, void* user, std::string& detail) const
+    {
+        const StreamShape shape = ShapeOf(mode);
+        const PaStreamParameters parameters = ParametersFor(device, shape.suggestedLatencySeconds);
+        PaStream* stream = nullptr;
+        PaError error = Pa_OpenStream(&stream, nullptr, &parameters, rate, FramesOf(shape, rate), paNoFlag,
+                                      callback, user);
+        if (error != paNoError) {
+            detail = Pa_GetErrorText(error);
+            return nullptr;
+        }
+        error = Pa_StartStream(stream);
+        if (error != paNoError) {
+            detail = Pa_GetErrorText(error);
+            Pa_CloseStream(stream);
+            return nullptr;
+        }
+        return stream;
+    }
+
+    static void CloseStream(void*& stream)
+    {
+        if (stream == nullptr)
+            return;
+        Pa_AbortStream(AsStream(stream));
+        Pa_CloseStream(AsStream(stream));
+        stream = nullptr;
+    }
+
+    void ClosePiece()
+    {
+        if (!piece)
+            return;
+        CloseStream(piece->stream);
+        piece->closed.store(true, std::memory_order_release);
+        piece.reset();
+    }
+
+    void StartPiece(std::shared_ptr<PieceStream> next)
+    {
+        ClosePiece();
+        if (next->superseded.load() || next->failed.load())
+            return;
+        std::string detail;
+        next->stream = OpenStream(LatencyMode::Relaxed, &PieceCallback, next.get(), detail);
+        if (next->stream == nullptr) {
+            next->failed.store(true, std::memory_order_release);
+            return;
+        }
+        piece = std::move(next);
+    }
+
+    /// Opens the live stream in the shape of mode (again, when it runs in another shape).
+    void StartLive(LatencyMode mode)
+    {
+        if (liveStream != nullptr && liveShape == mode)
+            return;
+        // What the old shape still holds sounds to its end first.
+        const double start = Now();
+        while (liveStream != nullptr && !LiveDrained() && Now() - start < 1.5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        CloseLive();
+        const StreamShape shape = ShapeOf(mode);
+        const unsigned long frames = FramesOf(shape, rate);
+        // An event that just missed a callback waits for the next one, and its edge starts half an edge
+        // early.
+        const double latency =
+            static_cast<double>(frames) / rate + Oscillator::kRampSeconds / 2.0 + shape.slackSeconds;
+        liveLatency.store(latency, std::memory_order_relaxed);
+        scheduler = std::make_unique<ToneScheduler>(rate, latency, mode);
+        liveIdle.store(true, std::memory_order_relaxed);
+        keyToTone.store(0.0, std::memory_order_relaxed);
+        std::string detail;
+        liveStream = OpenStream(mode, &LiveCallback, this, detail);
+        liveShape = mode;
+        liveRunning.store(liveStream != nullptr, std::memory_order_release);
+        if (liveStream == nullptr)
+            DropLiveEvents();
+    }
+
+    void DropLiveEvents()
+    {
+        // No audio thread reads the queue now: the worker takes its place as the consumer.
+        while (events.Front() != nullptr)
+            events.Pop();
+        overflow.store(0, std::memory_order_relaxed);
+    }
+
+    /// Closes the live stream; with keep, keying that came meanwhile opens it again, for it to sound.
+    void CloseLive(bool keep = false)
+    {
+        if (liveStream == nullptr)
+            return;
+        CloseStream(liveStream);
+        liveRunning.store(false);
+        restartsBefore.fetch_add(restarts.exchange(0), std::memory_order_relaxed);
+        closeLiveWhenDrained = false;
+        // The user interface kicks the worker for keying sent after it saw the stream closed; what it
+        // sent before that is still in the queue.
+        if (keep && (!events.Empty() || overflow.load() != 0))
+            StartLive(LatencyMode::Interactive);
+        else
+            DropLiveEvents();
+    }
+
+    [[nodiscard]] bool LiveDrained() const
+    {
+        return !liveToneOn.load() && events.Empty() && overflow.load() == 0 &&
+               liveIdle.load(std::memory_order_acquire) &&
+               Now() > lastLiveEvent.load() + liveLatency.load() +
+                           2.0 * ShapeOf(liveShape).suggestedLatencySeconds + 0.05;
+    }
+
+    /// What is due without a command; returns how long the worker may sleep.
+    double Duties()
+    {
+        // Nothing due soon: a piece that plays on is checked for its end and for a stall a few times a
+        // second, which costs next to nothing.
+        double sleep = 0.25;
+        if (piece) {
+            const double now = Now();
+            const double heard = piece->HeardAt(now);
+            const double end = std::min(piece->end.load(), piece->renderedUntil.load());
+            const double last = piece->lastBuffer.load();
+            if (piece->superseded.load() || piece->failed.load()) {
+                ClosePiece();
+            } else if (std::isfinite(end) && heard >= end + kCloseMarginSeconds) {
+                ClosePiece();
+            } else if (last > 0.0 && now - last > kStallSeconds) {
+                piece->failed.store(true, std::memory_order_release);
+                ClosePiece();
+            } else if (std::isfinite(end) && std::isfinite(heard)) {
+                sleep = std::clamp(end + kCloseMarginSeconds - heard, 0.001, 0.25);
+            }
+        }
+        if (liveStream != nullptr) {
+            sleep = std::min(sleep, 0.05);
+            const bool idleLong = Now() - lastLiveEvent.load() > kLiveIdleSeconds && LiveDrained();
+            if ((closeLiveWhenDrained && LiveDrained()) || idleLong)
+                CloseLive(true);
+        }
+        return sleep;
+    }
+
+    void Run()
+    {
+        for (;;) {
+            std::deque<Command> taken;
+            double sleep = Duties();
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (commands.empty())
+                    wake.wait_for(lock, std::chrono::duration<double>(sleep));
+                taken.swap(commands);
+            }
+            bool quit = false;
+            for (Command& command : taken) {
+                switch (command.kind) {
+                case Kind::Play:
+                    StartPiece(std::move(command.piece));
+                    break;
+                case Kind::Silence:
+                    ClosePiece();
+                    CloseLive();
+                    break;
+                case Kind::Live:
+                    liveMode = command.mode;
+                    closeLiveWhenDrained = command.mode == LatencyMode::Relaxed;
+                    break;
+                case Kind::Kick:
+                    StartLive(LatencyMode::Interactive);
+                    closeLiveWhenDrained = liveMode == LatencyMode::Relaxed;
+                    break;
+                case Kind::Quit:
+                    quit = true;
+                    break;
+                }
+            }
+            if (quit)
+                break;
+        }
+        {
+            const std::lock_guard<std::mutex> library(LibraryLock());
+            ClosePiece();
+            CloseLive();
+            Pa_Terminate();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            workerDone = true;
+        }
+        done.notify_all();
+    }
+};
 
 PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
 {
@@ -59,35 +506,21 @@ PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
         // then, and each time a gap is heard and all later sound comes later.
         return {120, 0.010, 0.003};
     case LatencyMode::Relaxed:
-        // Periods of 200 ms, a device buffer of 600 ms: text sounds about 0.65 s after it is sent, and
-        // the chain wakes up 5 times a second instead of 200. In the timing benchmark the sending
-        // process then takes 0.44 % of a core, half of it for its own event loop; with 150 ms periods
-        // 0.48 %, with 100 ms 0.53 %. The slack lets the server change its own latency by a few tens
-        // of milliseconds without an event coming too late.
-        return {9600, 0.200, 0.030};
+        // Periods of 100 ms, a device buffer of 300 ms: the chain wakes up 10 times a second instead of
+        // 200. Pieces are rendered ahead, so this costs them no delay. A server that cannot take back
+        // what it has mixed plays up to a period after a piece is ended: longer periods cost less and
+        // hold more. The slack lets the server change its own latency by a few tens of milliseconds
+        // without a live event coming too late.
+        return {4800, 0.100, 0.030};
     }
     return {120, 0.010, 0.003};
 }
-
-struct StreamCallbacks
-{
-    static int Callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
-                        PaStreamCallbackFlags flags, void* self)
-    {
-        auto* tone = static_cast<PortAudioToneOutput*>(self);
-        if ((flags & paOutputUnderflow) != 0)
-            tone->m_underruns.fetch_add(1, std::memory_order_relaxed);
-        const double delay = (time != nullptr && time->outputBufferDacTime > time->currentTime)
-                                 ? time->outputBufferDacTime - time->currentTime
-                                 : 0.0;
-        return tone->Render(static_cast<float*>(output), frames, delay);
-    }
-};
 
 PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double startTimeoutSeconds)
 {
     QuietAudioLibraries();
     Opened result;
+    const std::lock_guard<std::mutex> library(LibraryLock());
     PaError error = Pa_Initialize();
     if (error != paNoError) {
         result.failure = Failure::NoSoundSystem;
@@ -104,147 +537,153 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
     result.device = info->name;
 
-    std::unique_ptr<PortAudioToneOutput> output(new PortAudioToneOutput());
-    output->m_initialised = true;
-    output->m_deviceName = info->name;
-    output->m_device = device;
-    output->m_mode = mode;
+    auto core = std::make_shared<Core>();
+    core->device = device;
     const PaStreamParameters probe = ParametersFor(device, ShapeOf(mode).suggestedLatencySeconds);
     if (Pa_IsFormatSupported(nullptr, &probe, kSampleRateHz) != paFormatIsSupported)
-        output->m_rate = info->defaultSampleRate;
-    if (!output->StartStream(startTimeoutSeconds, result.failure, result.detail))
+        core->rate = info->defaultSampleRate;
+
+    // Some servers accept a stream and then never ask it for audio; find that out now, not mid-sending.
+    auto trial = std::make_shared<PieceStream>(nullptr, 0.0, Now(), core->rate);
+    trial->stream = core->OpenStream(mode, &Core::PieceCallback, trial.get(), result.detail);
+    if (trial->stream == nullptr) {
+        result.failure = Failure::OpenFailed;
+        Pa_Terminate();
         return result;
+    }
+    const double start = Now();
+    while (trial->lastBuffer.load() == 0.0 && Now() - start < startTimeoutSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const bool playing = trial->lastBuffer.load() != 0.0;
+    Core::CloseStream(trial->stream);
+    if (!playing) {
+        result.failure = Failure::NotPlaying;
+        Pa_Terminate();
+        return result;
+    }
+
+    std::unique_ptr<PortAudioToneOutput> output(new PortAudioToneOutput());
+    output->m_core = core;
+    output->m_deviceName = info->name;
+    output->m_mode = mode;
+    core->liveMode = mode;
+    std::thread([core] { core->Run(); }).detach();
     result.output = std::move(output);
     return result;
 }
 
-bool PortAudioToneOutput::StartStream(double settleSeconds, Failure& failure, std::string& detail)
-{
-    const StreamShape shape = ShapeOf(m_mode);
-    const auto frames = static_cast<unsigned long>(
-        std::max(1.0, std::round(static_cast<double>(shape.framesPerCallback) * m_rate / kSampleRateHz)));
-    // An event that just missed a callback waits for the next one, and its edge starts half an edge early.
-    m_latencySeconds =
-        static_cast<double>(frames) / m_rate + Oscillator::kRampSeconds / 2.0 + shape.slackSeconds;
-    // Nothing runs on the audio side now: the new stream's thread takes all this over when it starts.
-    m_scheduler = std::make_unique<ToneScheduler>(m_rate, m_latencySeconds, m_mode);
-    m_buffers.store(0, std::memory_order_relaxed);
-    m_idle.store(true, std::memory_order_relaxed);
-    m_settled.store(false, std::memory_order_relaxed);
-    m_restarts.store(0, std::memory_order_relaxed);
-    m_keyToTone.store(0.0, std::memory_order_relaxed);
-
-    const PaStreamParameters parameters = ParametersFor(m_device, shape.suggestedLatencySeconds);
-    PaStream* stream = nullptr;
-    PaError error = Pa_OpenStream(&stream, nullptr, &parameters, m_rate, frames, paNoFlag,
-                                  &StreamCallbacks::Callback, this);
-    if (error != paNoError) {
-        failure = Failure::OpenFailed;
-        detail = Pa_GetErrorText(error);
-        return false;
-    }
-    m_stream = stream;
-    const PaStreamInfo* info = Pa_GetStreamInfo(stream);
-    m_deviceBufferSeconds = info != nullptr ? info->outputLatency : shape.suggestedLatencySeconds;
-    error = Pa_StartStream(stream);
-    if (error != paNoError) {
-        failure = Failure::OpenFailed;
-        detail = Pa_GetErrorText(error);
-        AbortStream();
-        return false;
-    }
-    m_playing = true;
-
-    // Some servers accept a stream and then never ask it for audio; find that out now, not mid-sending.
-    const auto start = std::chrono::steady_clock::now();
-    while (settleSeconds > 0.0 && !m_settled.load(std::memory_order_acquire)) {
-        const bool running = m_buffers.load(std::memory_order_acquire) > 0;
-        if (SecondsSince(start) > (running ? settleSeconds : settleSeconds / 2.0)) {
-            if (running)
-                break; // it plays, only not yet steadily: good enough
-            failure = Failure::NotPlaying;
-            AbortStream();
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-void PortAudioToneOutput::AbortStream()
-{
-    if (m_stream == nullptr)
-        return;
-    Pa_AbortStream(AsStream(m_stream));
-    Pa_CloseStream(AsStream(m_stream));
-    m_stream = nullptr;
-    m_playing = false;
-    // No audio thread now: what it had not taken is dropped with the rest.
-    while (m_events.Front() != nullptr)
-        m_events.Pop();
-    m_overflow.store(0, std::memory_order_relaxed);
-    m_toneOn = false;
-    m_restartsBefore += m_restarts.load(std::memory_order_relaxed);
-    m_restarts.store(0, std::memory_order_relaxed);
-}
-
-void PortAudioToneOutput::EndStream(double timeoutSeconds)
-{
-    if (m_playing) {
-        // The last element ends on time and with its falling edge, rather than being cut off.
-        ToneOff(std::max(m_lastInstant, m_clock.NowSeconds()));
-        Drain(timeoutSeconds);
-    }
-    AbortStream();
-}
-
 PortAudioToneOutput::~PortAudioToneOutput()
 {
-    EndStream(1.0);
-    if (m_initialised)
-        Pa_Terminate();
+    if (!m_core)
+        return;
+    if (m_piece)
+        m_piece->superseded.store(true);
+    m_core->Post({Core::Kind::Quit, nullptr, m_mode});
+    std::unique_lock<std::mutex> lock(m_core->mutex);
+    // A worker stuck in a server that does not answer keeps its own reference to the core.
+    m_core->done.wait_for(lock, std::chrono::milliseconds(1500), [this] { return m_core->workerDone; });
 }
 
 void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)
 {
     if (mode == m_mode)
         return;
-    const LatencyMode before = m_mode;
-    const bool playing = m_playing;
-    EndStream(1.0);
     m_mode = mode;
-    if (!playing)
-        return;
-    Failure failure = Failure::None;
-    std::string detail;
-    if (StartStream(1.0, failure, detail))
-        return;
-    m_mode = before;
-    (void)StartStream(1.0, failure, detail);
+    m_core->Post({Core::Kind::Live, nullptr, mode});
 }
 
 void PortAudioToneOutput::Silence()
 {
-    if (!m_playing)
-        return;
-    AbortStream();
-    Failure failure = Failure::None;
-    std::string detail;
-    (void)StartStream(0.0, failure, detail);
+    m_toneOn = false;
+    m_core->liveToneOn.store(false);
+    if (m_piece)
+        m_piece->superseded.store(true);
+    m_core->Post({Core::Kind::Silence, nullptr, m_mode});
 }
 
-void PortAudioToneOutput::Send(const KeyingEvent& event)
+void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
 {
-    if (!m_playing)
+    if (m_piece)
+        m_piece->superseded.store(true);
+    m_piece = std::make_shared<PieceStream>(std::move(keying), fromSeconds, atSeconds, m_core->rate);
+    m_piece->underruns = &m_core->underruns;
+    m_core->Post({Core::Kind::Play, m_piece, m_mode});
+    m_core->wake.notify_one();
+}
+
+void PortAudioToneOutput::EndPiece(double endSeconds)
+{
+    if (!m_piece)
         return;
-    m_lastInstant = std::max(m_lastInstant, event.atSeconds);
-    const std::uint32_t state = kOverflowSet | (event.on ? kOverflowOn : 0u) | event.frequencyHz;
-    if (m_overflow.load(std::memory_order_acquire) != 0) {
-        m_overflow.store(state, std::memory_order_release);
-        return;
+    if (endSeconds < m_piece->end.load())
+        m_piece->end.store(endSeconds, std::memory_order_release);
+    // The worker closes the stream when the end has been heard; at once for a moment already heard.
+    m_core->wake.notify_one();
+}
+
+double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
+{
+    if (!m_piece)
+        return -kNever;
+    PieceStream& piece = *m_piece;
+    const double late = piece.lateOrigin.load(std::memory_order_acquire);
+    if (std::isfinite(late))
+        return piece.from + (nowSeconds - late);
+    const double origin = piece.origin.load(std::memory_order_acquire);
+    const bool failed = piece.failed.load(std::memory_order_acquire);
+    if (std::isfinite(origin)) {
+        // A stream that stopped asking for sound: the sound has stopped, the timing goes on.
+        const double last = piece.lastBuffer.load(std::memory_order_acquire);
+        if (failed || (!piece.closed.load() && last > 0.0 && nowSeconds - last > kStallSeconds)) {
+            piece.failed.store(true, std::memory_order_release);
+            m_soundStopped = true;
+            m_core->wake.notify_one();
+        }
+        return piece.from + (nowSeconds - origin);
     }
-    if (!m_events.TryPush(event))
-        m_overflow.store(state, std::memory_order_release);
+    // Not begun: the moment from waits for the sound, unless it does not come in time; then the piece
+    // goes on on the clock, and a stream that starts later joins it in step.
+    const double due = std::max(piece.at, piece.asked);
+    if (!failed && nowSeconds < due + kStartGraceSeconds)
+        return piece.from + std::min(0.0, nowSeconds - piece.at) - 1e-6;
+    m_soundStopped = true;
+    const double from = failed ? std::min(nowSeconds, due + kStartGraceSeconds) : due + kStartGraceSeconds;
+    piece.lateOrigin.store(from, std::memory_order_release);
+    return piece.from + (nowSeconds - from);
+}
+
+bool PortAudioToneOutput::PieceSounds() const
+{
+    return m_piece && std::isfinite(m_piece->origin.load()) && !m_piece->failed.load();
+}
+
+std::string PortAudioToneOutput::TakeSoundMessage()
+{
+    if (m_piece && std::isfinite(m_piece->origin.load()) && !m_piece->failed.load()) {
+        // Sound is back: a later stop is worth saying again.
+        m_soundStopped = false;
+        m_messageGiven = false;
+    }
+    if (!m_soundStopped || m_messageGiven)
+        return {};
+    m_messageGiven = true;
+    return "Sound has stopped: the sound server does not answer. Vantrel goes on without sound, with the "
+           "timing of the code unchanged, and tries again at the next sending.";
+}
+
+void PortAudioToneOutput::SendLive(const KeyingEvent& event)
+{
+    m_lastInstant = std::max(m_lastInstant, event.atSeconds);
+    m_core->lastLiveEvent.store(Now(), std::memory_order_relaxed);
+    m_core->liveToneOn.store(event.on);
+    const std::uint32_t state = kOverflowSet | (event.on ? kOverflowOn : 0u) | event.frequencyHz;
+    if (m_core->overflow.load(std::memory_order_acquire) != 0)
+        m_core->overflow.store(state, std::memory_order_release);
+    else if (!m_core->events.TryPush(event))
+        m_core->overflow.store(state, std::memory_order_release);
+    // After the push: a worker closing the stream meanwhile either sees the event or is kicked.
+    if (!m_core->liveRunning.load())
+        m_core->Post({Core::Kind::Kick, nullptr, m_mode});
 }
 
 void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
@@ -252,7 +691,7 @@ void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
     if (IsSilentFrequency(frequencyHz))
         return;
     m_toneOn = true;
-    Send({true, frequencyHz, atSeconds});
+    SendLive({true, frequencyHz, atSeconds});
 }
 
 void PortAudioToneOutput::ToneOff(double atSeconds)
@@ -261,77 +700,63 @@ void PortAudioToneOutput::ToneOff(double atSeconds)
     if (!m_toneOn)
         return;
     m_toneOn = false;
-    Send({false, 0, atSeconds});
+    SendLive({false, 0, atSeconds});
+}
+
+double PortAudioToneOutput::SchedulingLatencySeconds() const
+{
+    return m_core->liveLatency.load();
 }
 
 double PortAudioToneOutput::KeyToToneSeconds() const
 {
-    const double reported = m_keyToTone.load(std::memory_order_relaxed);
+    const double reported = m_core->keyToTone.load(std::memory_order_relaxed);
     // PortAudio's figure leaves out a period and the server's own latency: twice it is on the safe side.
-    return reported > 0.0 ? reported : m_latencySeconds + 2.0 * m_deviceBufferSeconds;
+    return reported > 0.0 ? reported
+                          : m_core->liveLatency.load() + 2.0 * ShapeOf(m_mode).suggestedLatencySeconds * 1.5;
+}
+
+int PortAudioToneOutput::LateEvents() const
+{
+    return m_core->restartsBefore.load() + m_core->restarts.load();
+}
+
+int PortAudioToneOutput::Underruns() const
+{
+    return m_core->underruns.load(std::memory_order_relaxed);
 }
 
 bool PortAudioToneOutput::Drain(double timeoutSeconds)
 {
-    if (!m_playing)
-        return true;
-    const auto start = std::chrono::steady_clock::now();
-    bool rendered = false;
-    while (!rendered && SecondsSince(start) <= timeoutSeconds) {
-        if (m_events.Empty() && m_overflow.load(std::memory_order_acquire) == 0) {
-            // Two more buffers: the second began after the queue was seen empty, so its idle flag counts.
-            const std::uint64_t seen = m_buffers.load(std::memory_order_acquire);
-            while (m_buffers.load(std::memory_order_acquire) < seen + 2 &&
-                   SecondsSince(start) <= timeoutSeconds)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            rendered = m_idle.load(std::memory_order_acquire) && m_events.Empty();
+    const double start = Now();
+    auto sleep = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+    if (m_piece) {
+        for (;;) {
+            const double now = Now();
+            const double heard = HeardPieceSeconds(now);
+            const double end = std::min(m_piece->end.load(), m_piece->renderedUntil.load());
+            if ((std::isfinite(end) && heard >= end + kCloseMarginSeconds) || m_piece->failed.load())
+                break;
+            if (now - start > timeoutSeconds)
+                return false;
+            sleep();
         }
-        if (!rendered)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (!rendered)
-        return false;
-    // Rendered is not yet heard: the device still holds the end of it.
-    const double heard = m_lastInstant + KeyToToneSeconds() + Oscillator::kRampSeconds;
-    while (m_clock.NowSeconds() < heard) {
-        if (SecondsSince(start) > timeoutSeconds)
+    // Live: everything taken (the worker may still be opening the stream) and rendered, then heard.
+    while (!m_core->events.Empty() || (m_core->liveRunning.load() && !m_core->liveIdle.load())) {
+        if (Now() - start > timeoutSeconds)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        sleep();
+    }
+    if (m_core->liveRunning.load()) {
+        const double heard = m_lastInstant + KeyToToneSeconds() + Oscillator::kRampSeconds;
+        while (Now() < heard) {
+            if (Now() - start > timeoutSeconds)
+                return false;
+            sleep();
+        }
     }
     return true;
-}
-
-int PortAudioToneOutput::Render(float* out, unsigned long frames, double deviceDelaySeconds) noexcept
-{
-    ToneScheduler& scheduler = *m_scheduler;
-    const double now = m_clock.NowSeconds();
-    const auto firstSample = static_cast<double>(scheduler.Synthesiser().NextSample());
-    scheduler.BeginBuffer(now);
-    bool drained = true;
-    for (const KeyingEvent* event = m_events.Front(); event != nullptr; event = m_events.Front()) {
-        if (!scheduler.Place(*event)) {
-            drained = false; // the synthesiser is full: the rest waits for the next buffer
-            break;
-        }
-        m_events.Pop();
-    }
-    if (drained) {
-        const std::uint32_t latest = m_overflow.exchange(0, std::memory_order_acq_rel);
-        if (latest != 0)
-            scheduler.Place({(latest & kOverflowOn) != 0, static_cast<std::uint16_t>(latest & 0xFFFFu), now});
-    }
-    scheduler.Render(out, frames);
-    if (scheduler.Settled() && deviceDelaySeconds > 0.0) {
-        // This buffer's first sample sounds deviceDelay from now; the instant it stands for is the one
-        // the mapping puts on it.
-        const double instant = firstSample / m_rate + scheduler.MappingOffset() - m_latencySeconds;
-        m_keyToTone.store(now + deviceDelaySeconds - instant, std::memory_order_relaxed);
-    }
-    m_idle.store(drained && scheduler.Idle(), std::memory_order_release);
-    m_settled.store(scheduler.Settled(), std::memory_order_release);
-    m_restarts.store(scheduler.Restarts(), std::memory_order_relaxed);
-    m_buffers.fetch_add(1, std::memory_order_release);
-    return paContinue;
 }
 
 } // namespace platform

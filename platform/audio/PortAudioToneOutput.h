@@ -1,27 +1,30 @@
 #pragma once
 
 #include "platform/core/Clock.h"
-#include "platform/core/RecordingToneOutput.h"
-#include "platform/core/SpscQueue.h"
 #include "platform/core/ToneOutput.h"
-#include "platform/core/ToneScheduler.h"
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace platform {
 
-/// The sound output: a PortAudio callback stream on its own audio thread. ToneOn and ToneOff (any one
-/// thread, the sender's) pass each event by value through a lock-free queue; the audio thread places it
-/// on the sample of its instant, a constant latency later (see ToneScheduler), and synthesises the tone.
+/// The sound output through PortAudio.
 ///
-/// The synthesis costs next to nothing; the chain behind PortAudio (the sound server's ALSA plugin and
-/// the server) wakes about three threads once per device period, and that is what costs. So the latency
-/// mode sets the period: short for keys typed live, long for text, where nobody waits for the sound.
-/// Changing the mode opens the stream again; all other calls (and the destructor) come from the
-/// sender's thread too.
+/// Threads. Every member function is called on one thread, the user interface's, and none of them waits
+/// for the sound library: opening, starting, stopping and closing streams happen on a worker thread of
+/// the output's own, so that a sound server that hangs (stopped, or gone away) never freezes the window.
+/// Each stream's callback runs on its audio thread; nothing there locks, allocates or logs.
+///
+/// Pieces play from a stream opened for them with long device periods (the chain behind PortAudio, the
+/// sound server's ALSA plugin and the server, wakes some three threads once per period, and that is what
+/// costs), rendered ahead by the callback straight from the keying. A new stream starts at once from an
+/// empty buffer, so the piece sounds a few milliseconds after it is asked for; the stream reports when
+/// each buffer will be heard, and HeardPieceSeconds follows that. Ending a piece before its end closes
+/// the stream at the moment asked for, dropping what its buffer still holds.
+///
+/// Live keying (the program itself sends everything as pieces, typed keys included) plays through a
+/// second stream with short periods (the interactive shape), opened when live keying comes and closed
+/// again once it has sounded (in the relaxed mode) or after a while without keying (interactive).
 class PortAudioToneOutput final : public ToneOutput
 {
 public:
@@ -37,8 +40,9 @@ public:
         /// plugin wants at least three periods. So a latency of one callback gives periods of one
         /// callback and a buffer of three.
         double suggestedLatencySeconds;
-        /// What the scheduling latency allows, beyond one callback and half an edge, for the sender's
-        /// event loop handing an event over late and for the stream asking for a buffer early.
+        /// What the scheduling latency of live keying allows, beyond one callback and half an edge, for
+        /// the sender's event loop handing an event over late and for the stream asking for a buffer
+        /// early.
         double slackSeconds;
     };
     [[nodiscard]] static StreamShape ShapeOf(LatencyMode mode);
@@ -61,91 +65,64 @@ public:
         std::string detail; ///< PortAudio's own words, if any
     };
 
-    /// Opens the device named "pulse" when there is one (the sound server), else the default output,
-    /// starts the stream in the given mode and waits, for at most startTimeoutSeconds, until it runs
-    /// steadily. A stream that opens but is never asked for audio counts as a failure (NotPlaying).
+    /// Opens the device named "pulse" when there is one (the sound server), else the default output, and
+    /// tries a stream in the given mode, waiting for at most startTimeoutSeconds until it is asked for audio
+    /// (a slow machine or build may take a good part of a second): a stream that opens but is never asked for
+    /// audio counts as a failure (NotPlaying). Blocks: call it off the user interface's thread.
     [[nodiscard]] static Opened Open(LatencyMode mode = LatencyMode::Relaxed,
-                                     double startTimeoutSeconds = 1.0);
+                                     double startTimeoutSeconds = 2.0);
 
-    /// Lets what was sent sound to its end (for at most a second), then stops the stream.
+    /// Stops every stream at once and ends the worker (for at most a second and a half; a worker stuck in
+    /// a sound server that does not answer is left to the end of the process).
     ~PortAudioToneOutput() override;
     PortAudioToneOutput(const PortAudioToneOutput&) = delete;
     PortAudioToneOutput& operator=(const PortAudioToneOutput&) = delete;
 
     void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
     void ToneOff(double atSeconds) override;
-    /// Lets what was sent sound to its end, then opens the stream again in the mode's shape and waits
-    /// until it runs steadily: the sender's thread waits for the sound still due (at most about the
-    /// old mode's KeyToToneSeconds) and a few tenths of a second more. Nothing happens when the mode is
-    /// already set. Should the new stream not open, the old shape is tried again; failing that too, the
-    /// output stays silent from then on.
+    /// Relaxed lets the live stream close once what was sent has sounded; Interactive keeps it open for
+    /// a while between live events. Returns at once.
     void SetLatencyMode(LatencyMode mode) override;
-    /// Drops the stream with all it holds (a tone cut off while it sounds may click) and starts a new one in
-    /// the same mode, without waiting for it to settle: the next event plays at once if it comes too soon.
+    /// Drops every stream with all it holds (a tone cut off while it sounds may click).
     void Silence() override;
+    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override;
+    void EndPiece(double endSeconds) override;
+    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
+    [[nodiscard]] std::string TakeSoundMessage() override;
     [[nodiscard]] LatencyMode Mode() const { return m_mode; }
 
-    /// Waits until every event sent so far has sounded, for at most timeoutSeconds; true when it has.
+    /// Waits (sleeping on the calling thread: for tools and tests) until everything sent so far, live
+    /// and the piece, has sounded, for at most timeoutSeconds; true when it has.
     bool Drain(double timeoutSeconds);
-    /// From the instant of an event to the moment its sample is handed to the device.
-    [[nodiscard]] double SchedulingLatencySeconds() const { return m_latencySeconds; }
-    /// From the instant of an event to the moment it sounds, as the device reports it: the scheduling
-    /// latency plus the device's own. Until the device has said (it does once the stream has settled),
-    /// the device's buffer as PortAudio reports it stands in.
+    /// Live keying: from the instant of an event to the moment its sample is handed to the device.
+    [[nodiscard]] double SchedulingLatencySeconds() const;
+    /// Live keying: from the instant of an event to the moment it sounds, as the device reports it.
     [[nodiscard]] double KeyToToneSeconds() const;
-    /// How often the clock-to-sample mapping started again: an event came too late for its sample (it
-    /// then played at once), or the stream had stalled.
-    [[nodiscard]] int LateEvents() const
-    {
-        return m_restartsBefore + m_restarts.load(std::memory_order_relaxed);
-    }
-    /// How often the device reported that it ran out of samples (each is a gap in the sound).
-    [[nodiscard]] int Underruns() const { return m_underruns.load(std::memory_order_relaxed); }
+    /// How often the live clock-to-sample mapping started again: an event came too late for its sample
+    /// (it then played at once), or the stream had stalled.
+    [[nodiscard]] int LateEvents() const;
+    /// How often a device reported that it ran out of samples (each is a gap in the sound).
+    [[nodiscard]] int Underruns() const;
     [[nodiscard]] const std::string& DeviceName() const { return m_deviceName; }
+    /// The piece played last is being heard from a stream (not on the clock alone, as after a failure).
+    [[nodiscard]] bool PieceSounds() const;
+
+    struct Core;
+    struct PieceStream;
 
 private:
     PortAudioToneOutput() = default;
-    /// Opens and starts a stream in the shape of m_mode and waits up to settleSeconds for it to settle;
-    /// on failure says why in failure and detail and leaves no stream.
-    bool StartStream(double settleSeconds, Failure& failure, std::string& detail);
-    /// Waits until what was sent has sounded (for at most timeoutSeconds), then drops the stream.
-    void EndStream(double timeoutSeconds);
-    /// Drops the stream at once, with whatever it still holds.
-    void AbortStream();
-    void Send(const KeyingEvent& event);
-    /// Audio thread only: no locks, no allocation, no logging.
-    int Render(float* out, unsigned long frames, double deviceDelaySeconds) noexcept;
-    friend struct StreamCallbacks;
+    void SendLive(const KeyingEvent& event);
 
     SteadyClock m_clock;
+    std::shared_ptr<Core> m_core;
+    std::shared_ptr<PieceStream> m_piece; ///< the piece played last
     std::string m_deviceName;
-    int m_device = -1;
-    double m_rate = kSampleRateHz;
-    double m_latencySeconds = 0.0;
-    double m_deviceBufferSeconds = 0.0; ///< as PortAudio reports it
     LatencyMode m_mode = LatencyMode::Relaxed;
-    void* m_stream = nullptr;
-    bool m_initialised = false;
-    bool m_playing = false;
-    bool m_toneOn = false;           ///< as sent
-    double m_lastInstant = -1.0e300; ///< of the latest event sent
-    int m_restartsBefore = 0;        ///< the restarts of the streams before this one
-
-    SpscQueue<KeyingEvent, 1024> m_events;
-    // When the queue is full (the audio thread has stalled) only the latest state is kept, here:
-    // kOverflowSet | kOverflowOn | frequency.
-    std::atomic<std::uint32_t> m_overflow{0};
-
-    // The audio thread's while a stream runs; made anew, between streams, by the sender's thread.
-    std::unique_ptr<ToneScheduler> m_scheduler;
-
-    // Written by the audio thread after each buffer, read by the sender's thread.
-    std::atomic<std::uint64_t> m_buffers{0};
-    std::atomic<bool> m_idle{true};
-    std::atomic<bool> m_settled{false};
-    std::atomic<int> m_restarts{0};
-    std::atomic<int> m_underruns{0};
-    std::atomic<double> m_keyToTone{0.0};
+    bool m_toneOn = false;           ///< live, as sent
+    double m_lastInstant = -1.0e300; ///< of the latest live event sent
+    mutable bool m_soundStopped = false;
+    bool m_messageGiven = false;
 };
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/RecordingToneOutput.h"
+#include "platform/core/KeyingLog.h"
 #include "platform/core/ToneOutput.h"
 #include "platform/core/WavFile.h"
 
@@ -22,9 +22,19 @@ public:
     /// Rendering is offline: every mode gives the same samples, and nothing is held back to drop.
     void SetLatencyMode(LatencyMode) override {}
     void Silence() override {}
+    /// A piece counts at once, each event at the instant its moment is asked for.
+    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override
+    {
+        m_log.Play(std::move(keying), fromSeconds, atSeconds, 0.0);
+    }
+    void EndPiece(double endSeconds) override { m_log.EndPiece(endSeconds); }
+    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    {
+        return m_log.HeardPieceSeconds(nowSeconds);
+    }
 
-    [[nodiscard]] const std::vector<KeyingEvent>& Events() const { return m_events; }
-    void Clear() { m_events.clear(); }
+    [[nodiscard]] const std::vector<KeyingEvent>& Events() const { return m_log.Events(); }
+    void Clear() { m_log.Clear(); }
 
     /// The samples (full scale 1.0) from originSeconds, whose instant is sample 0, to endSeconds.
     /// An edge that would begin before sample 0 begins at it.
@@ -34,8 +44,13 @@ public:
     /// RenderAll as a 16-bit mono WAV file at kSampleRateHz.
     [[nodiscard]] WavWriteResult WriteWav(const std::string& path, double leadSeconds) const;
 
+    /// The samples of a piece's keying from its moment fromSeconds (sample 0) to untilSeconds: the very
+    /// samples that the sound output plays for it.
+    [[nodiscard]] static std::vector<float> RenderKeying(const Keying& keying, double fromSeconds,
+                                                         double untilSeconds);
+
 private:
-    std::vector<KeyingEvent> m_events;
+    KeyingLog m_log;
 };
 
 } // namespace platform

@@ -56,8 +56,29 @@ Oscillator::Scheduled Oscillator::Schedule(const ToneCommand& command)
 
 void Oscillator::PopFront()
 {
+    const Pending& front = At(0);
+    m_playedOn = front.kind != Kind::Fall;
+    if (m_playedOn)
+        m_playedFrequency = front.frequencyHz;
+    m_lastPlayedSample = front.atSample;
     m_first = (m_first + 1) % kCapacity;
     --m_count;
+}
+
+void Oscillator::DropFrom(double atSample)
+{
+    while (m_count > 0 && At(m_count - 1).atSample >= atSample)
+        --m_count;
+    m_scheduledOn = m_playedOn;
+    m_scheduledFrequency = m_playedFrequency;
+    m_lastScheduledSample = m_lastPlayedSample;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const Pending& pending = At(i);
+        m_scheduledOn = pending.kind != Kind::Fall;
+        if (m_scheduledOn)
+            m_scheduledFrequency = pending.frequencyHz;
+        m_lastScheduledSample = pending.atSample;
+    }
 }
 
 double Oscillator::EdgeLength(std::size_t index) const

@@ -52,6 +52,10 @@ public:
     /// is moved up to it. A command that changes nothing is ignored; Full when no slot is free.
     Scheduled Schedule(const ToneCommand& command);
 
+    /// Drops the queued commands at or after atSample (those not yet begun); the scheduled state is then
+    /// the one before them.
+    void DropFrom(double atSample);
+
     /// Writes the next frames samples (full scale is 1.0).
     void Render(float* out, std::size_t frames) noexcept;
 
@@ -96,6 +100,10 @@ private:
     bool m_scheduledOn = false;
     std::uint16_t m_scheduledFrequency = 0;
     double m_lastScheduledSample = -1.0e300;
+    // What sounds once the queue has run out; DropFrom goes back to it.
+    bool m_playedOn = false;
+    std::uint16_t m_playedFrequency = 0;
+    double m_lastPlayedSample = -1.0e300;
 
     std::int64_t m_next = 0;
     double m_lastEdgeSample = -1.0e300; ///< the 50 % point of the last edge begun

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-/// Passes the keying to two outputs: to record what is played (for export, tests and measurements).
+/// Passes the keying to two outputs: to record what is played (for export, tests and measurements). The
+/// first is the one heard.
 class TeeToneOutput final : public ToneOutput
 {
 public:
@@ -30,6 +31,22 @@ public:
         m_first.Silence();
         m_second.Silence();
     }
+    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override
+    {
+        m_first.Play(keying, fromSeconds, atSeconds);
+        m_second.Play(std::move(keying), fromSeconds, atSeconds);
+    }
+    void EndPiece(double endSeconds) override
+    {
+        m_first.EndPiece(endSeconds);
+        m_second.EndPiece(endSeconds);
+    }
+    /// The first output's: it is the one heard.
+    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    {
+        return m_first.HeardPieceSeconds(nowSeconds);
+    }
+    [[nodiscard]] std::string TakeSoundMessage() override { return m_first.TakeSoundMessage(); }
 
 private:
     ToneOutput& m_first;

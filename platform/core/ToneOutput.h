@@ -1,19 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-/// How a sound output weighs the delay from a keying instant to its sound against the work of keeping
-/// its device fed. A sound server's device asks for sound period by period, and every period wakes up
-/// several threads; short periods give a short delay and many wake-ups.
+/// What live keying (ToneOn, ToneOff) is expected to be: keys typed live (Interactive), or nothing but
+/// the odd tone-off (Relaxed), so that an output may keep a device ready in the first and let it go in
+/// the second. A piece (below) sounds at its moment in either mode. Outputs start in Relaxed.
 enum class LatencyMode
 {
-    Interactive, ///< keys typed live: they sound a few tens of milliseconds after the key press
-    Relaxed,     ///< text: it sounds some two thirds of a second after it is sent, for a fraction of the work
+    Interactive,
+    Relaxed,
 };
-// Outputs start in Relaxed: they cost least while nothing sounds.
 
 /// True for the frequencies that sound as silence: 18 Hz and below. ToneOn with one of them changes
 /// nothing, in every output and in the sounder.
@@ -22,23 +24,94 @@ enum class LatencyMode
     return frequencyHz <= 18;
 }
 
-/// A keyed sine tone. Each call carries the clock instant (seconds, same origin as platform::Clock)
-/// that it is meant for, so that an output with a sample clock can place it exactly.
+/// One keying event: on a clock for live keying, on a piece's own time line for a piece. It crosses to
+/// the audio thread by plain copy.
+struct KeyingEvent
+{
+    bool on = false;               ///< true: tone on (or re-pitch), false: tone off
+    std::uint16_t frequencyHz = 0; ///< the pitch of an "on" event
+    double atSeconds = 0.0;        ///< the instant it is meant for
+};
+
+/// The keying of something known ahead of its sound (a text, the test pattern, a character panel's
+/// sign): events in order, in seconds from the start of the piece.
+using Keying = std::vector<KeyingEvent>;
+
+/// A keyed sine tone, fed in two ways.
+///
+/// Live keying (ToneOn, ToneOff) carries the clock instant (seconds, same origin as platform::Clock) that
+/// each switch is meant for, so that an output with a sample clock can place it exactly, a constant
+/// latency later.
+///
+/// A piece (Play) is handed over whole, so that the output can render it ahead and still sound it at the
+/// moment asked for, and say which moment of it is being heard: what the window shows follows that.
 class ToneOutput
 {
 public:
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+
     virtual ~ToneOutput() = default;
     /// Starts the tone, or changes its pitch without a gap when it already sounds; ignored for a silent
     /// frequency (IsSilentFrequency).
     virtual void ToneOn(std::uint16_t frequencyHz, double atSeconds) = 0;
     /// Stops the tone; harmless when it is silent.
     virtual void ToneOff(double atSeconds) = 0;
-    /// Chooses the latency mode for what follows; call it between sendings. What was sent before still
-    /// sounds in full. Outputs without a device ignore it.
+    /// Chooses the latency mode of live keying for what follows; call it between sendings. What was sent
+    /// before still sounds in full. Returns at once; outputs without a device ignore it.
     virtual void SetLatencyMode(LatencyMode mode) = 0;
-    /// Silences the tone at once, dropping whatever sound the output still holds (that sound is never
-    /// played), so that Pause is heard at once in any latency mode. Call it after ToneOff.
+    /// Silences the tone at once, dropping whatever sound the output still holds, live or of a piece
+    /// (that sound is never played). Call it after ToneOff.
     virtual void Silence() = 0;
+
+    /// Plays keying from its moment fromSeconds on, so that this moment sounds at the clock instant
+    /// atSeconds, or as soon after it as the output can start. Replaces any piece still playing. The
+    /// keying stays shared until the output is done with it.
+    virtual void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) = 0;
+    /// The piece ends at its moment endSeconds: nothing meant for later is heard, and a tone sounding
+    /// then stops there. A moment already heard ends it at once (Pause).
+    virtual void EndPiece(double endSeconds) = 0;
+    /// The moment of the piece that is heard at the clock instant nowSeconds: below the piece's
+    /// fromSeconds until it begins to sound, past its end when it is done. Without a piece, -kNever.
+    [[nodiscard]] virtual double HeardPieceSeconds(double nowSeconds) const = 0;
+    /// Once after sound has stopped unexpectedly (the sound server went away), what to tell the user;
+    /// otherwise empty. The output goes on silently with the timing intact and tries again at the next
+    /// piece.
+    [[nodiscard]] virtual std::string TakeSoundMessage() { return {}; }
+};
+
+/// The piece bookkeeping of an output that sounds every moment exactly when it is asked for (the silent
+/// output, the offline renderer and the recorders): a piece's moment m is heard at at + (m - from).
+class PieceClock
+{
+public:
+    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
+    {
+        m_keying = std::move(keying);
+        m_from = fromSeconds;
+        m_at = atSeconds;
+        m_end = ToneOutput::kNever;
+    }
+    void End(double endSeconds)
+    {
+        if (endSeconds < m_end)
+            m_end = endSeconds;
+    }
+    [[nodiscard]] double Heard(double nowSeconds) const
+    {
+        return m_keying ? m_from + (nowSeconds - m_at) : -ToneOutput::kNever;
+    }
+    [[nodiscard]] const std::shared_ptr<const Keying>& Piece() const { return m_keying; }
+    [[nodiscard]] double From() const { return m_from; }
+    [[nodiscard]] double At() const { return m_at; }
+    [[nodiscard]] double End() const { return m_end; }
+    /// The clock instant at which the piece's moment sounds.
+    [[nodiscard]] double InstantOf(double pieceSeconds) const { return m_at + (pieceSeconds - m_from); }
+
+private:
+    std::shared_ptr<const Keying> m_keying;
+    double m_from = 0.0;
+    double m_at = 0.0;
+    double m_end = ToneOutput::kNever;
 };
 
 } // namespace platform

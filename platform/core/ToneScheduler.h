@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/Oscillator.h"
-#include "platform/core/RecordingToneOutput.h"
 #include "platform/core/ToneOutput.h"
 
 #include <cstddef>

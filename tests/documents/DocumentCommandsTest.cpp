@@ -2,9 +2,9 @@
 
 #include "FakeViews.h"
 #include "TempDirectory.h"
-#include "platform/core/RecordingPrinter.h"
-#include "platform/core/ScriptedFileDialogs.h"
-#include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/testing/RecordingPrinter.h"
+#include "platform/testing/ScriptedFileDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

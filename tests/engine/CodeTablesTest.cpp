@@ -1,8 +1,8 @@
 #include "engine/CodeTables.h"
 
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingToneOutput.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -134,12 +134,9 @@ TEST(CodeTables, CodeSetChoosesTheTable)
 }
 
 // The engine on a virtual clock with the default attributes: dot 79, dash 237, pause after 79, word 4103.
-// Each rig starts with the clock at 0 and WordGapDue clear.
+// Each rig starts with the clock at 0 and its engine's WordGapDue clear.
 struct Rig
 {
-    Rig() { engine::WordGapDue = false; }
-    ~Rig() { engine::WordGapDue = false; }
-
     void Send(const std::string& text, CodeTable table = CodeTable::Standard, bool cancelled = false)
     {
         for (char c : text)
@@ -172,7 +169,7 @@ struct Rig
 
     platform::VirtualClock clock;
     platform::FakeEventPump pump{clock};
-    platform::RecordingToneOutput output;
+    platform::RecordingToneOutput output{&clock};
     engine::CodeAttributes attributes;
     engine::CodeEngine codeEngine{clock, pump, output, attributes};
     engine::CharacterOptions options;
@@ -196,7 +193,7 @@ TEST(SendCharacter, SpacesBetweenWords)
         rig.options.NoPause = c.noPause;
         rig.Send("a  b");
         EXPECT_EQ(rig.Keying(), c.keying);
-        EXPECT_EQ(engine::WordGapDue, c.noPause);
+        EXPECT_EQ(rig.codeEngine.WordGapDue, c.noPause);
     }
 }
 
@@ -213,7 +210,7 @@ TEST(SendCharacter, LeadingSpacesWithNoPause)
     rig.Send("  ");
     EXPECT_TRUE(rig.output.Events().empty());
     EXPECT_EQ(rig.NowMs() - start, 4103);
-    EXPECT_FALSE(engine::WordGapDue);
+    EXPECT_FALSE(rig.codeEngine.WordGapDue);
 }
 
 TEST(SendCharacter, UnsoundedCharacterStillMakesAWordGapDue)
@@ -222,7 +219,7 @@ TEST(SendCharacter, UnsoundedCharacterStillMakesAWordGapDue)
     rig.options.NoPause = true;
     rig.Send("#");
     EXPECT_TRUE(rig.output.Events().empty());
-    EXPECT_TRUE(engine::WordGapDue);
+    EXPECT_TRUE(rig.codeEngine.WordGapDue);
     rig.Send(" ");
     EXPECT_EQ(rig.NowMs(), 4103);
 }
@@ -233,11 +230,11 @@ TEST(SendCharacter, CancelledPlaysNothingAndKeepsWordGapDue)
         SCOPED_TRACE(due ? "due" : "not due");
         Rig rig;
         rig.options.NoPause = true;
-        engine::WordGapDue = due;
+        rig.codeEngine.WordGapDue = due;
         rig.Send("ab 1 ", CodeTable::Standard, true);
         EXPECT_TRUE(rig.output.Events().empty());
         EXPECT_EQ(rig.NowMs(), 0);
-        EXPECT_EQ(engine::WordGapDue, due);
+        EXPECT_EQ(rig.codeEngine.WordGapDue, due);
     }
 }
 

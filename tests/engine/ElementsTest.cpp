@@ -1,9 +1,9 @@
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
 
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingToneOutput.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct EngineFixture : testing::Test
 {
     platform::VirtualClock clock;
     platform::FakeEventPump pump{clock};
-    platform::RecordingToneOutput tone;
+    platform::RecordingToneOutput tone{&clock};
     engine::CodeAttributes applied;
     engine::CodeEngine code{clock, pump, tone, applied};
 
@@ -136,7 +136,7 @@ TEST_F(EngineFixture, AbandonEndsTheWaitUnderWayAndEveryLaterElement)
     EXPECT_EQ(Keying(), "+79 -79 +237 -605");
     ASSERT_FALSE(tone.Events().empty());
     EXPECT_FALSE(tone.Events().back().on);
-    EXPECT_EQ(tone.Silences(), 0) << "nothing sounded at the moment of abandoning: nothing to drop";
+    EXPECT_EQ(tone.Ends(), (std::vector<double>{1.0})) << "the pattern ends at the moment heard";
     code.WordGap();
     EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0);
 }
@@ -151,7 +151,7 @@ TEST_F(EngineFixture, AbandonDuringAToneDropsTheSoundStillHeldByTheDevice)
     code.SendTestPattern();
     EXPECT_DOUBLE_EQ(clock.NowSeconds(), 0.050);
     EXPECT_EQ(Keying(), "+50");
-    EXPECT_EQ(tone.Silences(), 1);
+    EXPECT_EQ(tone.Ends(), (std::vector<double>{0.050})) << "what the output holds beyond it is dropped";
 }
 
 } // namespace

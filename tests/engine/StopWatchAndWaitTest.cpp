@@ -1,8 +1,8 @@
 #include "engine/StpWatch.h"
 #include "engine/TimedWait.h"
 
-#include "platform/core/FakeEventPump.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
 
 #include <gtest/gtest.h>
 

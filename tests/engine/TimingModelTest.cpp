@@ -1,6 +1,6 @@
 #include "engine/TimingModel.h"
 
-#include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +44,12 @@ TEST(UpdateCodeAttributes, MatchesWorkedResults)
         a.FreqOfTone = 700;
         a.DelayForFastCPU = 2.0;
         a.CustomDurations = true;
-        engine::DurationsEdited = true;
         engine::Update_Code_Attributes(a, c.code, c.chr);
         EXPECT_EQ(a.DurationOfDots, c.dot);
         EXPECT_EQ(a.DurationOfDashes, c.dash);
         EXPECT_EQ(a.PauseAfterDotsDashes, c.after);
         EXPECT_EQ(a.PauseBetweenCharacters, c.charPause);
         EXPECT_EQ(a.PauseBetweenWords, c.wordPause);
-        EXPECT_FALSE(engine::DurationsEdited);
         EXPECT_EQ(a.CodeSpeed, 7);
         EXPECT_EQ(a.FreqOfTone, 700);
         EXPECT_EQ(a.DelayForFastCPU, 2.0);

@@ -4,10 +4,10 @@
 #include "engine/TimingModel.h"
 #include "forms/SpinButton.h"
 #include "forms/VNTLMain.h"
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingToneOutput.h"
-#include "platform/core/ScriptedMessageBoxes.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingToneOutput.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "support/FakeServices.h"
 
 #include <QApplication>
@@ -44,8 +44,6 @@ void TypeInto(QLineEdit* edit, const QString& text)
 class AttrunitTest : public testing::Test
 {
 protected:
-    AttrunitTest() { engine::DurationsEdited = false; }
-
     QLineEdit* Edit(AttrField field) const { return form.Edit(field); }
     QPushButton* Button(const char* name) const { return form.findChild<QPushButton*>(name); }
 
@@ -131,7 +129,7 @@ TEST_F(AttrunitTest, TypingCountsAsAnEditAndOkAppliesIt)
     form.Codeattributes1Click();
     TypeInto(Edit(AttrField::DurationOfDots), "100");
     EXPECT_EQ(form.Model().Working().DurationOfDots, 100);
-    EXPECT_TRUE(engine::DurationsEdited);
+    EXPECT_TRUE(form.Model().DurationsEdited());
     EXPECT_TRUE(form.Model().Working().CustomDurations);
     Button("OKBitBtn")->click();
     EXPECT_FALSE(form.isVisible());

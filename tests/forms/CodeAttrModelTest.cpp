@@ -2,10 +2,10 @@
 
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingToneOutput.h"
-#include "platform/core/ScriptedMessageBoxes.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingToneOutput.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,6 @@ class CodeAttrModelTest : public testing::Test
 protected:
     CodeAttrModelTest()
     {
-        engine::DurationsEdited = false;
         view.model = &model;
         view.code = &code;
     }
@@ -99,7 +98,7 @@ TEST_F(CodeAttrModelTest, OpeningShowsTheAppliedDefaultsInBlack)
     EXPECT_FALSE(view.silver);
     EXPECT_EQ(model.Working(), applied);
     EXPECT_TRUE(model.SnapshotDue());
-    EXPECT_FALSE(engine::DurationsEdited) << "texts put in by the program are not edits";
+    EXPECT_FALSE(model.DurationsEdited()) << "texts put in by the program are not edits";
 }
 
 TEST_F(CodeAttrModelTest, CodeSpeedThirteenThenOkDerivesTheDurations)
@@ -131,11 +130,11 @@ TEST_F(CodeAttrModelTest, TypedDotDurationKeepsTheDurationsAndGreysTheCharacterS
     EXPECT_TRUE(applied.CustomDurations);
     EXPECT_TRUE(view.silver);
 
-    engine::DurationsEdited = false;
+    model.SetDurationsEdited(false);
     view.silver = false;
     Open();
     EXPECT_TRUE(view.silver);
-    EXPECT_TRUE(engine::DurationsEdited) << "opening with custom durations derives from them again";
+    EXPECT_TRUE(model.DurationsEdited()) << "opening with custom durations derives from them again";
     EXPECT_EQ(Shown(AttrField::DurationOfDots), "100");
 }
 
@@ -162,13 +161,13 @@ TEST_F(CodeAttrModelTest, TypedChangesMoveTheFlagsAndProgramTextsDoNot)
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "row " << Index(c.field) + 1);
         applied.CustomDurations = c.customBefore;
-        engine::DurationsEdited = c.editedBefore;
+        model.SetDurationsEdited(c.editedBefore);
         Open();
-        ASSERT_EQ(engine::DurationsEdited, c.editedBefore || c.customBefore);
+        ASSERT_EQ(model.DurationsEdited(), c.editedBefore || c.customBefore);
         view.SetEditText(c.field, "42");
-        EXPECT_EQ(engine::DurationsEdited, c.editedBefore || c.customBefore) << "set by the program";
+        EXPECT_EQ(model.DurationsEdited(), c.editedBefore || c.customBefore) << "set by the program";
         Type(c.field, "43");
-        EXPECT_EQ(engine::DurationsEdited, c.editedAfter);
+        EXPECT_EQ(model.DurationsEdited(), c.editedAfter);
         EXPECT_EQ(model.Working().CustomDurations, c.customAfter);
     }
 }
@@ -215,15 +214,15 @@ TEST_F(CodeAttrModelTest, SpinButtonsStepWrapAndMoveTheFlags)
         else
             model.SpinDown(c.field, c.from);
         EXPECT_EQ(Shown(c.field), c.shows);
-        EXPECT_EQ(engine::DurationsEdited, c.editedAfter);
+        EXPECT_EQ(model.DurationsEdited(), c.editedAfter);
         EXPECT_EQ(model.Working().CustomDurations, c.customAfter);
     }
     // The pause spins set DurationsEdited without marking the elements custom.
     applied.CustomDurations = false;
-    engine::DurationsEdited = false;
+    model.SetDurationsEdited(false);
     Open();
     model.SpinUp(AttrField::PauseBetweenWords, "4103");
-    EXPECT_TRUE(engine::DurationsEdited);
+    EXPECT_TRUE(model.DurationsEdited());
     EXPECT_FALSE(model.Working().CustomDurations);
     EXPECT_EQ(model.Working().PauseBetweenWords, 4104);
 }

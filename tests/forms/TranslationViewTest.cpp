@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,8 @@ protected:
         memo->setObjectName("Memo1");
         for (const char* name : {"StartBitBtn", "PauseBitBtn", "HelpBitBtn"})
             (new QPushButton(&window))->setObjectName(name);
+        status = new QLabel(&window);
+        status->setObjectName("SendingStatus");
         auto* menu = new QMenu(&window);
         for (const char* name : {"File1", "Translate1", "Edit1", "Options1", "Help1", "File2", "Translate2",
                                  "Edit2", "Options2", "Help2", "Text1", "Keyboard1"}) {
@@ -37,6 +40,7 @@ protected:
 
     QWidget window;
     QPlainTextEdit* memo;
+    QLabel* status;
     std::unique_ptr<TranslationView> view;
 };
 
@@ -105,6 +109,11 @@ TEST_F(TranslationViewTest, MenusButtonsAndCheckMarksReachTheirControls)
     EXPECT_FALSE(window.findChild<QAction*>("Text1")->isChecked());
     EXPECT_TRUE(window.findChild<QAction*>("Keyboard1")->isChecked());
     EXPECT_EQ(window.findChild<QPushButton*>("StartBitBtn")->toolTip(), "Start code translation");
+    // The status line, in the program's code page.
+    view->ShowSendingStatus("Line 1 of 3   0:05 to go   Paused \xB6");
+    EXPECT_EQ(status->text(), QString::fromUtf8("Line 1 of 3   0:05 to go   Paused \u00B6"));
+    view->ShowSendingStatus({});
+    EXPECT_TRUE(status->text().isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <gtest/gtest.h>
 

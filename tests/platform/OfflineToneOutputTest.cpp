@@ -1,7 +1,7 @@
 #include "platform/core/OfflineToneOutput.h"
 
-#include "platform/core/MarkSpaceAnalyser.h"
 #include "platform/core/Oscillator.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/core/Oscillator.h"
 
-#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/qt/QtPrinter.h"
 
 #include "documents/TextPrinting.h"
-#include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -5,8 +5,8 @@
 #include "documents/TempDirectory.h"
 #include "engine/CodeTables.h"
 #include "engine/TimingModel.h"
-#include "platform/core/MarkSpaceAnalyser.h"
 #include "platform/core/WavFile.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 #include "rendering/AudioFormat.h"
 
 #include <gtest/gtest.h>

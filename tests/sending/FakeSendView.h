@@ -94,6 +94,18 @@ public:
         keyboardChecked = keyboard;
     }
 
+    void ShowSendingStatus(std::string_view text) override
+    {
+        m_statuses.push_back({m_clock.NowSeconds(), std::string(text)});
+    }
+    void ShowSoundMessage(std::string_view text) override { soundMessages.emplace_back(text); }
+    /// Every status line shown, with the clock's time; an empty text hid it.
+    [[nodiscard]] const std::vector<Change>& Statuses() const { return m_statuses; }
+    [[nodiscard]] std::string Status() const
+    {
+        return m_statuses.empty() ? std::string() : m_statuses.back().text;
+    }
+
     bool KeyboardCopyOn() const override { return keyboardCopyOn; }
     bool KeyboardCopyShowing() const override { return keyboardCopyShowing; }
     void ShowKeyboardCopy() override
@@ -135,6 +147,7 @@ public:
     bool keyboardCopyEmptied = false;
     bool keyboardCopyFocused = false;
     bool keyboardCopyCaretAtStart = false;
+    std::vector<std::string> soundMessages;
     /// What KeyboardCopySendingEnded was told, and whether the menus were back by then.
     struct EndedSending
     {
@@ -159,6 +172,7 @@ private:
 
     const platform::Clock& m_clock;
     std::vector<Change> m_changes;
+    std::vector<Change> m_statuses;
     std::map<std::pair<MenuBar, TopMenu>, bool> m_menus{
         {{MenuBar::Main, TopMenu::File}, true},       {{MenuBar::Main, TopMenu::Translate}, true},
         {{MenuBar::Main, TopMenu::Edit}, true},       {{MenuBar::Main, TopMenu::Options}, true},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/RecordingToneOutput.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,12 +8,12 @@
 #include "engine/CodeEngine.h"
 #include "engine/CodeTables.h"
 #include "generation/CharacterSelection.h"
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/RecordingPrinter.h"
-#include "platform/core/RecordingToneOutput.h"
-#include "platform/core/ScriptedFileDialogs.h"
-#include "platform/core/ScriptedMessageBoxes.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingPrinter.h"
+#include "platform/testing/RecordingToneOutput.h"
+#include "platform/testing/ScriptedFileDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "sending/SendState.h"
 #include "sending/Translator.h"
 
@@ -33,7 +33,6 @@ class SendingTest : public testing::Test
 protected:
     static constexpr std::int64_t kDot = 79, kDash = 237, kAfter = 79, kCharGap = 2735, kWordGap = 4103;
 
-    void SetUp() override { engine::WordGapDue = false; }
     void TearDown() override { std::filesystem::remove_all(parkingFolder); }
 
     [[nodiscard]] Expected Keying() const { return Expected(kDot, kDash, kAfter); }
@@ -56,7 +55,7 @@ protected:
     const std::filesystem::path parkingFolder = MakeFolder();
     platform::VirtualClock clock;
     platform::FakeEventPump pump{clock};
-    platform::RecordingToneOutput tone;
+    platform::RecordingToneOutput tone{&clock};
     engine::CodeAttributes attributes;
     engine::CodeEngine code{clock, pump, tone, attributes};
     generation::CharacterSelection selection;

@@ -91,7 +91,7 @@ TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
         const double start = clock.NowSeconds();
         selection.NoPause = c.noPause;
         selection.CodeSet = c.codeSet;
-        engine::WordGapDue = false;
+        code.WordGapDue = false;
         view.SetLines({c.text});
         translator.Text1Click();
         EXPECT_EQ(Heard(tone.Events(), start, clock.NowSeconds()), c.expected.Stretches());
@@ -225,7 +225,7 @@ TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
     pump.At(1.000, [&] {
         pausedLook = state.Paused && view.ButtonEnabled(Button::Start) &&
                      !view.ButtonEnabled(Button::Pause) && view.AllMenus(false) && !ToneLeftOn() &&
-                     tone.Silences() == 1; // the output drops what it still holds, to be heard at once
+                     tone.Ends() == std::vector<double>{0.100}; // the output drops what it holds beyond it
     });
     pump.At(2.100, [&] { translator.StartBitBtnClick(); });
 
@@ -276,7 +276,7 @@ TEST_P(ClosingTest, ClosingTheWindowEndsSendingWithTheToneOff)
     EXPECT_EQ(ToMs(clock.NowSeconds()), paused ? 1000 + kAfter : kDash + kAfter);
     EXPECT_FALSE(ToneLeftOn());
     EXPECT_EQ(HeardSoFar().front(), (Stretch{true, 100}));
-    EXPECT_EQ(tone.Silences(), paused ? 2 : 1) << "the Pause and the close each drop what the output holds";
+    EXPECT_EQ(tone.Silences(), 1) << "the close drops what the output holds";
 }
 
 INSTANTIATE_TEST_SUITE_P(SendingOrPaused, ClosingTest, testing::Bool(),

@@ -1,6 +1,6 @@
 #include "sending/ToneGate.h"
 
-#include "platform/core/RecordingToneOutput.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <gtest/gtest.h>
 

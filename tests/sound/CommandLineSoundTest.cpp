@@ -3,7 +3,7 @@
 
 #include "engine/CodeTables.h"
 #include "engine/TimingModel.h"
-#include "platform/core/MarkSpaceAnalyser.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 #include "sound/MonitorSamples.h"
 #include "startup/OptionsFile.h"
 

@@ -5,14 +5,14 @@
 #include "engine/TimingModel.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Clock.h"
-#include "platform/core/FakeEventPump.h"
-#include "platform/core/MarkSpaceAnalyser.h"
 #include "platform/core/OfflineToneOutput.h"
-#include "platform/core/RecordingToneOutput.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/ToneScheduler.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
+#include "platform/testing/RecordingToneOutput.h"
 #include "sound/MonitorSamples.h"
 
 #include <QCoreApplication>
@@ -190,34 +190,34 @@ protected:
     std::optional<MonitorRecording> recording;
 };
 
-TEST_F(RealSoundOutput, SilenceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
+TEST_F(RealSoundOutput, EndingAPieceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
 {
     platform::PortAudioToneOutput& output = *opened.output;
-    ASSERT_EQ(output.Mode(), platform::LatencyMode::Relaxed);
-    const double on = clock.NowSeconds();
-    output.ToneOn(600, on);
-    Linger(1.0); // long enough for the tone to be heard for a while
-    const double keyToTone = output.KeyToToneSeconds();
-    const double silenced = clock.NowSeconds();
-    output.ToneOff(silenced);
-    output.Silence();
+    // A 3 s tone, rendered ahead into the device's buffer, ended after a second.
+    auto keying =
+        std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 3.0}});
+    output.Play(keying, 0.0, clock.NowSeconds());
     Linger(1.0);
-    // After it, the output plays on as before.
-    const double again = clock.NowSeconds();
-    output.ToneOn(600, again);
-    output.ToneOff(again + 0.1);
+    const double ended = output.HeardPieceSeconds(clock.NowSeconds());
+    output.EndPiece(ended);
+    Linger(0.5);
+    // After it, a piece plays on as before, at once.
+    auto dash = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
+    output.Play(dash, 0.0, clock.NowSeconds());
     ASSERT_TRUE(output.Drain(2.0));
     const std::vector<platform::Mark> marks = Heard();
 
     ASSERT_EQ(marks.size(), 2u);
-    // Not cut, the mark would last as long as it was keyed, until keyToTone after the silencing. Heard
-    // at once, it ends when Silence is called: keyToTone sooner.
-    const double shortening = (silenced - on) - (marks[0].endSeconds - marks[0].startSeconds);
-    SCOPED_TRACE(testing::Message() << "key to tone " << keyToTone << " s, mark cut short by " << shortening
-                                    << " s");
-    EXPECT_GT(keyToTone, 0.3) << "relaxed mode plays well behind the sending";
-    EXPECT_GT(shortening, 0.3) << "the sound that the device held was played";
-    EXPECT_LT(keyToTone - shortening, 0.060) << "the tone stopped later than 60 ms after Silence";
+    SCOPED_TRACE(testing::Message() << "ended at " << ended << " s, the mark lasted "
+                                    << marks[0].endSeconds - marks[0].startSeconds << " s");
+    EXPECT_GT(ended, 0.8) << "the piece was heard from its start, at once";
+    // The mark ends at the moment heard when the piece was ended, and nothing heard before it is lost. A
+    // sound server that cannot take back what it has been given (the tests' null sink) still plays what
+    // it holds: at most the device buffer, three periods.
+    const double period =
+        platform::PortAudioToneOutput::ShapeOf(platform::LatencyMode::Relaxed).suggestedLatencySeconds;
+    EXPECT_GT(marks[0].endSeconds - marks[0].startSeconds, ended - 0.005);
+    EXPECT_LT(marks[0].endSeconds - marks[0].startSeconds, ended + 3.0 * period + 0.030);
     EXPECT_NEAR(marks[1].endSeconds - marks[1].startSeconds, 0.1, 0.001);
 }
 
@@ -236,6 +236,7 @@ TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
         lengths.push_back(length);
         output.SetLatencyMode(mode); // at once after the mark, which must still sound to its end
         EXPECT_EQ(output.Mode(), mode);
+        Linger(0.2); // the call returns at once: a gap before the next mark
     }
     const double start = clock.NowSeconds();
     output.ToneOn(600, start);

@@ -6,8 +6,8 @@
 #include "forms/VNTLMain.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Clock.h"
-#include "platform/core/MarkSpaceAnalyser.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 #include "support/FakeServices.h"
 
 #include <QAction>

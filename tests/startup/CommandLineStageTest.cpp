@@ -98,14 +98,14 @@ TEST(CommandLineStage, NamedFileIsLoadedIntoTheCodeWindow)
 TEST(CommandLineStage, NamedFileIsSentAtOnceAndCancelWorksWhileItSends)
 {
     Program p({kNotes, "/S:13", "/T:700"});
-    const auto& events = p.services.toneOutput.Events();
     bool sounding = false;
     p.services.eventPump.At(2.0, [&] {
-        sounding = !events.empty();
+        sounding = !p.services.toneOutput.Events().empty();
         p.program.MainForm()->CancelBitBtn()->click();
     });
     p.program.Start();
     EXPECT_TRUE(sounding) << "the file was sounding when Cancel was pressed";
+    const auto& events = p.services.toneOutput.Events();
     ASSERT_GE(events.size(), 2u);
     // "C" opens the text: a dash of three 79 ms dots at 700 Hz.
     EXPECT_TRUE(events[0].on);

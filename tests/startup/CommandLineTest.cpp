@@ -2,7 +2,7 @@
 
 #include "documents/TempDirectory.h"
 #include "engine/TimingModel.h"
-#include "platform/core/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "startup/DeferredToneOutput.h"
 
-#include "platform/core/RecordingToneOutput.h"
+#include "platform/testing/RecordingToneOutput.h"
 
 #include <gtest/gtest.h>
 

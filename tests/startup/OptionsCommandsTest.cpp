@@ -60,7 +60,6 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(m_oldDirectory);
-        engine::DurationsEdited = false;
     }
 
     [[nodiscard]] QString Path(const QString& name) const { return m_directory.filePath(name); }
@@ -120,7 +119,7 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
                      false,      false,          ScrollBars::Vertical, true};
     w.app.characterSelection = saved.selection;
     w.app.codeAttributes = saved.attributes;
-    engine::DurationsEdited = true;
+    w.form.SetDurationsEdited(true);
     w.form.ApplyWindowSettings(saved.windows, true);
     ASSERT_EQ(w.options.CurrentOptions(), saved) << "the windows take every value";
 
@@ -133,7 +132,7 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
     const Window fresh(Config());
     w.app.characterSelection = fresh.app.characterSelection;
     w.app.codeAttributes = fresh.app.codeAttributes;
-    engine::DurationsEdited = false;
+    w.form.SetDurationsEdited(false);
     w.form.ApplyWindowSettings(fresh.options.CurrentOptions().windows, true);
     ASSERT_NE(w.options.CurrentOptions(), saved);
 

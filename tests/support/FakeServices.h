@@ -2,16 +2,16 @@
 
 #include "forms/AppContext.h"
 #include "platform/core/Beeper.h"
-#include "platform/core/FakeEventPump.h"
 #include "platform/core/Help.h"
-#include "platform/core/RecordingPrinter.h"
-#include "platform/core/RecordingToneOutput.h"
-#include "platform/core/ScriptedFileDialogs.h"
-#include "platform/core/ScriptedMessageBoxes.h"
-#include "platform/core/ScriptedProgressDialogs.h"
 #include "platform/core/Shell.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "platform/testing/FakeEventPump.h"
+#include "platform/testing/RecordingPrinter.h"
+#include "platform/testing/RecordingToneOutput.h"
+#include "platform/testing/ScriptedFileDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/ScriptedProgressDialogs.h"
 
 namespace testing_support {
 
@@ -20,7 +20,7 @@ struct FakeServices
 {
     platform::VirtualClock clock;
     platform::FakeEventPump eventPump{clock};
-    platform::RecordingToneOutput toneOutput;
+    platform::RecordingToneOutput toneOutput{&clock};
     platform::ScriptedMessageBoxes messageBoxes;
     platform::RecordingHelp help;
     platform::RecordingShell shell;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/RecordingToneOutput.h"
+#include "platform/core/ToneOutput.h"
 
 #include <cstddef>
 #include <cstdint>
