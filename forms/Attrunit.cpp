@@ -7,12 +7,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -181,15 +179,7 @@ QPushButton* TCodeAttrForm::MakeButton(const char* name, const QString& caption,
 
 void TCodeAttrForm::Codeattributes1Click()
 {
-    if (!m_shownBefore) {
-        adjustSize();
-        if (const QScreen* screen =
-                parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
+    platform::ShowInFront(*this, !m_shownBefore);
     m_model.Open();
     if (!m_shownBefore)
         m_okBitBtn->setFocus();

@@ -11,13 +11,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -255,16 +253,8 @@ void BoxSelectionForm::PanelMouseUp()
 
 void BoxSelectionForm::ShowDialog()
 {
-    if (!m_shownBefore) {
-        m_shownBefore = true;
-        adjustSize();
-        if (const QScreen* screen =
-                parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
+    platform::ShowInFront(*this, !m_shownBefore);
+    m_shownBefore = true;
     FormActivate();
 }
 

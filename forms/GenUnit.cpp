@@ -7,14 +7,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -217,15 +215,7 @@ QPushButton* TCodeGenForm::MakeButton(const char* name, const QString& caption, 
 
 void TCodeGenForm::StandardGroupSelection1Click()
 {
-    if (!m_shownBefore) {
-        adjustSize();
-        if (const QScreen* screen =
-                parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
+    platform::ShowInFront(*this, !m_shownBefore);
     m_model.Open();
     if (!m_shownBefore)
         m_okBitBtn->setFocus();

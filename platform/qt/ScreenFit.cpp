@@ -119,4 +119,17 @@ void FitOnShow(QWidget& window)
     window.installEventFilter(filter);
 }
 
+void ShowInFront(QWidget& dialog, bool firstShowing)
+{
+    if (firstShowing) {
+        dialog.adjustSize();
+        if (const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen()
+                                                          : QGuiApplication::primaryScreen())
+            dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    }
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
 } // namespace platform

@@ -24,4 +24,8 @@ void FitToScreen(QWidget& window);
 /// and a dialog size and place themselves while they are shown). For every window the program shows.
 void FitOnShow(QWidget& window);
 
+/// Shows a dialog in front and active. At its first showing it is first sized to its contents and
+/// centred on the screen of the window that owns it (the primary screen when none does).
+void ShowInFront(QWidget& dialog, bool firstShowing);
+
 } // namespace platform
