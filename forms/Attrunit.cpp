@@ -1,6 +1,7 @@
 #include "forms/Attrunit.h"
 
 #include "engine/CodeEngine.h"
+#include "forms/DialogButton.h"
 #include "forms/SpinButton.h"
 #include "platform/qt/ScreenFit.h"
 
@@ -164,13 +165,7 @@ void TCodeAttrForm::BuildRows(QGroupBox* group)
 
 QPushButton* TCodeAttrForm::MakeButton(const char* name, const QString& caption, const QString& hint)
 {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
+    QPushButton* button = MakeDialogButton(this, name, caption, hint);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);

@@ -1,6 +1,7 @@
 #include "forms/BoxSelectionForm.h"
 
 #include "forms/CharacterPanels.h"
+#include "forms/DialogButton.h"
 #include "forms/FormFonts.h"
 #include "platform/qt/ScreenFit.h"
 
@@ -106,15 +107,16 @@ BoxSelectionForm::BoxSelectionForm(BoxSelectionServices services, const Captions
     m_dotDashPanel->hide();
     m_frameLayout->addWidget(m_dotDashPanel, 0, Qt::AlignHCenter);
 
-    QPushButton* ok = MakeButton("OKBitBtn", QStringLiteral("&OK"),
-                                 QStringLiteral("Accept selections and return to VNTL's main window."));
+    QPushButton* ok = MakeDialogButton(this, "OKBitBtn", QStringLiteral("&OK"),
+                                       QStringLiteral("Accept selections and return to VNTL's main window."));
     ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ok->setDefault(true);
-    QPushButton* cancel = MakeButton("CancelBitBtn", QStringLiteral("&Cancel"),
-                                     QStringLiteral("Cancel selections and return to VNTL's main window."));
+    QPushButton* cancel =
+        MakeDialogButton(this, "CancelBitBtn", QStringLiteral("&Cancel"),
+                         QStringLiteral("Cancel selections and return to VNTL's main window."));
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    QPushButton* help =
-        MakeButton("HelpBitBtn", QLatin1String(captions.helpCaption), QLatin1String(captions.helpHint));
+    QPushButton* help = MakeDialogButton(this, "HelpBitBtn", QLatin1String(captions.helpCaption),
+                                         QLatin1String(captions.helpHint));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
     auto* buttons = new QHBoxLayout;
@@ -149,18 +151,6 @@ QFont BoxSelectionForm::PanelFont()
     QFont font = FontOrSubstitute(QStringLiteral("Courier"), 10.0);
     font.setBold(true);
     return font;
-}
-
-QPushButton* BoxSelectionForm::MakeButton(const char* name, const QString& caption, const QString& hint)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    return button;
 }
 
 QGridLayout* BoxSelectionForm::AddGroup(const char* objectName, const QString& title)

@@ -125,7 +125,6 @@ protected:
 private:
     void PanelMouseDown(const std::string& elements);
     void PanelMouseUp();
-    QPushButton* MakeButton(const char* name, const QString& caption, const QString& hint);
 
     QFrame* m_frame = nullptr;
     QVBoxLayout* m_frameLayout = nullptr;

@@ -1,5 +1,6 @@
 #include "forms/GenUnit.h"
 
+#include "forms/DialogButton.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QCheckBox>
@@ -145,16 +146,16 @@ TCodeGenForm::TCodeGenForm(CodeGenServices services, QWidget* parent)
                 [this, child](const QPoint& at) { m_popupMenu->popup(child->mapToGlobal(at)); });
     }
 
-    m_okBitBtn = MakeButton("OKBitBtn", QStringLiteral("&OK"),
-                            QStringLiteral("Accept selections and return to VNTL's main window."));
+    m_okBitBtn = MakeDialogButton(this, "OKBitBtn", QStringLiteral("&OK"),
+                                  QStringLiteral("Accept selections and return to VNTL's main window."));
     m_okBitBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     m_okBitBtn->setDefault(true);
     QPushButton* cancel =
-        MakeButton("CancelBitBtn", QStringLiteral("&Cancel"),
-                   QStringLiteral("Disregard selections and return to VNTL's main window."));
+        MakeDialogButton(this, "CancelBitBtn", QStringLiteral("&Cancel"),
+                         QStringLiteral("Disregard selections and return to VNTL's main window."));
     cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    QPushButton* help =
-        MakeButton("HelpBitBtn", QStringLiteral("He&lp"), QStringLiteral("Help on Group Selection"));
+    QPushButton* help = MakeDialogButton(this, "HelpBitBtn", QStringLiteral("He&lp"),
+                                         QStringLiteral("Help on Group Selection"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(m_okBitBtn, &QPushButton::clicked, this, &TCodeGenForm::OKBitBtnClick);
     connect(cancel, &QPushButton::clicked, this, &TCodeGenForm::CancelBitBtnClick);
@@ -199,18 +200,6 @@ QCheckBox* TCodeGenForm::AddCheck(QGroupBox* group, const char* name, const char
     group->layout()->addWidget(box);
     connect(box, &QCheckBox::clicked, this, handler);
     return box;
-}
-
-QPushButton* TCodeGenForm::MakeButton(const char* name, const QString& caption, const QString& hint)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    return button;
 }
 
 void TCodeGenForm::StandardGroupSelection1Click()

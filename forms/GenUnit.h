@@ -73,7 +73,6 @@ private:
                            void (TCodeGenForm::*handler)());
     QCheckBox* AddCheck(QGroupBox* group, const char* name, const char* caption,
                         void (TCodeGenForm::*handler)(bool));
-    QPushButton* MakeButton(const char* name, const QString& caption, const QString& hint);
 
     // CodeGenView
     void ShowControls() override;

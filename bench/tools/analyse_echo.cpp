@@ -12,6 +12,7 @@
 
 #include "KeyingFile.h"
 
+#include "RecordingFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,17 +42,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s RECORDING TIMEBASE KEYING ECHOES\n", argv[0]);
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                               (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    double origin = 0.0;
-    if (!(std::ifstream(argv[2]) >> origin)) {
+    // An unreadable recording counts as an empty one, as it always has: the analysis then reports no tone.
+    const std::vector<std::int16_t> samples =
+        bench::ReadRawSamples(argv[1]).value_or(std::vector<std::int16_t>{});
+    const std::optional<double> timeBase = bench::ReadTimeBase(argv[2]);
+    if (!timeBase) {
         std::fprintf(stderr, "no time base in %s\n", argv[2]);
         return 1;
     }
+    const double origin = *timeBase;
     const auto keying = bench::ReadKeying(argv[3]);
     if (!keying) {
         std::fprintf(stderr, "cannot read %s\n", argv[3]);

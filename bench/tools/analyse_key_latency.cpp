@@ -7,6 +7,7 @@
 // moments send_text pressed its keys. The onset is the 50 % point of the tone's rise. Prints the mean
 // and the largest latency, one figure a line; exits with 1 when a key has no tone of its own.
 
+#include "RecordingFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,17 +25,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s RECORDING TIMEBASE KEYTIMES\n", argv[0]);
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                               (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    double origin = 0.0;
-    if (!(std::ifstream(argv[2]) >> origin)) {
+    // An unreadable recording counts as an empty one, as it always has: the analysis then reports no tone.
+    const std::vector<std::int16_t> samples =
+        bench::ReadRawSamples(argv[1]).value_or(std::vector<std::int16_t>{});
+    const std::optional<double> timeBase = bench::ReadTimeBase(argv[2]);
+    if (!timeBase) {
         std::fprintf(stderr, "no time base in %s\n", argv[2]);
         return 1;
     }
+    const double origin = *timeBase;
     std::vector<double> presses;
     std::ifstream times(argv[3]);
     for (double t = 0.0; times >> t;)

@@ -8,6 +8,7 @@
 // Exits with 1 when the marks do not match.
 
 #include "KeyingFile.h"
+#include "RecordingFile.h"
 
 #include "platform/core/WavFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,15 +34,11 @@ std::optional<platform::WavAudio> ReadRecording(const std::string& path)
             std::fprintf(stderr, "%s\n", read.error.c_str());
         return read.audio;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::optional<std::vector<std::int16_t>> samples = bench::ReadRawSamples(path);
+    if (!samples)
         return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     platform::WavAudio audio;
-    audio.samples.resize(bytes.size() / 2);
-    for (std::size_t i = 0; i < audio.samples.size(); ++i)
-        audio.samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    audio.samples = std::move(*samples);
     return audio;
 }
 

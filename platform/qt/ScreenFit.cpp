@@ -123,8 +123,8 @@ void ShowInFront(QWidget& dialog, bool firstShowing)
 {
     if (firstShowing) {
         dialog.adjustSize();
-        if (const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen()
-                                                          : QGuiApplication::primaryScreen())
+        if (const QScreen* screen =
+                dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen())
             dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     }
     dialog.show();
