@@ -115,14 +115,13 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The mark heard at the Pause (in the recording: the one under way at the click; in the model: the
-    // one the output said it was playing) is cut; the first mark after Start is the model's next one.
+    // The mark heard at the Pause (in the recording: the last one begun by the click; in the model: the
+    // one the output said it was playing) is cut; the first mark after Start is the model's next one. The
+    // recording's clock may run a few milliseconds ahead of the sender's, so a mark cut at the click can
+    // end just before it.
     std::size_t cut = heard.size();
-    for (std::size_t i = 0; i < heard.size(); ++i)
-        if (origin + heard[i].endSeconds >= pause) {
-            cut = i;
-            break;
-        }
+    for (std::size_t i = 0; i < heard.size() && origin + heard[i].startSeconds <= pause; ++i)
+        cut = i;
     std::size_t resumed = heard.size();
     for (std::size_t i = 0; i < heard.size(); ++i)
         if (origin + heard[i].startSeconds >= start) {
@@ -133,12 +132,11 @@ int main(int argc, char** argv)
         std::lower_bound(model.begin(), model.end(), pauseHeard,
                          [](const platform::KeyedMark& k, double t) { return k.endSeconds < t; }) -
         model.begin());
-    if (cut >= heard.size() || resumed >= heard.size() || modelCut + 1 >= model.size()) {
+    if (cut >= heard.size() || resumed >= heard.size() || resumed <= cut || modelCut + 1 >= model.size()) {
         std::printf("analysis failed: no mark at or after the Pause\n");
         return 1;
     }
-    // Marks that a server which cannot take back what it has mixed played after the Pause: they sound
-    // again after Start.
+    // Marks played after the Pause (held by the output and not dropped): they sound again after Start.
     const std::size_t again = resumed - cut - 1;
     int wrong = 0;
     for (std::size_t i = 0; i < heard.size(); ++i) {
@@ -155,6 +153,11 @@ int main(int argc, char** argv)
                 1000.0 * (heard[cut].endSeconds - heard[cut].startSeconds),
                 1000.0 * (model[modelCut].endSeconds - model[modelCut].startSeconds),
                 1000.0 * (pauseHeard - model[modelCut].startSeconds));
+    // On the sound's own time line, free of any offset between the two clocks: how much longer the cut
+    // mark sounded than it had when the Pause was clicked.
+    std::printf("pause to silence on the sound's time line: %.1f ms\n",
+                1000.0 * ((heard[cut].endSeconds - heard[cut].startSeconds) -
+                          (pauseHeard - model[modelCut].startSeconds)));
     // Start goes on with the interrupted element's pause after, then the next mark.
     const double pauseAfter = model[modelCut + 1].startSeconds - model[modelCut].endSeconds;
     std::printf("start to sound after the pause after: %.1f ms\n",

@@ -121,7 +121,9 @@ struct PortAudioToneOutput::PieceStream
     std::atomic<double> end{ToneOutput::kNever};    ///< from the user interface
     std::atomic<double> origin{ToneOutput::kNever}; ///< the steady-clock instant at which from is heard
     std::atomic<double> lastBuffer{0.0};            ///< when the callback last ran
-    std::atomic<double> renderedUntil{-ToneOutput::kNever}; ///< the moment rendered once all has sounded
+    /// The moment at which the rendering ended (the piece's end, or the moment it was ended at); never
+    /// while it goes on, so that the piece's end decides when the stream closes.
+    std::atomic<double> renderedUntil{ToneOutput::kNever};
     std::atomic<bool> failed{false}; ///< will not sound: it could not start, or its stream stalled
     std::atomic<bool> closed{false}; ///< its stream is closed (callbacks stopped on purpose)
     std::atomic<bool> superseded{false};
@@ -201,6 +203,7 @@ struct PortAudioToneOutput::Core
         Silence,
         Live, // open the live stream in the mode (Interactive), or close it once drained (Relaxed)
         Kick, // a live event came: the live stream must run
+        End,  // a piece's end moved earlier: the stream may have to close at once
         Quit
     };
     struct Command
@@ -475,6 +478,8 @@ struct PortAudioToneOutput::Core
                     StartLive(LatencyMode::Interactive);
                     closeLiveWhenDrained = liveMode == LatencyMode::Relaxed;
                     break;
+                case Kind::End:
+                    break; // the duties of the next round see the new end
                 case Kind::Quit:
                     quit = true;
                     break;
@@ -507,10 +512,9 @@ PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
         return {120, 0.010, 0.003};
     case LatencyMode::Relaxed:
         // Periods of 100 ms, a device buffer of 300 ms: the chain wakes up 10 times a second instead of
-        // 200. Pieces are rendered ahead, so this costs them no delay. A server that cannot take back
-        // what it has mixed plays up to a period after a piece is ended: longer periods cost less and
-        // hold more. The slack lets the server change its own latency by a few tens of milliseconds
-        // without a live event coming too late.
+        // 200. Pieces are rendered ahead, so this costs them no delay, and a piece ended early closes
+        // its stream, which drops what the buffer holds. The slack lets the server change its own
+        // latency by a few tens of milliseconds without a live event coming too late.
         return {4800, 0.100, 0.030};
     }
     return {120, 0.010, 0.003};
@@ -617,8 +621,9 @@ void PortAudioToneOutput::EndPiece(double endSeconds)
         return;
     if (endSeconds < m_piece->end.load())
         m_piece->end.store(endSeconds, std::memory_order_release);
-    // The worker closes the stream when the end has been heard; at once for a moment already heard.
-    m_core->wake.notify_one();
+    // The worker closes the stream when the end has been heard; at once for a moment already heard. A
+    // command, not a bare notify: a worker between its duties and its wait would miss that, and sleep on.
+    m_core->Post({Core::Kind::End, nullptr, m_mode});
 }
 
 double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const

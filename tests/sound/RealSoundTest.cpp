@@ -211,14 +211,30 @@ TEST_F(RealSoundOutput, EndingAPieceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
     SCOPED_TRACE(testing::Message() << "ended at " << ended << " s, the mark lasted "
                                     << marks[0].endSeconds - marks[0].startSeconds << " s");
     EXPECT_GT(ended, 0.8) << "the piece was heard from its start, at once";
-    // The mark ends at the moment heard when the piece was ended, and nothing heard before it is lost. A
-    // sound server that cannot take back what it has been given (the tests' null sink) still plays what
-    // it holds: at most the device buffer, three periods.
-    const double period =
-        platform::PortAudioToneOutput::ShapeOf(platform::LatencyMode::Relaxed).suggestedLatencySeconds;
+    // The mark ends at the moment heard when the piece was ended (within the 30 ms that a Pause may take
+    // to be heard), and nothing heard before it is lost: what the device still held is dropped.
     EXPECT_GT(marks[0].endSeconds - marks[0].startSeconds, ended - 0.005);
-    EXPECT_LT(marks[0].endSeconds - marks[0].startSeconds, ended + 3.0 * period + 0.030);
+    EXPECT_LT(marks[0].endSeconds - marks[0].startSeconds, ended + 0.030);
     EXPECT_NEAR(marks[1].endSeconds - marks[1].startSeconds, 0.1, 0.001);
+}
+
+TEST_F(RealSoundOutput, EndingAPieceAtALaterMomentSoundsUpToItAndNothingAfter)
+{
+    // Cancel: the mark under way finishes, and the next one, already rendered into the device's buffer,
+    // is never heard.
+    platform::PortAudioToneOutput& output = *opened.output;
+    auto keying = std::make_shared<const platform::Keying>(
+        platform::Keying{{true, 600, 0.0}, {false, 0, 0.3}, {true, 600, 0.36}, {false, 0, 0.6}});
+    output.Play(keying, 0.0, clock.NowSeconds());
+    const double start = clock.NowSeconds();
+    while (output.HeardPieceSeconds(clock.NowSeconds()) < 0.15 && clock.NowSeconds() - start < 2.0)
+        Linger(0.005);
+    output.EndPiece(0.3);
+    ASSERT_TRUE(output.Drain(2.0));
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.3, 0.001);
 }
 
 TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
