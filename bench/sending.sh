@@ -87,8 +87,8 @@ done
 
 "$tools/send_text" --idle 30 | grep -E '^cpu' || status=1
 # Only a server of our own may be stopped.
-if [ "$started" -eq 1 ]; then
-  "$tools/send_text" --stall-server "$(cat "$work/sound/server.pid")" |
+if [ -n "${VNTL_OWN_SOUND_SERVER_PID:-}" ]; then
+  "$tools/send_text" --stall-server "$VNTL_OWN_SOUND_SERVER_PID" |
     grep -E '^(text sent|longest block|sound stopped|next text)' | sed 's|^|stopped server |' || status=1
 fi
 (cd "$work" && "$tools/send_text" --keyboard-wait 30) | grep -E '^cpu' || status=1

@@ -2,7 +2,8 @@
 # A private PulseAudio server with a null sink "nullsink" whose monitor can be recorded, for the tests and
 # benchmarks of real sound.
 #   scripts/sound-server.sh run COMMAND [ARGS...]   runs COMMAND with a server of its own, stopped after it,
-#                                                   unless PULSE_SERVER already names one; exits as it did
+#                                                   unless PULSE_SERVER already names one; exits as it did.
+#                                                   The server's process is in VNTL_OWN_SOUND_SERVER_PID.
 #   eval "$(scripts/sound-server.sh start DIR)"     starts one and prints the variables to export
 #   scripts/sound-server.sh stop DIR                stops it
 # A script that needs the server starts with
@@ -18,6 +19,9 @@ if [ "$cmd" = run ]; then
   # Assigned first: a server that does not start ends the run here, with start's message.
   exports=$("$0" start "$server/sound")
   eval "$exports"
+  # Only a server of the run's own may be stopped (kill -STOP) by what it runs.
+  VNTL_OWN_SOUND_SERVER_PID=$(cat "$server/sound/server.pid")
+  export VNTL_OWN_SOUND_SERVER_PID
   status=0
   "$@" || status=$?
   exit $status
