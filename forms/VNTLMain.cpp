@@ -837,6 +837,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void TMainForm::ShowSoundMessage(std::string_view text)
+{
+    m_translationView->ShowSoundMessage(text);
+}
+
 void TMainForm::EndWithoutQuestions()
 {
     m_endConfirmed = true;

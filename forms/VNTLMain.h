@@ -171,6 +171,8 @@ public:
     /// Closes the window with no question asked, for a program told to end by a signal: nobody may be
     /// there to answer. A running translation still ends first.
     void EndWithoutQuestions();
+    /// A warning about the sound (it is off, or has stopped) in a box that does not hold up the window.
+    void ShowSoundMessage(std::string_view text);
 
     /// The code window as the document commands and the sender use it.
     [[nodiscard]] Memo1View& CodeWindow() { return m_codeWindow; }

@@ -1,69 +1,196 @@
 #include "startup/DeferredToneOutput.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace startup {
 
-DeferredToneOutput::DeferredToneOutput(Opener open)
-    : m_opening(std::async(std::launch::async, std::move(open)))
-{}
-
-platform::ToneOutputChoice& DeferredToneOutput::Choice()
+/// What the opener's thread shares with the output: the thread keeps it alive, so that an opening that
+/// ends after the output has gone finds it still there.
+struct DeferredToneOutput::Opening
 {
-    if (!m_choice)
-        m_choice = m_opening.get();
-    return *m_choice;
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<platform::ToneOutputChoice> result;
+    bool done = false;
+    bool abandoned = false; ///< the output is gone: the opener drops what it opened
+};
+
+const platform::Clock& DeferredToneOutput::DefaultClock()
+{
+    static const platform::SteadyClock clock;
+    return clock;
 }
 
-const platform::ToneOutputChoice& DeferredToneOutput::Choice() const
+DeferredToneOutput::DeferredToneOutput(Opener open, const platform::Clock& clock)
+    : m_clock(clock), m_opening(std::make_shared<Opening>())
 {
-    if (!m_choice)
-        m_choice = m_opening.get();
-    return *m_choice;
+    std::thread([opening = m_opening, open = std::move(open)] {
+        platform::ToneOutputChoice choice = open();
+        std::unique_lock<std::mutex> lock(opening->mutex);
+        opening->done = true;
+        if (!opening->abandoned)
+            opening->result = std::move(choice);
+        lock.unlock();
+        opening->ended.notify_all();
+        // An abandoned output is closed here, on this thread, as choice goes out of scope.
+    }).detach();
+}
+
+DeferredToneOutput::~DeferredToneOutput()
+{
+    std::optional<platform::ToneOutputChoice> late;
+    {
+        std::unique_lock<std::mutex> lock(m_opening->mutex);
+        if (!m_opening->ended.wait_for(lock, std::chrono::duration<double>(kCloseWaitSeconds),
+                                       [this] { return m_opening->done; }))
+            m_opening->abandoned = true;
+        late.swap(m_opening->result);
+    }
+    // An output opened but never taken is closed here, not on the opener's thread.
+}
+
+platform::ToneOutput* DeferredToneOutput::Output() const
+{
+    if (m_choice)
+        return m_choice->output.get();
+    {
+        // The opener holds the lock only while it hands its result over.
+        const std::lock_guard<std::mutex> lock(m_opening->mutex);
+        if (!m_opening->result)
+            return nullptr;
+        m_choice = std::move(m_opening->result);
+        m_opening->result.reset();
+    }
+    HandOver(*m_choice->output);
+    return m_choice->output.get();
+}
+
+void DeferredToneOutput::HandOver(platform::ToneOutput& output) const
+{
+    if (m_mode)
+        output.SetLatencyMode(*m_mode);
+    const double now = m_clock.NowSeconds();
+    // Live keying that came before is not played late, all at once: only a tone that is still on sounds.
+    if (m_live && m_live->on)
+        output.ToneOn(m_live->frequencyHz, now);
+    m_live.reset();
+    if (const std::shared_ptr<const platform::Keying> keying = m_piece.Piece()) {
+        (void)HeldHeard(now); // finds out whether it has gone on without sound
+        // A piece that waited for the sound starts now (or at its instant); one that went on without it
+        // is taken up where it has got to.
+        const bool late = std::isfinite(m_lateOrigin);
+        const double from = late ? m_piece.From() + (now - m_lateOrigin) : m_piece.From();
+        const double at = late ? now : std::max(m_piece.At(), now);
+        const double last = keying->empty() ? m_piece.From() : keying->back().atSeconds;
+        if (from < std::min(m_piece.End(), last)) {
+            output.Play(keying, from, at);
+            if (std::isfinite(m_piece.End()))
+                output.EndPiece(m_piece.End());
+        }
+    }
+    m_piece = {};
+    m_lateOrigin = kNever;
 }
 
 void DeferredToneOutput::Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds,
                               double atSeconds)
 {
-    Choice().output->Play(std::move(keying), fromSeconds, atSeconds);
+    if (platform::ToneOutput* output = Output()) {
+        output->Play(std::move(keying), fromSeconds, atSeconds);
+        return;
+    }
+    m_piece.Play(std::move(keying), fromSeconds, atSeconds);
+    m_askedAt = m_clock.NowSeconds();
+    m_lateOrigin = kNever;
 }
 
 void DeferredToneOutput::EndPiece(double endSeconds)
 {
-    Choice().output->EndPiece(endSeconds);
+    if (platform::ToneOutput* output = Output())
+        output->EndPiece(endSeconds);
+    else
+        m_piece.End(endSeconds);
 }
 
 double DeferredToneOutput::HeardPieceSeconds(double nowSeconds) const
 {
-    return Choice().output->HeardPieceSeconds(nowSeconds);
+    if (const platform::ToneOutput* output = Output())
+        return output->HeardPieceSeconds(nowSeconds);
+    return HeldHeard(nowSeconds);
+}
+
+double DeferredToneOutput::HeldHeard(double nowSeconds) const
+{
+    if (!m_piece.Piece())
+        return -kNever;
+    if (!std::isfinite(m_lateOrigin)) {
+        // Not begun: the moment from waits for the sound, unless it does not come in time.
+        const double due = std::max(m_piece.At(), m_askedAt);
+        if (nowSeconds < due + kStartGraceSeconds)
+            return m_piece.From() + std::min(0.0, nowSeconds - m_piece.At()) - 1e-6;
+        m_lateOrigin = due + kStartGraceSeconds;
+        m_lateToSay = !m_lateSaid;
+    }
+    return m_piece.From() + (nowSeconds - m_lateOrigin);
 }
 
 std::string DeferredToneOutput::TakeSoundMessage()
 {
-    return Choice().output->TakeSoundMessage();
+    if (platform::ToneOutput* output = Output())
+        return output->TakeSoundMessage();
+    if (!m_lateToSay)
+        return {};
+    m_lateToSay = false;
+    m_lateSaid = true;
+    return "Sound is not ready: the sound server does not answer. Vantrel goes on without sound, with the "
+           "timing of the code unchanged, and sounds as soon as the server answers.";
+}
+
+std::optional<std::string> DeferredToneOutput::SoundOffMessage()
+{
+    if (Output() == nullptr)
+        return std::nullopt;
+    return m_choice->soundOffMessage;
 }
 
 void DeferredToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
-    Choice().output->ToneOn(frequencyHz, atSeconds);
+    if (platform::ToneOutput* output = Output())
+        output->ToneOn(frequencyHz, atSeconds);
+    else if (!platform::IsSilentFrequency(frequencyHz))
+        m_live = platform::KeyingEvent{true, frequencyHz, atSeconds};
 }
 
 void DeferredToneOutput::ToneOff(double atSeconds)
 {
-    Choice().output->ToneOff(atSeconds);
+    if (platform::ToneOutput* output = Output())
+        output->ToneOff(atSeconds);
+    else
+        m_live = platform::KeyingEvent{false, 0, atSeconds};
 }
 
 void DeferredToneOutput::SetLatencyMode(platform::LatencyMode mode)
 {
-    Choice().output->SetLatencyMode(mode);
+    if (platform::ToneOutput* output = Output())
+        output->SetLatencyMode(mode);
+    else
+        m_mode = mode;
 }
 
 void DeferredToneOutput::Silence()
 {
-    Choice().output->Silence();
-}
-
-const std::string& DeferredToneOutput::SoundOffMessage()
-{
-    return Choice().soundOffMessage;
+    if (platform::ToneOutput* output = Output()) {
+        output->Silence();
+        return;
+    }
+    m_live.reset();
+    m_piece = {};
+    m_lateOrigin = kNever;
 }
 
 } // namespace startup

@@ -1,30 +1,42 @@
 #pragma once
 
 #include "platform/audio/OpenToneOutput.h"
+#include "platform/core/Clock.h"
 #include "platform/core/ToneOutput.h"
 
 #include <functional>
-#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace startup {
 
 /// The tone output while the sound device is opened on a worker thread, so that the windows are built
-/// meanwhile: opening a sound server's stream takes a good part of a second. Every call first waits
-/// for the opening to end (at once, after the first time), then goes to the output it chose.
+/// meanwhile and the window's thread never waits for a sound server (one that hangs would freeze it).
 ///
-/// Threads: the opener runs on its own thread; every member function is called on the user-interface
-/// thread, which takes the opener's result over through the future.
+/// Until the opening ends, what is asked of the output is held: the latency mode, live keying and the
+/// piece played last. A held piece waits for the sound for at most the start grace (as a device that is
+/// slow to start would), then goes on on the clock; once the output is there, the piece is handed to it
+/// where it has got to, so that it sounds from then on in step; the first time that happens the user is
+/// told (TakeSoundMessage). After that every call goes to the output that the opening chose.
+///
+/// Threads: the opener runs on a thread of its own; every member function is called on the user
+/// interface's thread, which takes the opener's result over without waiting.
 class DeferredToneOutput final : public platform::ToneOutput
 {
 public:
     using Opener = std::function<platform::ToneOutputChoice()>;
+    /// As long as a device may take to start: a piece asked for before the output is there waits this
+    /// long for it before it goes on without sound.
+    static constexpr double kStartGraceSeconds = 1.0;
+    /// How long closing waits for an opening still under way; a worker stuck in a sound server that does
+    /// not answer is then left to the end of the process.
+    static constexpr double kCloseWaitSeconds = 2.0;
 
-    /// Starts open on a worker thread at once.
-    explicit DeferredToneOutput(Opener open = platform::OpenToneOutput);
-    /// Waits for an opening still under way.
-    ~DeferredToneOutput() override = default;
+    /// Starts open on a worker thread at once. The clock is the one the keying's instants are on.
+    explicit DeferredToneOutput(Opener open = platform::OpenToneOutput,
+                                const platform::Clock& clock = DefaultClock());
+    ~DeferredToneOutput() override;
     DeferredToneOutput(const DeferredToneOutput&) = delete;
     DeferredToneOutput& operator=(const DeferredToneOutput&) = delete;
 
@@ -36,15 +48,34 @@ public:
     void EndPiece(double endSeconds) override;
     [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
-    /// Why there is no sound, for the user; empty when the output plays. Waits for the opening.
-    [[nodiscard]] const std::string& SoundOffMessage();
+    /// Why there is no sound, for the user (empty when the output plays); nothing while the opening is
+    /// still under way. Never waits.
+    [[nodiscard]] std::optional<std::string> SoundOffMessage();
+    /// True once the opening has ended and its output is in use.
+    [[nodiscard]] bool Opened() const { return Output() != nullptr; }
 
 private:
-    platform::ToneOutputChoice& Choice();
-    [[nodiscard]] const platform::ToneOutputChoice& Choice() const;
+    struct Opening;
+    static const platform::Clock& DefaultClock();
+    /// The output once the opening has ended (handing over what was held), else null. Never waits.
+    platform::ToneOutput* Output() const;
+    void HandOver(platform::ToneOutput& output) const;
+    /// HeardPieceSeconds of the held piece.
+    double HeldHeard(double nowSeconds) const;
 
-    mutable std::future<platform::ToneOutputChoice> m_opening;
+    const platform::Clock& m_clock;
+    std::shared_ptr<Opening> m_opening;
     mutable std::optional<platform::ToneOutputChoice> m_choice;
+
+    // Held until the output is there.
+    mutable std::optional<platform::LatencyMode> m_mode;
+    mutable std::optional<platform::KeyingEvent> m_live; ///< the latest live keying
+    mutable platform::PieceClock m_piece;
+    mutable double m_askedAt = 0.0; ///< when the held piece was asked for
+    /// Once the held piece has gone on without sound: the instant at which its moment from counts as heard.
+    mutable double m_lateOrigin = platform::ToneOutput::kNever;
+    mutable bool m_lateToSay = false; ///< a piece went on without sound: say so, once
+    bool m_lateSaid = false;
 };
 
 } // namespace startup

@@ -13,6 +13,7 @@
 #include "platform/qt/QtShell.h"
 #include "startup/DeferredToneOutput.h"
 
+#include <optional>
 #include <string>
 
 namespace startup {
@@ -26,9 +27,9 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     [[nodiscard]] forms::Services Services();
-    /// Why there is no sound, for the user; empty when the tone output plays. Waits for the sound device
-    /// to be opened.
-    [[nodiscard]] std::string SoundOffMessage() { return m_sound.SoundOffMessage(); }
+    /// Why there is no sound, for the user; empty when the tone output plays; nothing while the sound
+    /// device is still being opened.
+    [[nodiscard]] std::optional<std::string> SoundOffMessage() { return m_sound.SoundOffMessage(); }
 
 private:
     // The sound device, or the silent output when none plays; opened once, on a worker thread that starts

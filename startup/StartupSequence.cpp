@@ -99,12 +99,9 @@ void StartupSequence::WindowStage()
     m_mainForm = std::make_unique<forms::TMainForm>(m_app);
     m_mainForm->show();
     if (m_settings.soundOffMessage && !m_settings.quitAfterShow) {
-        // Painted first: the answer may still take a moment while the sound device opens.
+        // Painted first, behind a box.
         QApplication::processEvents();
-        if (const std::string message = m_settings.soundOffMessage(); !message.empty()) {
-            m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
-                                             message);
-        }
+        ShowSoundOffMessage(true);
     }
     if (!m_lessonProblem.empty() && !m_settings.quitAfterShow)
         m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
@@ -115,6 +112,30 @@ void StartupSequence::WindowStage()
                                                   m_settings.configurationFolder);
     m_mainForm->SetOptionsCommands([this] { m_options->LoadOptions1Click(); },
                                    [this] { m_options->SaveOptions1Click(); });
+}
+
+void StartupSequence::ShowSoundOffMessage(bool starting)
+{
+    const std::optional<std::string> message = m_settings.soundOffMessage();
+    if (!message) {
+        // Still opening: the window goes on meanwhile, and is asked again shortly.
+        if (!m_soundOffPoll) {
+            m_soundOffPoll = std::make_unique<QTimer>();
+            m_soundOffPoll->setInterval(50);
+            QObject::connect(m_soundOffPoll.get(), &QTimer::timeout, [this] { ShowSoundOffMessage(false); });
+            m_soundOffPoll->start();
+        }
+        return;
+    }
+    if (m_soundOffPoll)
+        m_soundOffPoll->stop();
+    if (message->empty())
+        return;
+    if (starting)
+        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                         *message);
+    else if (m_mainForm != nullptr)
+        m_mainForm->ShowSoundMessage(*message);
 }
 
 void StartupSequence::OptionsStage()

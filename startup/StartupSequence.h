@@ -11,9 +11,12 @@
 
 #include "platform/qt/TerminationSignals.h"
 
+#include <QTimer>
+
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +33,10 @@ struct StartupSettings
     /// Ends the program as soon as the main window is shown, before the later stages and the message
     /// loop: for measuring start-up.
     bool quitAfterShow = false;
-    /// Why the program is silent (no sound device opened), asked for once the main window is up and shown
-    /// then, unless empty. None: nothing to ask.
-    std::function<std::string()> soundOffMessage;
+    /// Why the program is silent (no sound device opened): nothing while the device is still being
+    /// opened, empty when it plays. Asked for once the main window is up, and again every 50 ms until it
+    /// is known; a message is shown then. None: nothing to ask.
+    std::function<std::optional<std::string>()> soundOffMessage;
     /// Where the default options file is looked for when the current directory has none; empty: nowhere
     /// else.
     std::string configurationFolder{};
@@ -84,6 +88,9 @@ public:
 private:
     void TitleStage();
     void WindowStage();
+    /// Shows why sound is off once that is known: in a modal box while the program starts, later in one
+    /// that does not hold up a sending under way.
+    void ShowSoundOffMessage(bool starting);
     void OptionsStage();
     void CommandLineStage();
     void SendingAtStartStage();
@@ -100,6 +107,7 @@ private:
     std::unique_ptr<Memo1Lines> m_memo1Lines;
     std::unique_ptr<CommandLine> m_commandLine;
     std::unique_ptr<platform::TerminationSignals> m_signals;
+    std::unique_ptr<QTimer> m_soundOffPoll; ///< asks for the sound-off message until it is known
     /// Why the kept Koch lesson could not be read, shown once the main window is up.
     std::string m_lessonProblem;
 };

@@ -1,39 +1,161 @@
 #include "startup/DeferredToneOutput.h"
 
+#include "platform/core/VirtualClock.h"
 #include "platform/testing/RecordingToneOutput.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
 
-TEST(DeferredToneOutputTest, OpensOnAnotherThreadAndThenPlaysThroughWhatItOpened)
+using platform::KeyingEvent;
+
+/// An output whose opening ends only when the test lets it, on the virtual clock.
+class DeferredOpening : public testing::Test
 {
+protected:
+    DeferredOpening()
+        : output(
+              [this] {
+                  openedOn = std::this_thread::get_id();
+                  release.get_future().wait();
+                  auto made = std::make_unique<platform::RecordingToneOutput>();
+                  recording = made.get();
+                  return platform::ToneOutputChoice{std::move(made), "Sound is off: no sound output was found."};
+              },
+              clock)
+    {}
+    ~DeferredOpening() override
+    {
+        if (!released)
+            release.set_value();
+    }
+
+    /// Lets the opening end, and waits until the output has taken it over.
+    void Open()
+    {
+        release.set_value();
+        released = true;
+        const auto start = std::chrono::steady_clock::now();
+        while (!output.Opened() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(output.Opened());
+        ASSERT_NE(recording, nullptr);
+    }
+
+    static std::shared_ptr<const platform::Keying> Dash()
+    {
+        return std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 3.0}});
+    }
+
+    platform::VirtualClock clock;
+    std::promise<void> release;
+    bool released = false;
     std::thread::id openedOn;
     platform::RecordingToneOutput* recording = nullptr;
-    startup::DeferredToneOutput output([&] {
-        openedOn = std::this_thread::get_id();
-        auto made = std::make_unique<platform::RecordingToneOutput>();
-        recording = made.get();
-        return platform::ToneOutputChoice{std::move(made), "Sound is off: no sound output was found."};
-    });
-    output.ToneOn(600, 1.5);
-    output.ToneOff(1.6);
+    startup::DeferredToneOutput output;
+};
+
+TEST_F(DeferredOpening, NothingWaitsForTheOpeningAndWhatWasAskedMeanwhileIsHandedOver)
+{
+    // The opening hangs: every call returns at once.
     output.SetLatencyMode(platform::LatencyMode::Interactive);
-    output.Silence();
+    output.Play(Dash(), 0.0, 0.0);
+    EXPECT_EQ(output.SoundOffMessage(), std::nullopt);
+    EXPECT_EQ(output.TakeSoundMessage(), "");
+    clock.AdvanceTo(0.4);
+    EXPECT_LT(output.HeardPieceSeconds(0.4), 0.0) << "the piece waits for the sound";
+
+    Open();
     EXPECT_NE(openedOn, std::this_thread::get_id());
-    ASSERT_NE(recording, nullptr);
-    ASSERT_EQ(recording->Events().size(), 2U);
-    EXPECT_TRUE(recording->Events()[0].on);
-    EXPECT_EQ(recording->Events()[0].frequencyHz, 600);
-    EXPECT_DOUBLE_EQ(recording->Events()[0].atSeconds, 1.5);
-    EXPECT_FALSE(recording->Events()[1].on);
     EXPECT_EQ(recording->Modes(), (std::vector{platform::LatencyMode::Interactive}));
-    EXPECT_EQ(recording->Silences(), 1);
+    // The piece starts from its beginning once the output is there.
+    ASSERT_EQ(recording->Plays(), 1);
+    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(0.5), 0.1);
     EXPECT_EQ(output.SoundOffMessage(), "Sound is off: no sound output was found.");
+
+    // From then on, calls go straight through.
+    output.EndPiece(0.2);
+    EXPECT_EQ(recording->Ends(), (std::vector{0.2}));
+}
+
+TEST_F(DeferredOpening, APieceThatWaitedLongerThanTheGraceGoesOnAndIsTakenUpInStep)
+{
+    output.Play(Dash(), 0.0, 0.0);
+    const double grace = startup::DeferredToneOutput::kStartGraceSeconds;
+    EXPECT_LT(output.HeardPieceSeconds(grace - 0.01), 0.0);
+    EXPECT_EQ(output.TakeSoundMessage(), "");
+    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(grace + 0.5), 0.5) << "on the clock after the grace";
+    EXPECT_NE(output.TakeSoundMessage().find("the sound server does not answer"), std::string::npos);
+    EXPECT_EQ(output.TakeSoundMessage(), "") << "said once";
+
+    clock.AdvanceTo(grace + 0.75);
+    Open();
+    ASSERT_EQ(recording->Plays(), 1);
+    EXPECT_DOUBLE_EQ(recording->HeardPieceSeconds(grace + 0.75), 0.75) << "handed over where it had got to";
+    EXPECT_DOUBLE_EQ(recording->HeardPieceSeconds(grace + 1.0), 1.0);
+}
+
+TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
+{
+    struct Case
+    {
+        const char* name;
+        void (*meanwhile)(startup::DeferredToneOutput&);
+        int plays;
+        std::vector<double> ends;
+    };
+    const std::vector<Case> cases = {
+        {"ended where it was heard (Pause before any sound)", [](auto& o) { o.EndPiece(0.0); }, 0, {}},
+        {"ended later (Cancel)", [](auto& o) { o.EndPiece(1.5); }, 1, {1.5}},
+        {"silenced", [](auto& o) { o.Silence(); }, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::VirtualClock caseClock;
+        std::promise<void> gate;
+        platform::RecordingToneOutput* made = nullptr;
+        {
+            startup::DeferredToneOutput deferred(
+                [&] {
+                    gate.get_future().wait();
+                    auto recorder = std::make_unique<platform::RecordingToneOutput>();
+                    made = recorder.get();
+                    return platform::ToneOutputChoice{std::move(recorder), {}};
+                },
+                caseClock);
+            deferred.Play(Dash(), 0.0, 0.0);
+            c.meanwhile(deferred);
+            gate.set_value();
+            const auto start = std::chrono::steady_clock::now();
+            while (!deferred.Opened() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Plays(), c.plays);
+            EXPECT_EQ(made->Ends(), c.ends);
+            EXPECT_EQ(deferred.SoundOffMessage(), std::string());
+        }
+    }
+}
+
+TEST_F(DeferredOpening, OnlyALiveToneStillOnWhenTheOutputComesSounds)
+{
+    output.ToneOn(600, 0.0);
+    output.ToneOff(0.1);
+    output.ToneOn(700, 0.2);
+    clock.AdvanceTo(0.5);
+    Open();
+    ASSERT_EQ(recording->Events().size(), 1u);
+    EXPECT_TRUE(recording->Events()[0].on);
+    EXPECT_EQ(recording->Events()[0].frequencyHz, 700);
+    EXPECT_DOUBLE_EQ(recording->Events()[0].atSeconds, 0.5);
+    output.ToneOff(0.6);
+    EXPECT_EQ(recording->Events().size(), 2u);
 }
 
 TEST(DeferredToneOutputTest, ClosingBeforeAnyUseWaitsForTheOpening)
