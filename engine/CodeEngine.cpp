@@ -4,6 +4,8 @@
 #include "platform/core/OfflineToneOutput.h"
 #include "platform/core/VirtualClock.h"
 
+#include <deque>
+
 namespace engine {
 void PlanningPump::WaitForEventsUntil(double deadlineSeconds)
 {
@@ -89,6 +91,71 @@ void CodeEngine::SoundAt(double atSeconds, const std::function<void(CodeEngine&)
     const Piece piece = PlanPiece(m_applied, send, WordGapDue);
     WordGapDue = piece.wordGapDue;
     SoundPiece(piece, atSeconds);
+}
+
+void CodeEngine::SoundInTurn(const NextSound& next, const std::function<void()>& ended,
+                             const std::function<bool()>& stop)
+{
+    std::function<void(CodeEngine&)> send = next();
+    if (!send || m_waiter.Abandoned())
+        return;
+    auto plan = [this](const std::function<void(CodeEngine&)>& sender) {
+        Piece piece = PlanPiece(m_applied, sender, WordGapDue);
+        WordGapDue = piece.wordGapDue;
+        return piece;
+    };
+    Piece piece = plan(send);
+    m_piecePlaying = true;
+    m_output.Play(piece.keying, 0.0, m_waiter.KeyingInstant());
+    // The ends of the pieces handed over and not yet heard, as moments of the last one.
+    std::deque<double> ends{piece.lengthSeconds};
+    double last = piece.lengthSeconds;
+    bool stopping = false;
+    while (!ends.empty()) {
+        std::function<void(CodeEngine&)> following;
+        const bool heard = m_waiter.WaitUntilHeard(m_output, ends.front(), [&] {
+            if (!stopping && stop())
+                return true;
+            if (!stopping && !following)
+                following = next();
+            return static_cast<bool>(following);
+        });
+        if (m_waiter.Abandoned())
+            break;
+        if (!stopping && stop()) {
+            // The piece heard finishes; what was handed over after it is dropped.
+            stopping = true;
+            m_output.EndPiece(ends.front());
+            ends.resize(1);
+            continue;
+        }
+        if (following) {
+            const Piece more = plan(following);
+            const double now = m_waiter.Clock().NowSeconds();
+            m_output.PlayAfter(more.keying, last, now + (last - m_output.HeardPieceSeconds(now)));
+            for (double& end : ends)
+                end -= last;
+            ends.push_back(more.lengthSeconds);
+            last = more.lengthSeconds;
+            continue;
+        }
+        if (!heard)
+            break; // no piece plays
+        ends.pop_front();
+        if (!stopping)
+            ended();
+        if (ends.empty() && !stopping) {
+            // Nothing was handed over in time: what comes now begins at once.
+            following = next();
+            if (!following)
+                break;
+            piece = plan(following);
+            m_output.Play(piece.keying, 0.0, m_waiter.KeyingInstant());
+            ends.push_back(piece.lengthSeconds);
+            last = piece.lengthSeconds;
+        }
+    }
+    m_piecePlaying = false;
 }
 
 void CodeEngine::SendTestPattern()

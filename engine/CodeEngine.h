@@ -77,6 +77,16 @@ public:
     /// event loop running meanwhile. For every sound asked for by a click or a key: a typed character at
     /// once, a character panel's sign at its moment 200 ms after the click.
     void SoundAt(double atSeconds, const std::function<void(CodeEngine&)>& send);
+    /// What SoundInTurn sounds next: a sender, or none when nothing is there (yet).
+    using NextSound = std::function<std::function<void(CodeEngine&)>()>;
+    /// Sounds what next() gives, one after the other, each piece from the end of the one before with no
+    /// gap of the output's own (keys typed ahead): the first begins at once, and one that comes while
+    /// another sounds is handed to the output then, to follow it to the sample. next() is asked whenever
+    /// the event loop has run; ended() is told as each has been heard to its end. When stop() turns true,
+    /// the piece being heard finishes and none after it sounds. Returns when the last has been heard and
+    /// next() has nothing more, or on stop.
+    void SoundInTurn(const NextSound& next, const std::function<void()>& ended,
+                     const std::function<bool()>& stop);
     /// Sounds a piece from its start at the clock instant atSeconds and waits until it has been heard.
     void SoundPiece(const Piece& piece, double atSeconds);
 

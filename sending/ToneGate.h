@@ -31,6 +31,15 @@ public:
         }
         m_output.Play(std::move(keying), fromSeconds, atSeconds);
     }
+    void PlayAfter(std::shared_ptr<const platform::Keying> keying, double afterSeconds,
+                   double atSeconds) override
+    {
+        if (m_shut) {
+            m_silent.Play(std::move(keying), 0.0, atSeconds);
+            return;
+        }
+        m_output.PlayAfter(std::move(keying), afterSeconds, atSeconds);
+    }
     void EndPiece(double endSeconds) override
     {
         m_silent.End(endSeconds);

@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <string_view>
 
 namespace sending {
@@ -404,24 +406,32 @@ void Translator::DrainTypedKeys()
 {
     const BusyScope busy(m_busy);
     m_draining = true;
-    while (!m_typedKeys.empty()) {
-        const char key = m_typedKeys.front();
-        m_typedKeys.pop_front();
-        // Sounded as a piece of its own, made ahead: it starts at once from the output's large buffer.
-        const engine::CodeTable table =
-            m_selection.BarredActive ? engine::CodeTable::BarChrUpperCase : engine::CodeTable::Standard;
-        const bool cancelled = m_state.Cancelled;
-        const engine::CharacterOptions options = CharacterOptionsOf(m_selection);
-        m_code.SoundAt(m_code.Waiter().KeyingInstant(), [&](engine::CodeEngine& code) {
-            engine::SendCharacter(code, static_cast<unsigned char>(key), table, cancelled, options);
-        });
-        // A Cancel while the key sounded has put the parked text back: nothing more goes into it.
-        if (m_state.Cancelled || !m_keyboardActive) {
-            m_typedKeys.clear();
-            break;
-        }
-        m_view.TypeIntoCodeWindow(key);
-    }
+    // Each key is a piece of its own, made ahead; one typed while another sounds follows it to the
+    // sample, as its keying says. A key goes into the window once it has been heard.
+    std::deque<char> sounding;
+    m_code.SoundInTurn(
+        [&]() -> std::function<void(engine::CodeEngine&)> {
+            if (m_typedKeys.empty() || m_state.Cancelled || !m_keyboardActive)
+                return {};
+            const char key = m_typedKeys.front();
+            m_typedKeys.pop_front();
+            sounding.push_back(key);
+            const engine::CodeTable table =
+                m_selection.BarredActive ? engine::CodeTable::BarChrUpperCase : engine::CodeTable::Standard;
+            const engine::CharacterOptions options = CharacterOptionsOf(m_selection);
+            return [key, table, options](engine::CodeEngine& code) {
+                engine::SendCharacter(code, static_cast<unsigned char>(key), table, false, options);
+            };
+        },
+        [&] {
+            m_view.TypeIntoCodeWindow(sounding.front());
+            sounding.pop_front();
+        },
+        // A Cancel while a key sounds has put the parked text back: that key finishes, nothing more goes
+        // into the window.
+        [&] { return m_state.Cancelled || !m_keyboardActive; });
+    if (m_state.Cancelled || !m_keyboardActive)
+        m_typedKeys.clear();
     m_draining = false;
     if (m_relaxDeferred) {
         m_relaxDeferred = false;

@@ -109,6 +109,15 @@ void DeferredToneOutput::Play(std::shared_ptr<const platform::Keying> keying, do
     m_lateOrigin = kNever;
 }
 
+void DeferredToneOutput::PlayAfter(std::shared_ptr<const platform::Keying> keying, double afterSeconds,
+                                   double atSeconds)
+{
+    if (platform::ToneOutput* output = Output())
+        output->PlayAfter(std::move(keying), afterSeconds, atSeconds);
+    else
+        Play(std::move(keying), 0.0, atSeconds); // held: it takes the place of the one held before
+}
+
 void DeferredToneOutput::EndPiece(double endSeconds)
 {
     if (platform::ToneOutput* output = Output())

@@ -45,6 +45,8 @@ public:
     void SetLatencyMode(platform::LatencyMode mode) override;
     void Silence() override;
     void Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds, double atSeconds) override;
+    void PlayAfter(std::shared_ptr<const platform::Keying> keying, double afterSeconds,
+                   double atSeconds) override;
     void EndPiece(double endSeconds) override;
     [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -68,14 +69,23 @@ bool Parse(int argc, char** argv, Options& options)
     return !options.expected.empty();
 }
 
-// The benchmark's text: the pattern, a word gap, the pattern again, and so on.
+// The benchmark's text: the pattern, a word gap, the pattern again, and so on; each pattern a piece of
+// its own, handed over as soon as the one before plays, as keys typed ahead are.
 void SendPatterns(engine::CodeEngine& code, int repetitions)
 {
-    for (int i = 0; i < repetitions; ++i) {
-        if (i > 0)
-            code.WordGap();
-        code.SendTestPattern();
-    }
+    int sent = 0;
+    code.SoundInTurn(
+        [&]() -> std::function<void(engine::CodeEngine&)> {
+            if (sent == repetitions)
+                return {};
+            const bool gap = sent++ > 0;
+            return [gap](engine::CodeEngine& engine) {
+                if (gap)
+                    engine.WordGap();
+                engine.SendTestPatternElements();
+            };
+        },
+        [] {}, [] { return false; });
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -32,6 +33,13 @@ constexpr double kStartGraceSeconds = 1.0;
 constexpr double kStallSeconds = 0.8;
 /// The live stream in the interactive shape closes when no key has sounded for this long.
 constexpr double kLiveIdleSeconds = 2.0;
+/// A stream stays open this long after its piece has sounded to its end, so that a piece handed over
+/// to follow it (a key typed ahead, PlayAfter) can still be joined on to the sample.
+constexpr double kJoinLingerSeconds = 2.0;
+/// What a piece handed over to follow another was told by the stream of that other one.
+constexpr int kNotAnswered = 0;
+constexpr int kJoined = 1;
+constexpr int kRefused = 2;
 /// A stream is closed this long after the last moment that must be heard: the fall of the last edge.
 constexpr double kCloseMarginSeconds = Oscillator::kRampSeconds / 2.0 + 0.002;
 
@@ -112,6 +120,7 @@ struct PortAudioToneOutput::PieceStream
 
     // The audio thread's.
     PieceRenderer renderer;
+    const Keying* rendered = keying.get(); ///< the keying the renderer plays (a longer one once joined)
     std::int64_t shift = -1; ///< samples of silence before the moment from; set by the first buffer
     std::int64_t written = 0;
     std::int64_t skip = 0; ///< samples of the piece passed over at the start, once
@@ -131,6 +140,25 @@ struct PortAudioToneOutput::PieceStream
     /// from counts as heard from then on. A stream that starts later still joins in step with it.
     std::atomic<double> lateOrigin{ToneOutput::kNever};
     std::atomic<int>* underruns = nullptr;
+
+    // Joining (PlayAfter). On a piece that follows another: the stream piece that may render it, its
+    // moment 0 as a moment of that one, the longer keying offered to it, and the answer.
+    std::shared_ptr<PieceStream> host;      ///< fixed once handed to the worker
+    double hostJoin = 0.0;                  ///< fixed likewise
+    std::shared_ptr<const Keying> combined; ///< the host's keying with this one's after it
+    const Keying* base = nullptr;           ///< the keying that combined was made from
+    /// The follower offered just before to the same host while still unanswered, or null.
+    std::shared_ptr<PieceStream> before;
+    std::atomic<int> answer{kNotAnswered}; ///< from the host's callback
+    // On a stream piece: the follower offered to its callback, and the keyings its renderer may use
+    // (the user interface's, kept until the stream is gone).
+    std::atomic<PieceStream*> offer{nullptr};
+    std::atomic<bool> closing{false}; ///< the worker is about to close the stream: no offer is taken
+    /// The moment up to which the callback has rendered (a follower must begin after it, with its rise).
+    std::atomic<double> renderedMoment{-ToneOutput::kNever};
+    /// The user interface's: the followers offered, the last one joined and any not yet answered (so
+    /// that the keying the renderer uses is kept).
+    std::vector<std::shared_ptr<PieceStream>> offered;
 
     void* stream = nullptr; ///< the worker's
 
@@ -157,6 +185,8 @@ struct PortAudioToneOutput::PieceStream
         }
         origin.store(heardFirst + (static_cast<double>(shift - written - skip) + lead) / rate,
                      std::memory_order_release);
+        if (PieceStream* follower = offer.exchange(nullptr, std::memory_order_acq_rel))
+            TakeOrRefuse(*follower);
         for (std::int64_t skipped = 0; skipped < skip;) {
             const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(frames, skip - skipped));
             renderer.Render(out, chunk);
@@ -181,10 +211,35 @@ struct PortAudioToneOutput::PieceStream
         }
         renderer.Render(out, left);
         written += static_cast<std::int64_t>(left);
+        renderedMoment.store(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
+                             std::memory_order_release);
         if (renderer.Done() && !std::isfinite(renderedUntil.load(std::memory_order_relaxed)))
             renderedUntil.store(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
-                                std::memory_order_release);
+                                std::memory_order_seq_cst);
         return paContinue;
+    }
+
+    /// A follower joins on when it was made from the keying being rendered, its first edge is still ahead
+    /// of what has been rendered, the stream is not closing and the piece was not ended early; otherwise
+    /// it gets a stream of its own. Followers offered before it and not taken (this callback did not run
+    /// in between) share its answer: its keying holds theirs.
+    void TakeOrRefuse(PieceStream& follower) noexcept
+    {
+        PieceStream* first = &follower;
+        while (first->before && first->before->answer.load(std::memory_order_acquire) == kNotAnswered)
+            first = first->before.get();
+        const double next = renderer.MomentOf(static_cast<double>(renderer.NextSample()));
+        const bool inTime = first->base == rendered &&
+                            next + Oscillator::kRampSeconds / 2.0 + 1.0 / rate <= first->hostJoin &&
+                            !closing.load(std::memory_order_seq_cst) &&
+                            end.load(std::memory_order_acquire) == ToneOutput::kNever;
+        if (inTime) {
+            renderer.Extend(follower.combined.get());
+            rendered = follower.combined.get();
+            renderedUntil.store(ToneOutput::kNever, std::memory_order_seq_cst);
+        }
+        for (PieceStream* f = &follower; f != nullptr; f = f == first ? nullptr : f->before.get())
+            f->answer.store(inTime ? kJoined : kRefused, std::memory_order_release);
     }
 };
 
@@ -201,9 +256,10 @@ struct PortAudioToneOutput::Core
     {
         Play,
         Silence,
-        Live, // open the live stream in the mode (Interactive), or close it once drained (Relaxed)
-        Kick, // a live event came: the live stream must run
-        End,  // a piece's end moved earlier: the stream may have to close at once
+        Live,   // open the live stream in the mode (Interactive), or close it once drained (Relaxed)
+        Kick,   // a live event came: the live stream must run
+        End,    // a piece's end moved earlier: the stream may have to close at once
+        Follow, // a piece to follow the one playing: joined on to its stream, or a stream of its own
         Quit
     };
     struct Command
@@ -234,6 +290,10 @@ struct PortAudioToneOutput::Core
 
     // The worker's.
     std::shared_ptr<PieceStream> piece;
+    /// Pieces whose follower got a stream of its own: they play on to their end.
+    std::vector<std::shared_ptr<PieceStream>> finishing;
+    /// Followers waiting for their host's answer.
+    std::vector<std::shared_ptr<PieceStream>> joining;
     void* liveStream = nullptr;
     std::unique_ptr<ToneScheduler> scheduler;
     LatencyMode liveMode = LatencyMode::Relaxed;
@@ -334,27 +394,110 @@ struct PortAudioToneOutput::Core
         stream = nullptr;
     }
 
-    void ClosePiece()
+    static void Close(PieceStream& stream)
     {
-        if (!piece)
-            return;
-        CloseStream(piece->stream);
-        piece->closed.store(true, std::memory_order_release);
-        piece.reset();
+        CloseStream(stream.stream);
+        stream.closed.store(true, std::memory_order_release);
     }
 
-    void StartPiece(std::shared_ptr<PieceStream> next)
+    /// Closes every piece's stream.
+    void ClosePiece()
+    {
+        if (piece)
+            Close(*piece);
+        piece.reset();
+        for (const std::shared_ptr<PieceStream>& old : finishing)
+            Close(*old);
+        finishing.clear();
+        for (const std::shared_ptr<PieceStream>& follower : joining)
+            follower->closed.store(true, std::memory_order_release);
+        joining.clear();
+    }
+
+    /// Opens next's own stream in the shape of mode; false when it could not be opened.
+    bool Open(PieceStream& next, LatencyMode mode)
+    {
+        std::string detail;
+        next.stream = OpenStream(mode, &PieceCallback, &next, detail);
+        if (next.stream == nullptr)
+            next.failed.store(true, std::memory_order_release);
+        return next.stream != nullptr;
+    }
+
+    void StartPiece(std::shared_ptr<PieceStream> next, LatencyMode mode)
     {
         ClosePiece();
         if (next->superseded.load() || next->failed.load())
             return;
-        std::string detail;
-        next->stream = OpenStream(LatencyMode::Relaxed, &PieceCallback, next.get(), detail);
-        if (next->stream == nullptr) {
-            next->failed.store(true, std::memory_order_release);
+        if (Open(*next, mode))
+            piece = std::move(next);
+    }
+
+    /// A follower that its host refused (or could not answer) plays from a stream of its own, while the
+    /// piece before it plays on to its end.
+    void StartFollower(std::shared_ptr<PieceStream> next, LatencyMode mode)
+    {
+        if (next->superseded.load() || next->failed.load())
             return;
+        if (piece)
+            finishing.push_back(std::move(piece));
+        piece.reset();
+        if (Open(*next, mode))
+            piece = std::move(next);
+    }
+
+    /// Followers whose host has answered: joined ones need nothing more, refused ones get their stream.
+    void Answers(LatencyMode mode)
+    {
+        for (auto it = joining.begin(); it != joining.end();) {
+            PieceStream& follower = **it;
+            const int answer = follower.answer.load(std::memory_order_acquire);
+            const PieceStream& host = *follower.host;
+            const bool hostGone = host.closed.load() || host.failed.load();
+            if (follower.superseded.load() || host.superseded.load() || answer == kJoined) {
+                it = joining.erase(it);
+            } else if (answer == kRefused || hostGone) {
+                std::shared_ptr<PieceStream> own = std::move(*it);
+                it = joining.erase(it);
+                StartFollower(std::move(own), mode);
+            } else {
+                ++it;
+            }
         }
-        piece = std::move(next);
+    }
+
+    /// Whether a piece's stream is done with: replaced, failed, stalled, or heard to its end (and, at the
+    /// piece's own end, to the end of the time a follower may still join it).
+    bool Finished(PieceStream& stream, double now, double linger, double& sleep) const
+    {
+        if (stream.superseded.load() || stream.failed.load())
+            return true;
+        const double last = stream.lastBuffer.load();
+        if (last > 0.0 && now - last > kStallSeconds) {
+            stream.failed.store(true, std::memory_order_release);
+            return true;
+        }
+        const double heard = stream.HeardAt(now);
+        if (!std::isfinite(heard))
+            return false;
+        auto closeAt = [&stream, linger] {
+            return std::min(stream.end.load() + kCloseMarginSeconds,
+                            stream.renderedUntil.load(std::memory_order_seq_cst) + kCloseMarginSeconds +
+                                linger);
+        };
+        double at = closeAt();
+        if (heard >= at) {
+            // A follower being taken on now would be lost with the stream: either its callback sees the
+            // stream closing and refuses it, or this sees the rendering going on.
+            stream.closing.store(true, std::memory_order_seq_cst);
+            at = closeAt();
+            if (heard >= at)
+                return true;
+            stream.closing.store(false, std::memory_order_seq_cst);
+        }
+        if (std::isfinite(at))
+            sleep = std::min(sleep, std::clamp(at - heard, 0.001, 0.25));
+        return false;
     }
 
     /// Opens the live stream in the shape of mode (again, when it runs in another shape).
@@ -422,22 +565,22 @@ struct PortAudioToneOutput::Core
     double Duties()
     {
         // Nothing due soon: a piece that plays on is checked for its end and for a stall a few times a
-        // second, which costs next to nothing.
+        // second, which costs next to nothing; a follower waiting for its answer, every millisecond or two.
         double sleep = 0.25;
-        if (piece) {
-            const double now = Now();
-            const double heard = piece->HeardAt(now);
-            const double end = std::min(piece->end.load(), piece->renderedUntil.load());
-            const double last = piece->lastBuffer.load();
-            if (piece->superseded.load() || piece->failed.load()) {
-                ClosePiece();
-            } else if (std::isfinite(end) && heard >= end + kCloseMarginSeconds) {
-                ClosePiece();
-            } else if (last > 0.0 && now - last > kStallSeconds) {
-                piece->failed.store(true, std::memory_order_release);
-                ClosePiece();
-            } else if (std::isfinite(end) && std::isfinite(heard)) {
-                sleep = std::clamp(end + kCloseMarginSeconds - heard, 0.001, 0.25);
+        const double now = Now();
+        Answers(liveMode);
+        if (!joining.empty())
+            sleep = 0.002;
+        if (piece && Finished(*piece, now, kJoinLingerSeconds, sleep)) {
+            Close(*piece);
+            piece.reset();
+        }
+        for (auto it = finishing.begin(); it != finishing.end();) {
+            if (Finished(**it, now, 0.0, sleep)) {
+                Close(**it);
+                it = finishing.erase(it);
+            } else {
+                ++it;
             }
         }
         if (liveStream != nullptr) {
@@ -464,7 +607,13 @@ struct PortAudioToneOutput::Core
             for (Command& command : taken) {
                 switch (command.kind) {
                 case Kind::Play:
-                    StartPiece(std::move(command.piece));
+                    StartPiece(std::move(command.piece), command.mode);
+                    break;
+                case Kind::Follow:
+                    if (command.piece->host)
+                        joining.push_back(std::move(command.piece));
+                    else
+                        StartFollower(std::move(command.piece), command.mode);
                     break;
                 case Kind::Silence:
                     ClosePiece();
@@ -596,41 +745,128 @@ void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)
     m_core->Post({Core::Kind::Live, nullptr, mode});
 }
 
+void PortAudioToneOutput::Supersede()
+{
+    if (!m_piece)
+        return;
+    m_piece->superseded.store(true);
+    if (m_piece->host)
+        m_piece->host->superseded.store(true);
+}
+
 void PortAudioToneOutput::Silence()
 {
     m_toneOn = false;
     m_core->liveToneOn.store(false);
-    if (m_piece)
-        m_piece->superseded.store(true);
+    Supersede();
     m_core->Post({Core::Kind::Silence, nullptr, m_mode});
 }
 
 void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
 {
-    if (m_piece)
-        m_piece->superseded.store(true);
+    Supersede();
     m_piece = std::make_shared<PieceStream>(std::move(keying), fromSeconds, atSeconds, m_core->rate);
     m_piece->underruns = &m_core->underruns;
     m_core->Post({Core::Kind::Play, m_piece, m_mode});
-    m_core->wake.notify_one();
+}
+
+void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
+                                    double atSeconds)
+{
+    auto next = std::make_shared<PieceStream>(keying, 0.0, atSeconds, m_core->rate);
+    next->underruns = &m_core->underruns;
+    // The stream piece that renders the piece playing now, that piece's moment 0 on it, and the keying
+    // that it renders (or will, once it takes what was offered).
+    std::shared_ptr<PieceStream> root;
+    double base = 0.0;
+    std::shared_ptr<const Keying> rendering;
+    if (m_piece) {
+        const int answer = m_piece->answer.load(std::memory_order_acquire);
+        if (!m_piece->host || answer == kRefused) {
+            root = m_piece;
+            rendering = m_piece->keying;
+        } else {
+            root = m_piece->host;
+            base = m_piece->hostJoin;
+            rendering = m_piece->combined;
+        }
+    }
+    const double join = base + afterSeconds;
+    // What the stream has rendered already cannot be joined on to: such a follower starts a stream of
+    // its own at once.
+    const double margin = Oscillator::kRampSeconds / 2.0 + 2.0 / m_core->rate;
+    if (root && !root->closed.load() && !root->failed.load() && !root->superseded.load() &&
+        root->end.load() == kNever && !std::isfinite(root->lateOrigin.load()) &&
+        root->renderedMoment.load(std::memory_order_acquire) + margin < join) {
+        auto combined = std::make_shared<Keying>(*rendering);
+        for (const KeyingEvent& event : *keying)
+            combined->push_back({event.on, event.frequencyHz, join + event.atSeconds});
+        next->host = root;
+        next->hostJoin = join;
+        next->base = rendering.get();
+        next->combined = std::move(combined);
+        // Only the last follower joined and those not yet answered can be what the renderer uses.
+        std::vector<std::shared_ptr<PieceStream>>& offered = root->offered;
+        const auto lastJoined = std::find_if(offered.rbegin(), offered.rend(), [](const auto& f) {
+            return f->answer.load(std::memory_order_acquire) == kJoined;
+        });
+        const PieceStream* keep = lastJoined != offered.rend() ? lastJoined->get() : nullptr;
+        std::erase_if(offered, [keep](const auto& f) {
+            return f.get() != keep && f->answer.load(std::memory_order_acquire) != kNotAnswered;
+        });
+        if (m_piece != root && m_piece->answer.load(std::memory_order_acquire) == kNotAnswered)
+            next->before = m_piece;
+        offered.push_back(next);
+        root->offer.store(next.get(), std::memory_order_release);
+    }
+    // The piece before plays on to its end.
+    m_piece = std::move(next);
+    m_core->Post({Core::Kind::Follow, m_piece, m_mode});
 }
 
 void PortAudioToneOutput::EndPiece(double endSeconds)
 {
     if (!m_piece)
         return;
-    if (endSeconds < m_piece->end.load())
-        m_piece->end.store(endSeconds, std::memory_order_release);
+    auto endAt = [](PieceStream& piece, double end) {
+        if (end < piece.end.load())
+            piece.end.store(end, std::memory_order_release);
+    };
+    endAt(*m_piece, endSeconds);
+    // A follower that is (or may be) joined on ends its host there too; so does ending it before it
+    // begins, which ends the piece before it at that moment.
+    if (m_piece->host && m_piece->answer.load(std::memory_order_acquire) != kRefused)
+        endAt(*m_piece->host, m_piece->hostJoin + endSeconds);
     // The worker closes the stream when the end has been heard; at once for a moment already heard. A
     // command, not a bare notify: a worker between its duties and its wait would miss that, and sleep on.
     m_core->Post({Core::Kind::End, nullptr, m_mode});
 }
 
+PortAudioToneOutput::PieceStream* PortAudioToneOutput::Sounding(double& offset) const
+{
+    offset = 0.0;
+    if (!m_piece)
+        return nullptr;
+    if (m_piece->host) {
+        const int answer = m_piece->answer.load(std::memory_order_acquire);
+        const bool hostGone = m_piece->host->closed.load() || m_piece->host->failed.load();
+        if (answer == kJoined || (answer == kNotAnswered && !hostGone)) {
+            offset = m_piece->hostJoin;
+            return m_piece->host.get();
+        }
+    }
+    return m_piece.get();
+}
+
 double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
 {
-    if (!m_piece)
-        return -kNever;
-    PieceStream& piece = *m_piece;
+    double offset = 0.0;
+    PieceStream* sounding = Sounding(offset);
+    return sounding != nullptr ? HeardOf(*sounding, nowSeconds) - offset : -kNever;
+}
+
+double PortAudioToneOutput::HeardOf(PieceStream& piece, double nowSeconds) const
+{
     const double late = piece.lateOrigin.load(std::memory_order_acquire);
     if (std::isfinite(late))
         return piece.from + (nowSeconds - late);
@@ -659,12 +895,14 @@ double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
 
 bool PortAudioToneOutput::PieceSounds() const
 {
-    return m_piece && std::isfinite(m_piece->origin.load()) && !m_piece->failed.load();
+    double offset = 0.0;
+    const PieceStream* sounding = Sounding(offset);
+    return sounding != nullptr && std::isfinite(sounding->origin.load()) && !sounding->failed.load();
 }
 
 std::string PortAudioToneOutput::TakeSoundMessage()
 {
-    if (m_piece && std::isfinite(m_piece->origin.load()) && !m_piece->failed.load()) {
+    if (PieceSounds()) {
         // Sound is back: a later stop is worth saying again.
         m_soundStopped = false;
         m_messageGiven = false;
@@ -735,12 +973,14 @@ bool PortAudioToneOutput::Drain(double timeoutSeconds)
 {
     const double start = Now();
     auto sleep = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
-    if (m_piece) {
+    double offset = 0.0;
+    if (PieceStream* sounding = Sounding(offset)) {
         for (;;) {
             const double now = Now();
-            const double heard = HeardPieceSeconds(now);
-            const double end = std::min(m_piece->end.load(), m_piece->renderedUntil.load());
-            if ((std::isfinite(end) && heard >= end + kCloseMarginSeconds) || m_piece->failed.load())
+            sounding = Sounding(offset); // a follower may have been refused meanwhile
+            const double heard = HeardOf(*sounding, now);
+            const double end = std::min(sounding->end.load(), sounding->renderedUntil.load());
+            if ((std::isfinite(end) && heard >= end + kCloseMarginSeconds) || sounding->failed.load())
                 break;
             if (now - start > timeoutSeconds)
                 return false;

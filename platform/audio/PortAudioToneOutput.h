@@ -20,7 +20,9 @@ namespace platform {
 /// costs), rendered ahead by the callback straight from the keying. A new stream starts at once from an
 /// empty buffer, so the piece sounds a few milliseconds after it is asked for; the stream reports when
 /// each buffer will be heard, and HeardPieceSeconds follows that. Ending a piece before its end closes
-/// the stream at the moment asked for, dropping what its buffer still holds.
+/// the stream at the moment asked for, dropping what its buffer still holds. A stream opens in the shape
+/// of the latency mode (typed keys: short periods) and stays open a while after its piece, so that a
+/// piece handed over to follow it (PlayAfter) is rendered on by the same callback, to the sample.
 ///
 /// Live keying (the program itself sends everything as pieces, typed keys included) plays through a
 /// second stream with short periods (the interactive shape), opened when live keying comes and closed
@@ -86,6 +88,11 @@ public:
     /// Drops every stream with all it holds (a tone cut off while it sounds may click).
     void Silence() override;
     void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override;
+    /// Joins the piece on to the stream of the one playing, to the sample, when that stream has not yet
+    /// rendered so far (its device buffer is ahead of what is heard: a period or so in the interactive
+    /// shape, up to three in the relaxed one); otherwise it gets a stream of its own that begins at
+    /// atSeconds, while the one before plays on to its end.
+    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds) override;
     void EndPiece(double endSeconds) override;
     [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
@@ -113,6 +120,12 @@ public:
 private:
     PortAudioToneOutput() = default;
     void SendLive(const KeyingEvent& event);
+    /// Marks the piece playing, and the stream it is joined on to, as replaced.
+    void Supersede();
+    /// The stream piece that sounds the piece playing (itself, or the one it is joined on to), and the
+    /// moment of that one at which the piece playing begins.
+    PieceStream* Sounding(double& offset) const;
+    double HeardOf(PieceStream& piece, double nowSeconds) const;
 
     SteadyClock m_clock;
     std::shared_ptr<Core> m_core;

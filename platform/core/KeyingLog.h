@@ -47,7 +47,8 @@ public:
         if (!m_piece.Piece())
             return;
         m_piece.End(endSeconds);
-        CutFrom(m_piece.InstantOf(std::max(endSeconds, m_piece.From())));
+        // A moment before the piece's start ends the one it follows there too.
+        CutFrom(m_piece.InstantOf(endSeconds));
     }
     /// Drops what is not yet due (with a clock; without one nothing is held back).
     void Silence()

@@ -26,6 +26,10 @@ public:
     /// Nothing meant for after the moment endSeconds sounds; a tone sounding then stops there (or at
     /// once, when that moment has been rendered already).
     void End(double endSeconds) noexcept;
+    /// Goes on with a longer keying that holds the same events first and more after them (a piece that
+    /// follows, joined on): rendering continues where it is. The caller checks that the events added are
+    /// not yet due (MomentOf(NextSample())).
+    void Extend(const Keying* longer) noexcept { m_keying = longer; }
     /// Writes the next frames samples (full scale 1.0).
     void Render(float* out, std::size_t frames) noexcept;
 

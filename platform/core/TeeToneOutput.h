@@ -36,6 +36,11 @@ public:
         m_first.Play(keying, fromSeconds, atSeconds);
         m_second.Play(std::move(keying), fromSeconds, atSeconds);
     }
+    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds) override
+    {
+        m_first.PlayAfter(keying, afterSeconds, atSeconds);
+        m_second.PlayAfter(std::move(keying), afterSeconds, atSeconds);
+    }
     void EndPiece(double endSeconds) override
     {
         m_first.EndPiece(endSeconds);

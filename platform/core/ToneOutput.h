@@ -67,6 +67,16 @@ public:
     /// atSeconds, or as soon after it as the output can start. Replaces any piece still playing. The
     /// keying stays shared until the output is done with it.
     virtual void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) = 0;
+    /// Plays keying from its moment 0 right after the moment afterSeconds of the piece now playing (a
+    /// piece that follows, such as a key typed ahead), to the sample where the output can join the two;
+    /// atSeconds is the clock instant at which the caller expects that moment to sound, for an output that
+    /// cannot join them. The new piece then is the piece: HeardPieceSeconds follows it (below 0 until it
+    /// begins), and ending it before it begins ends the one before at that moment too.
+    virtual void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds)
+    {
+        (void)afterSeconds;
+        Play(std::move(keying), 0.0, atSeconds);
+    }
     /// The piece ends at its moment endSeconds: nothing meant for later is heard, and a tone sounding
     /// then stops there. A moment already heard ends it at once (Pause).
     virtual void EndPiece(double endSeconds) = 0;

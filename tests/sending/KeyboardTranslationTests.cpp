@@ -103,6 +103,26 @@ TEST_F(SendingTest, KeysTypedWhileACharacterSoundsFollowInTheOrderTyped)
     EXPECT_EQ(shownAtMs, expectedAtMs) << "clear, t, e, n, line break";
 }
 
+TEST_F(SendingTest, KeysTypedAheadFollowToTheSampleOnAnOutputThatTakesTimeToStart)
+{
+    // A device needs 10 ms to start a piece: only the first key may be late by that; the keys typed while
+    // it sounds are handed over ahead and follow each other exactly, as their keying says.
+    tone.SetStartDelay(0.010);
+    translator.Keyboard1Click();
+    pump.At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
+    pump.At(0.320, [&] { (void)translator.Memo1KeyPress('n'); });
+
+    (void)translator.Memo1KeyPress('t');
+
+    EXPECT_EQ(Heard(tone.Events(), 0.010, clock.NowSeconds()),
+              Keying().Sign("-").Sign(".").Sign("-.").Stretches());
+    std::vector<std::int64_t> shownAtMs;
+    for (const FakeSendView::Change& change : view.Changes())
+        shownAtMs.push_back(ToMs(change.atSeconds));
+    const std::vector<std::int64_t> expectedAtMs = {0, 326, 484, 958};
+    EXPECT_EQ(shownAtMs, expectedAtMs) << "clear, t, e, n: each once its sound has ended";
+}
+
 TEST_F(SendingTest, CancelPutsTheParkedTextBackOnceAndLaterKeysAreSilent)
 {
     view.SetLines({"parked text", "", "line three"});

@@ -237,6 +237,53 @@ TEST_F(RealSoundOutput, EndingAPieceAtALaterMomentSoundsUpToItAndNothingAfter)
     EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.3, 0.001);
 }
 
+TEST_F(RealSoundOutput, APieceHandedOverToFollowAnotherFollowsItAndNeitherIsCut)
+{
+    // Marks of 0.1 s in pieces of 0.25 s. Handed over at once, the followers are joined on to the first
+    // piece's stream to the sample; handed over once the first piece's end has been rendered, the
+    // follower gets a stream of its own, begins about when it should, and the first still plays in full.
+    struct Case
+    {
+        const char* name;
+        double
+            handOverAt; ///< the first piece's moment heard when the followers are handed over (-1: at once)
+        int followers;
+        double gapTolerance;
+    };
+    const Case cases[] = {
+        {"two handed over at once", -1.0, 2, 0.0005},
+        {"one handed over late", 0.2, 1, 0.030},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::PortAudioToneOutput& output = *opened.output;
+        auto mark =
+            std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
+        output.Play(mark, 0.0, clock.NowSeconds());
+        const double start = clock.NowSeconds();
+        while (output.HeardPieceSeconds(clock.NowSeconds()) < c.handOverAt &&
+               clock.NowSeconds() - start < 2.0)
+            Linger(0.002);
+        for (int i = 0; i < c.followers; ++i) {
+            const double now = clock.NowSeconds();
+            output.PlayAfter(mark, 0.25, now + (0.25 - output.HeardPieceSeconds(now)));
+        }
+        ASSERT_TRUE(output.Drain(3.0));
+        const std::vector<platform::Mark> marks = Heard();
+
+        ASSERT_EQ(marks.size(), static_cast<std::size_t>(c.followers + 1));
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_NEAR(marks[i].endSeconds - marks[i].startSeconds, 0.1, 0.001) << "mark " << i;
+            if (i > 0) {
+                EXPECT_NEAR(marks[i].startSeconds - marks[i - 1].endSeconds, 0.15, c.gapTolerance)
+                    << "gap " << i;
+            }
+        }
+        recording.emplace(dir.filePath("monitor.raw"));
+        ASSERT_TRUE(recording->WaitUntilRecording()) << recording->Problem().toStdString();
+    }
+}
+
 TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
 {
     platform::PortAudioToneOutput& output = *opened.output;
