@@ -51,18 +51,23 @@ void TranslationView::AppendToCodeWindow(std::string_view text)
 {
     // At the end of the document whatever the caret did, so that the echo grows in order and wrapping
     // cannot put a character into the middle of a line.
-    QTextCursor end(m_memo1->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(FromCp1252(text));
-    m_memo1->setTextCursor(end);
-    m_memo1->ensureCursorVisible();
+    AppendAtEnd([&text](QTextCursor& end) { end.insertText(FromCp1252(text)); });
 }
 
 void TranslationView::AppendLineBreakToCodeWindow()
 {
+    AppendAtEnd([](QTextCursor& end) { end.insertBlock(); });
+}
+
+void TranslationView::AppendAtEnd(const std::function<void(QTextCursor&)>& insert)
+{
+    // In one edit block: a cursor moved outside one works out its x on the line, which lays the whole
+    // line out again, once per echoed character.
     QTextCursor end(m_memo1->document());
+    end.beginEditBlock();
     end.movePosition(QTextCursor::End);
-    end.insertBlock();
+    insert(end);
+    end.endEditBlock();
     m_memo1->setTextCursor(end);
     m_memo1->ensureCursorVisible();
 }

@@ -3,6 +3,7 @@
 #include "sending/SendView.h"
 
 #include <QString>
+#include <QTextCursor>
 
 #include <array>
 #include <functional>
@@ -47,7 +48,6 @@ public:
     /// A message box that does not hold the sending up.
     void ShowSoundMessage(std::string_view text) override;
 
-
     [[nodiscard]] bool KeyboardCopyOn() const override;
     [[nodiscard]] bool KeyboardCopyShowing() const override;
     void ShowKeyboardCopy() override;
@@ -66,6 +66,7 @@ public:
 
 private:
     [[nodiscard]] QPushButton* ButtonOf(sending::Button button) const;
+    void AppendAtEnd(const std::function<void(QTextCursor&)>& insert);
 
     QPlainTextEdit* m_memo1;
     QPushButton* m_startBitBtn;

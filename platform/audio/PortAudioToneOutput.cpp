@@ -238,8 +238,12 @@ struct PortAudioToneOutput::PieceStream
             rendered = follower.combined.get();
             renderedUntil.store(ToneOutput::kNever, std::memory_order_seq_cst);
         }
-        for (PieceStream* f = &follower; f != nullptr; f = f == first ? nullptr : f->before.get())
+        // Once answered, a follower may be let go by the user interface: the next one is read first.
+        for (PieceStream* f = &follower; f != nullptr;) {
+            PieceStream* older = f == first ? nullptr : f->before.get();
             f->answer.store(inTime ? kJoined : kRefused, std::memory_order_release);
+            f = older;
+        }
     }
 };
 
@@ -660,11 +664,12 @@ PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
         // then, and each time a gap is heard and all later sound comes later.
         return {120, 0.010, 0.003};
     case LatencyMode::Relaxed:
-        // Periods of 100 ms, a device buffer of 300 ms: the chain wakes up 10 times a second instead of
-        // 200. Pieces are rendered ahead, so this costs them no delay, and a piece ended early closes
-        // its stream, which drops what the buffer holds. The slack lets the server change its own
-        // latency by a few tens of milliseconds without a live event coming too late.
-        return {4800, 0.100, 0.030};
+        // Periods of 200 ms, a device buffer of three: the chain wakes up 5 times a second instead of
+        // 200 (at 100 ms periods the chain cost a Translate > Text at 50 wpm about 0.12 % of a core more).
+        // Pieces are rendered ahead, so this costs them no delay, and a piece ended early closes its
+        // stream, which drops what the buffer holds. The slack lets the server change its own latency by
+        // a few tens of milliseconds without a live event coming too late.
+        return {9600, 0.200, 0.030};
     }
     return {120, 0.010, 0.003};
 }
