@@ -1,6 +1,5 @@
 #include "documents/CopyDocument.h"
 
-#include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
 #include "documents/TextFile.h"
 #include "documents/TextPrinting.h"
@@ -63,12 +62,8 @@ void CopyDocument::Print1Click(const std::vector<std::string>& lines, const plat
     const std::optional<int> copies = m_printer.RunPrintDialog();
     if (!copies)
         return;
-    std::vector<std::string> printed;
-    printed.reserve(lines.size());
-    for (const std::string& line : lines)
-        printed.push_back(codepage::Utf8ToCp1252(line));
     // What reached the printer stays printed; a failure part way is not worth a message here.
-    static_cast<void>(PrintTextCopies(m_printer, printed, font, std::max(*copies, 1)));
+    static_cast<void>(PrintTextCopies(m_printer, lines, font, std::max(*copies, 1)));
 }
 
 } // namespace documents

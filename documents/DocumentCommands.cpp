@@ -220,7 +220,7 @@ void DocumentCommands::Print1Click()
     if (!copies)
         return;
     const platform::PrintResult printed =
-        PrintTextCopies(m_printer, CodeWindowLines(), m_codeWindow.Font(), std::max(*copies, 1));
+        PrintTextCopies(m_printer, UnicodeCodeWindowLines(), m_codeWindow.Font(), std::max(*copies, 1));
     if (!printed.ok)
         ShowError(printed.error);
 }

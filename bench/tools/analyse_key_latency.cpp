@@ -40,6 +40,10 @@ int main(int argc, char** argv)
         presses.push_back(t);
 
     const std::vector<platform::Mark> marks = platform::FindMarks(samples, 48000.0);
+    if (presses.empty()) {
+        std::printf("analysis failed: no key presses in %s\n", argv[3]);
+        return 1;
+    }
     if (marks.size() != presses.size()) {
         std::printf("analysis failed: %zu key presses but %zu tones\n", presses.size(), marks.size());
         return 1;

@@ -29,7 +29,7 @@ public:
 
     /// Starts a job on the chosen printer, drawing in font.
     [[nodiscard]] virtual PrintResult BeginDocument(const FontDescription& font) = 0;
-    /// Prints text (code page 1252) as the next line.
+    /// Prints text (UTF-8: every character the window holds) as the next line.
     [[nodiscard]] virtual PrintResult PrintLine(const std::string& text) = 0;
     /// Continues on a new page.
     [[nodiscard]] virtual PrintResult NewPage() = 0;

@@ -86,7 +86,7 @@ PrintResult QtPrinter::PrintLine(const std::string& text)
             return result;
     }
     if (!text.empty())
-        m_painter.drawText(QPointF(0.0, m_y + m_ascent), FromCp1252(text));
+        m_painter.drawText(QPointF(0.0, m_y + m_ascent), QString::fromUtf8(text));
     m_y += m_lineSpacing;
     return {};
 }

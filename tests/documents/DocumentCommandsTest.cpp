@@ -601,13 +601,14 @@ TEST_F(DocumentCommandsTest, RestoringALongTextWarnsOnce)
 
 TEST_F(DocumentCommandsTest, PrintsEveryCopyOnItsOwnPage)
 {
-    code.lines = {"CQ CQ", "DE VNTL"};
+    // The window's own characters are printed, those beyond code page 1252 (the omega) too.
+    code.lines = {"CQ CQ", "DE VNTL \xCE\xA9"};
     code.font = {"Courier", 12.0, false, false};
     printer.Copies = 3;
     commands.Print1Click();
-    EXPECT_EQ(printer.Steps(),
-              (Lines{"begin Courier 12", "line CQ CQ", "line DE VNTL", "page", "line ", "line CQ CQ",
-                     "line DE VNTL", "page", "line ", "line CQ CQ", "line DE VNTL", "end"}));
+    EXPECT_EQ(printer.Steps(), (Lines{"begin Courier 12", "line CQ CQ", "line DE VNTL \xCE\xA9", "page",
+                                      "line ", "line CQ CQ", "line DE VNTL \xCE\xA9", "page", "line ",
+                                      "line CQ CQ", "line DE VNTL \xCE\xA9", "end"}));
     EXPECT_TRUE(boxes.Shown().empty());
 
     printer.Copies.reset(); // dialog cancelled

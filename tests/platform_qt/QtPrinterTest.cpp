@@ -68,8 +68,8 @@ protected:
 
 TEST_F(QtPrinterTest, ThreeCopiesEachOnItsOwnPageAfterAnEmptyLine)
 {
-    const PrintResult result =
-        documents::PrintTextCopies(printer, {"CQ CQ DE VNTL", "caf\xE9 \x80 5"}, font, 3);
+    const PrintResult result = documents::PrintTextCopies(
+        printer, {"CQ CQ DE VNTL", "caf\xC3\xA9 \xE2\x82\xAC 5 \xCE\xA9"}, font, 3);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(PageCount(Pdf()), 3);
     if (!HavePdfToText())
@@ -77,7 +77,8 @@ TEST_F(QtPrinterTest, ThreeCopiesEachOnItsOwnPageAfterAnEmptyLine)
 
     const QString text = QString::fromStdString(Output("pdftotext '" + Pdf().toStdString() + "' -"));
     EXPECT_EQ(text.count(QStringLiteral("CQ CQ DE VNTL")), 3) << text.toStdString();
-    EXPECT_EQ(text.count(QString::fromUtf8("caf\u00e9 \u20ac 5")), 3) << text.toStdString();
+    // Characters beyond code page 1252 (the omega) are printed too.
+    EXPECT_EQ(text.count(QString::fromUtf8("caf\u00e9 \u20ac 5 \u03a9")), 3) << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3);
 
     // Later copies begin one line lower: the empty line after the new page.
