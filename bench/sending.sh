@@ -8,9 +8,9 @@
 # the middle of a text (Pause to silence, Start to sound, nothing skipped), the longest block of the
 # window's thread (also with the sound server stopped mid-text, kill -STOP: the program must go on, say
 # once that sound stopped, and sound again at the next text), the CPU use while idle and while
-# Translate > Keyboard waits, the time from a key
-# press to its tone's onset, from the moment a delayed sound is due to its onset, and from the moment
-# a pressed character panel's sound is due to its onset.
+# Translate > Keyboard waits, the time from a key press to its tone's onset, the marks and spaces of keys
+# typed ahead against their keying, from the moment a delayed sound is due to its onset, and from the
+# moment a pressed character panel's sound is due to its onset.
 #   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
 #                                        KEYS=n the number of typed keys (default 30),
 #                                        PANELS=n the number of panel presses (default 10)
@@ -99,6 +99,17 @@ stop_recording
 echo "typing: $keys keys with Translate > Keyboard, one every 0.6 s"
 "$tools/analyse_key_latency" "$work/keys.raw" "$work/keys.time" "$work/keys.times" | sed 's|^|keyboard |' ||
   status=1
+
+# Keys typed ahead: the first alone, the rest 10 ms apart while it sounds; they must follow each other
+# with the spacing of their keying, to the sample.
+start_recording ahead
+"$tools/send_text" --code 20 --char 20 --type-ahead "PARIS PARIS CQ DE VNTL" --expected "$work/ahead.keying" \
+  >"$work/ahead.txt"
+stop_recording
+echo "typed ahead: \"PARIS PARIS CQ DE VNTL\" typed with Translate > Keyboard while its first key sounds, 20 wpm"
+"$tools/analyse_keying" "$work/ahead.raw" "$work/ahead.keying" |
+  grep -E '^(marks|spaces|mark length|space length)' | sed 's|^|typed ahead |' || status=1
+grep -E '^cpu use:' "$work/ahead.txt" | sed 's|^|typed ahead |'
 
 start_recording delayed
 "$tools/play_pieces" --pieces 10 --ahead 0.2 --due-times "$work/delayed.times" >/dev/null

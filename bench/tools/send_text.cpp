@@ -7,6 +7,7 @@
 //
 //   send_text --code 50 --char 50 --seconds 120 --expected FILE
 //   send_text --keys 30 --key-times FILE
+//   send_text --code 20 --char 20 --type-ahead TEXT --expected FILE
 //   send_text --code 50 --char 50 --seconds 20 --expected FILE --echoes FILE [--pause-at 8]
 //   send_text --idle 30 | --keyboard-wait 30
 //   send_text --stall-server PID
@@ -15,7 +16,9 @@
 // --echoes writes the moment of each echo into the code window, in the model and in the real sending,
 // and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
 // Start 2 s later, notes both, and prints the longest time the window's thread was blocked. --idle and
-// --keyboard-wait print the CPU use while the program waits.
+// --keyboard-wait print the CPU use while the program waits. --type-ahead types the keys of TEXT under
+// Translate > Keyboard, the first alone and the rest 10 ms apart while it sounds (keys typed ahead), and
+// writes the keying that the same keys give on a virtual clock.
 //   send_text --panels 10 --panel-times FILE
 //
 // Prints "sending time", "cpu use" (the process's CPU seconds over the wall seconds of the sending,
@@ -65,6 +68,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,6 +90,7 @@ struct Options
     int stallServer = 0;              ///< instead: stop this sound server mid-text, then let it go on
     int panels = 0;
     std::string panelTimes;
+    std::string typeAhead; ///< instead: these keys typed ahead under Translate > Keyboard
 };
 
 bool Parse(int argc, char** argv, Options& options)
@@ -105,7 +110,8 @@ bool Parse(int argc, char** argv, Options& options)
                               {"--keyboard-wait", &options.keyboardWaitSeconds},
                               {"--stall-server", &options.stallServer},
                               {"--panels", &options.panels},
-                              {"--panel-times", &options.panelTimes}}))
+                              {"--panel-times", &options.panelTimes},
+                              {"--type-ahead", &options.typeAhead}}))
         return false;
     const std::optional<engine::CodeAttributes> attributes = bench::AttributesForSpeeds(codeSpeed, charSpeed);
     if (!attributes)
@@ -115,6 +121,8 @@ bool Parse(int argc, char** argv, Options& options)
         return !options.panelTimes.empty();
     if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0 || options.stallServer > 0)
         return true;
+    if (!options.typeAhead.empty())
+        return !options.expected.empty();
     return options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty();
 }
 
@@ -151,27 +159,64 @@ public:
     std::vector<double> times;
 };
 
+/// Types keys into the code window of a main window under Translate > Keyboard: the first one now, each
+/// of the others 10 ms after the one before, while the first still sounds. Returns when all have sounded.
+void TypeAhead(forms::TMainForm& form, const std::string& keys, platform::EventPump& pump,
+               const platform::Clock& clock)
+{
+    auto press = [&form](char key) {
+        const QString text = QString(QChar::fromLatin1(key));
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(form.Memo1(), &event);
+    };
+    form.MenuItem("Keyboard1")->trigger();
+    const double start = clock.NowSeconds();
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        pump.CallAt(start + 0.010 * static_cast<double>(i), [press, key = keys[i]] { press(key); });
+    press(keys.front());
+}
+
+/// A main window shown on a virtual clock, playing into a recording: where the timing model is worked out.
+struct ModelWindow
+{
+    explicit ModelWindow(const Options& options)
+    {
+        app.codeAttributes = options.attributes;
+        form = std::make_unique<forms::TMainForm>(app);
+        // Shown like the real one: with word wrap on, the lines sent are the lines the window shows.
+        form->show();
+        QApplication::processEvents();
+    }
+    platform::VirtualClock clock;
+    platform::FakeEventPump pump{clock};
+    platform::RecordingToneOutput model;
+    WindowServices window{clock, pump, model};
+    forms::AppContext app{window.services};
+    std::unique_ptr<forms::TMainForm> form;
+};
+
+/// The keying of keys typed ahead (TypeAhead): the timing model's.
+std::vector<platform::KeyingEvent> ModelTypeAhead(const Options& options)
+{
+    ModelWindow model(options);
+    TypeAhead(*model.form, options.typeAhead, model.pump, model.clock);
+    return model.model.Events();
+}
+
 /// Sends text with Translate > Text in a main window on a virtual clock: the timing model's keying.
 std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Options& options, double& seconds,
                                                std::vector<double>* echoes = nullptr)
 {
-    platform::VirtualClock clock;
-    platform::FakeEventPump pump(clock);
-    platform::RecordingToneOutput model;
-    WindowServices window(clock, pump, model);
-    forms::AppContext app(window.services);
-    app.codeAttributes = options.attributes;
-    forms::TMainForm form(app);
-    // Shown like the real one: with word wrap on, the lines sent are the lines the window shows.
-    form.show();
-    QApplication::processEvents();
+    ModelWindow model(options);
+    forms::TMainForm& form = *model.form;
+    const platform::VirtualClock& clock = model.clock;
     form.Memo1()->setPlainText(text);
     EchoLog log(*form.Memo1(), clock);
     form.MenuItem("Text1")->trigger();
     seconds = clock.NowSeconds();
     if (echoes != nullptr)
         *echoes = log.times;
-    return model.Events();
+    return model.model.Events();
 }
 
 /// Practice groups, line by line and in the last line group by group, until sending them takes at least
@@ -415,6 +460,25 @@ int TypeKeys(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     return 0;
 }
 
+/// Types the keys of --type-ahead ahead of their sound, and writes the model's keying for them.
+int TypeKeysAhead(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+                  platform::EventPump& pump, const Options& options)
+{
+    if (!bench::WriteKeying(options.expected, ModelTypeAhead(options))) {
+        std::fprintf(stderr, "could not write %s\n", options.expected.c_str());
+        return 1;
+    }
+    const double cpuBefore = bench::CpuSeconds();
+    const double start = clock.NowSeconds();
+    TypeAhead(form, options.typeAhead, pump, clock);
+    const bool drained = output.Drain(3.0);
+    const double wall = clock.NowSeconds() - start;
+    std::printf("sending time: %.1f s\n", wall);
+    std::printf("cpu use: %.2f %%\n", 100.0 * (bench::CpuSeconds() - cpuBefore) / wall);
+    form.CancelBitBtn()->click();
+    return drained ? 0 : 1;
+}
+
 /// Presses and releases the "E" panel of the Custom Selection dialog once a second and notes when each
 /// press's sound is due.
 int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
@@ -464,8 +528,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s --code WPM --char WPM --seconds S --expected FILE\n"
                      "       %s --keys N --key-times FILE\n"
+                     "       %s --type-ahead TEXT --expected FILE\n"
                      "       %s --panels N --panel-times FILE\n",
-                     argv[0], argv[0], argv[0]);
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -495,6 +560,8 @@ int main(int argc, char** argv)
         status = Wait(form, clock, pump, options);
     else if (options.keys > 0)
         status = TypeKeys(form, *opened.output, clock, pump, options);
+    else if (!options.typeAhead.empty())
+        status = TypeKeysAhead(form, *opened.output, clock, pump, options);
     else
         status = SendText(form, *opened.output, clock, sent, options);
     std::printf("late events: %d\n", opened.output->LateEvents());
