@@ -64,26 +64,25 @@ std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, s
 
 std::optional<std::string> FirstRangeFailure(const CodeAttributes& r)
 {
-    auto outside = [](int value, int low, int high) { return value < low || value > high; };
-    if (outside(r.CodeSpeed, 3, 50))
+    if (!kCodeSpeedRange.Holds(r.CodeSpeed))
         return "The Code Speed must be between 3 and 50.";
-    if (outside(r.CharSpeed, 10, 50))
+    if (!kCharSpeedRange.Holds(r.CharSpeed))
         return "The Character Speed must be between 10 and 50.";
     if (r.CharSpeed < r.CodeSpeed)
         return "The Character Speed must be greater than or equal to the Code Speed.";
-    if (!(r.DelayForFastCPU >= 1.0 && r.DelayForFastCPU <= 10.0))
+    if (!kDelayForFastCpuRange.Holds(r.DelayForFastCPU))
         return "The Delay for Fast CPU must be between 1.0 and 10.0.";
-    if (outside(r.FreqOfTone, 100, 1000))
+    if (!kFreqOfToneRange.Holds(r.FreqOfTone))
         return "The Frequency of Tone must be between 100 and 1000.";
-    if (outside(r.DurationOfDots, 10, 500))
+    if (!kDurationOfDotsRange.Holds(r.DurationOfDots))
         return "The Duration of Dots must be between 10 and 500.";
-    if (outside(r.DurationOfDashes, 30, 1500))
+    if (!kDurationOfDashesRange.Holds(r.DurationOfDashes))
         return "The Duration of Dashes must be between 30 and 1500.";
-    if (outside(r.PauseAfterDotsDashes, 10, 500))
+    if (!kPauseAfterDotsDashesRange.Holds(r.PauseAfterDotsDashes))
         return "The Pause after Dots/Dashes must be between 10 and 500.";
-    if (outside(r.PauseBetweenCharacters, 20, 4000))
+    if (!kPauseBetweenCharactersRange.Holds(r.PauseBetweenCharacters))
         return "The Pause between Characters must be between 20 and 4000.";
-    if (outside(r.PauseBetweenWords, 60, 6000))
+    if (!kPauseBetweenWordsRange.Holds(r.PauseBetweenWords))
         return "The Pause between Words must be between 60 and 6000.";
     return std::nullopt;
 }

@@ -25,6 +25,23 @@ void Update_Code_Attributes(CodeAttributes& record, std::int16_t codeSpeed, std:
 std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, std::int16_t dashes,
                                     std::int16_t pauseAfter, std::int16_t charPause, std::int16_t wordPause);
 
+/// The range, ends included, that a value of the code attributes must lie in.
+struct AttributeRange
+{
+    double low;
+    double high;
+    [[nodiscard]] constexpr bool Holds(double value) const { return value >= low && value <= high; }
+};
+inline constexpr AttributeRange kCodeSpeedRange{3, 50};
+inline constexpr AttributeRange kCharSpeedRange{10, 50};
+inline constexpr AttributeRange kDelayForFastCpuRange{1.0, 10.0};
+inline constexpr AttributeRange kFreqOfToneRange{100, 1000};
+inline constexpr AttributeRange kDurationOfDotsRange{10, 500};
+inline constexpr AttributeRange kDurationOfDashesRange{30, 1500};
+inline constexpr AttributeRange kPauseAfterDotsDashesRange{10, 500};
+inline constexpr AttributeRange kPauseBetweenCharactersRange{20, 4000};
+inline constexpr AttributeRange kPauseBetweenWordsRange{60, 6000};
+
 /// The message of the first range check that the record fails, in the fixed order; none when valid.
 [[nodiscard]] std::optional<std::string> FirstRangeFailure(const CodeAttributes& record);
 

@@ -149,25 +149,27 @@ std::string FormatFactor(double factor)
 
 CodeAttrModel::Range CodeAttrModel::RangeOf(AttrField field)
 {
+    // The ranges that applying checks (engine::FirstRangeFailure): the spin buttons wrap at their ends.
+    auto range = [](const engine::AttributeRange& r) { return Range{r.low, r.high}; };
     switch (field) {
     case AttrField::CodeSpeed:
-        return {3, 50};
+        return range(engine::kCodeSpeedRange);
     case AttrField::CharSpeed:
-        return {10, 50};
+        return range(engine::kCharSpeedRange);
     case AttrField::DelayForFastCPU:
-        return {1, 10};
+        return range(engine::kDelayForFastCpuRange);
     case AttrField::FreqOfTone:
-        return {100, 1000};
+        return range(engine::kFreqOfToneRange);
     case AttrField::DurationOfDots:
-        return {10, 500};
+        return range(engine::kDurationOfDotsRange);
     case AttrField::DurationOfDashes:
-        return {30, 1500};
+        return range(engine::kDurationOfDashesRange);
     case AttrField::PauseAfterDotsDashes:
-        return {10, 500};
+        return range(engine::kPauseAfterDotsDashesRange);
     case AttrField::PauseBetweenCharacters:
-        return {20, 4000};
+        return range(engine::kPauseBetweenCharactersRange);
     case AttrField::PauseBetweenWords:
-        return {60, 6000};
+        return range(engine::kPauseBetweenWordsRange);
     }
     return {0, 0};
 }
