@@ -86,32 +86,36 @@ void CodeEngine::SoundPiece(const Piece& piece, double atSeconds)
     m_piecePlaying = false;
 }
 
+Piece CodeEngine::Plan(const std::function<void(CodeEngine&)>& send)
+{
+    Piece piece = PlanPiece(m_applied, send, WordGapDue);
+    WordGapDue = piece.wordGapDue;
+    return piece;
+}
+
 void CodeEngine::SoundAt(double atSeconds, const std::function<void(CodeEngine&)>& send)
 {
-    const Piece piece = PlanPiece(m_applied, send, WordGapDue);
-    WordGapDue = piece.wordGapDue;
-    SoundPiece(piece, atSeconds);
+    SoundPiece(Plan(send), atSeconds);
 }
 
 void CodeEngine::SoundInTurn(const NextSound& next, const std::function<void()>& ended,
                              const std::function<bool()>& stop)
 {
-    std::function<void(CodeEngine&)> send = next();
-    if (!send || m_waiter.Abandoned())
-        return;
-    auto plan = [this](const std::function<void(CodeEngine&)>& sender) {
-        Piece piece = PlanPiece(m_applied, sender, WordGapDue);
-        WordGapDue = piece.wordGapDue;
-        return piece;
-    };
-    Piece piece = plan(send);
-    m_piecePlaying = true;
-    m_output.Play(piece.keying, 0.0, m_waiter.KeyingInstant());
     // The ends of the pieces handed over and not yet heard, as moments of the last one.
-    std::deque<double> ends{piece.lengthSeconds};
-    double last = piece.lengthSeconds;
+    std::deque<double> ends;
+    double last = 0.0;
     bool stopping = false;
-    while (!ends.empty()) {
+    for (;;) {
+        if (ends.empty()) {
+            // Nothing plays (nothing was handed over in time): what comes now begins at once.
+            const std::function<void(CodeEngine&)> send = stopping ? nullptr : next();
+            if (!send || m_waiter.Abandoned())
+                break;
+            const Piece piece = Plan(send);
+            m_piecePlaying = true;
+            m_output.Play(piece.keying, 0.0, m_waiter.KeyingInstant());
+            ends.push_back(last = piece.lengthSeconds);
+        }
         std::function<void(CodeEngine&)> following;
         const bool heard = m_waiter.WaitUntilHeard(m_output, ends.front(), [&] {
             if (!stopping && stop())
@@ -130,13 +134,12 @@ void CodeEngine::SoundInTurn(const NextSound& next, const std::function<void()>&
             continue;
         }
         if (following) {
-            const Piece more = plan(following);
+            const Piece more = Plan(following);
             const double now = m_waiter.Clock().NowSeconds();
             m_output.PlayAfter(more.keying, last, now + (last - m_output.HeardPieceSeconds(now)));
             for (double& end : ends)
                 end -= last;
-            ends.push_back(more.lengthSeconds);
-            last = more.lengthSeconds;
+            ends.push_back(last = more.lengthSeconds);
             continue;
         }
         if (!heard)
@@ -144,16 +147,6 @@ void CodeEngine::SoundInTurn(const NextSound& next, const std::function<void()>&
         ends.pop_front();
         if (!stopping)
             ended();
-        if (ends.empty() && !stopping) {
-            // Nothing was handed over in time: what comes now begins at once.
-            following = next();
-            if (!following)
-                break;
-            piece = plan(following);
-            m_output.Play(piece.keying, 0.0, m_waiter.KeyingInstant());
-            ends.push_back(piece.lengthSeconds);
-            last = piece.lengthSeconds;
-        }
     }
     m_piecePlaying = false;
 }

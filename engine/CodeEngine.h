@@ -106,6 +106,8 @@ public:
 
 private:
     void Element(std::int16_t toneMs);
+    /// Plans what send keys as a piece, carrying WordGapDue on.
+    Piece Plan(const std::function<void(CodeEngine&)>& send);
 
     TimedWaiter m_waiter;
     platform::ToneOutput& m_output;

@@ -137,15 +137,13 @@ double DeferredToneOutput::HeldHeard(double nowSeconds) const
 {
     if (!m_piece.Piece())
         return -kNever;
-    if (!std::isfinite(m_lateOrigin)) {
-        // Not begun: the moment from waits for the sound, unless it does not come in time.
-        const double due = std::max(m_piece.At(), m_askedAt);
-        if (nowSeconds < due + kStartGraceSeconds)
-            return m_piece.From() + std::min(0.0, nowSeconds - m_piece.At()) - 1e-6;
-        m_lateOrigin = due + kStartGraceSeconds;
+    if (std::isfinite(m_lateOrigin))
+        return m_piece.From() + (nowSeconds - m_lateOrigin);
+    const double heard =
+        platform::HeardBeforeSound(m_piece.From(), m_piece.At(), m_askedAt, false, nowSeconds, m_lateOrigin);
+    if (std::isfinite(m_lateOrigin))
         m_lateToSay = !m_lateSaid;
-    }
-    return m_piece.From() + (nowSeconds - m_lateOrigin);
+    return heard;
 }
 
 std::string DeferredToneOutput::TakeSoundMessage()

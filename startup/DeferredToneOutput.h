@@ -26,9 +26,6 @@ class DeferredToneOutput final : public platform::ToneOutput
 {
 public:
     using Opener = std::function<platform::ToneOutputChoice()>;
-    /// As long as a device may take to start: a piece asked for before the output is there waits this
-    /// long for it before it goes on without sound.
-    static constexpr double kStartGraceSeconds = 1.0;
     /// How long closing waits for an opening still under way; a worker stuck in a sound server that does
     /// not answer is then left to the end of the process.
     static constexpr double kCloseWaitSeconds = 2.0;

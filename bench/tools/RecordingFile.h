@@ -4,6 +4,7 @@
 // its time base (the sender's clock at the first sample, one number in a text file).
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -33,6 +34,26 @@ inline std::optional<double> ReadTimeBase(const std::string& path)
     if (!(std::ifstream(path) >> origin))
         return std::nullopt;
     return origin;
+}
+
+/// A recording with its time base, as the analysers of timing against the sender's clock take them.
+struct TimedRecording
+{
+    std::vector<std::int16_t> samples;
+    double origin = 0.0; ///< the sender's clock at the first sample
+};
+
+/// Reads both files. An unreadable recording counts as an empty one, as it always has: the analysis then
+/// reports no tone. Nothing (and a message on standard error) without a time base.
+inline std::optional<TimedRecording> ReadTimedRecording(const std::string& recording,
+                                                        const std::string& timeBase)
+{
+    const std::optional<double> origin = ReadTimeBase(timeBase);
+    if (!origin) {
+        std::fprintf(stderr, "no time base in %s\n", timeBase.c_str());
+        return std::nullopt;
+    }
+    return TimedRecording{ReadRawSamples(recording).value_or(std::vector<std::int16_t>{}), *origin};
 }
 
 } // namespace bench

@@ -42,15 +42,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s RECORDING TIMEBASE KEYING ECHOES\n", argv[0]);
         return 2;
     }
-    // An unreadable recording counts as an empty one, as it always has: the analysis then reports no tone.
-    const std::vector<std::int16_t> samples =
-        bench::ReadRawSamples(argv[1]).value_or(std::vector<std::int16_t>{});
-    const std::optional<double> timeBase = bench::ReadTimeBase(argv[2]);
-    if (!timeBase) {
-        std::fprintf(stderr, "no time base in %s\n", argv[2]);
+    const std::optional<bench::TimedRecording> recording = bench::ReadTimedRecording(argv[1], argv[2]);
+    if (!recording)
         return 1;
-    }
-    const double origin = *timeBase;
+    const std::vector<std::int16_t>& samples = recording->samples;
+    const double origin = recording->origin;
     const auto keying = bench::ReadKeying(argv[3]);
     if (!keying) {
         std::fprintf(stderr, "cannot read %s\n", argv[3]);

@@ -25,10 +25,6 @@ namespace {
 constexpr std::uint32_t kOverflowSet = 1u << 31;
 constexpr std::uint32_t kOverflowOn = 1u << 16;
 
-/// A piece that has not begun to sound this long after it was asked for will not: the output goes on
-/// without it, on the clock (a stream that starts later joins it in step). A stream normally starts
-/// within some tens of milliseconds; a loaded machine or a busy server may take a good part of a second.
-constexpr double kStartGraceSeconds = 1.0;
 /// A stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
 constexpr double kStallSeconds = 0.8;
 /// The live stream in the interactive shape closes when no key has sounded for this long.
@@ -140,6 +136,7 @@ struct PortAudioToneOutput::PieceStream
     /// from counts as heard from then on. A stream that starts later still joins in step with it.
     std::atomic<double> lateOrigin{ToneOutput::kNever};
     std::atomic<int>* underruns = nullptr;
+    LatencyMode shape = LatencyMode::Relaxed; ///< of its stream (the mode when it was asked for)
 
     // Joining (PlayAfter). On a piece that follows another: the stream piece that may render it, its
     // moment 0 as a moment of that one, the longer keying offered to it, and the answer.
@@ -418,40 +415,40 @@ struct PortAudioToneOutput::Core
         joining.clear();
     }
 
-    /// Opens next's own stream in the shape of mode; false when it could not be opened.
-    bool Open(PieceStream& next, LatencyMode mode)
+    /// Opens next's own stream; false when it could not be opened.
+    bool Open(PieceStream& next)
     {
         std::string detail;
-        next.stream = OpenStream(mode, &PieceCallback, &next, detail);
+        next.stream = OpenStream(next.shape, &PieceCallback, &next, detail);
         if (next.stream == nullptr)
             next.failed.store(true, std::memory_order_release);
         return next.stream != nullptr;
     }
 
-    void StartPiece(std::shared_ptr<PieceStream> next, LatencyMode mode)
+    void StartPiece(std::shared_ptr<PieceStream> next)
     {
         ClosePiece();
         if (next->superseded.load() || next->failed.load())
             return;
-        if (Open(*next, mode))
+        if (Open(*next))
             piece = std::move(next);
     }
 
     /// A follower that its host refused (or could not answer) plays from a stream of its own, while the
     /// piece before it plays on to its end.
-    void StartFollower(std::shared_ptr<PieceStream> next, LatencyMode mode)
+    void StartFollower(std::shared_ptr<PieceStream> next)
     {
         if (next->superseded.load() || next->failed.load())
             return;
         if (piece)
             finishing.push_back(std::move(piece));
         piece.reset();
-        if (Open(*next, mode))
+        if (Open(*next))
             piece = std::move(next);
     }
 
     /// Followers whose host has answered: joined ones need nothing more, refused ones get their stream.
-    void Answers(LatencyMode mode)
+    void Answers()
     {
         for (auto it = joining.begin(); it != joining.end();) {
             PieceStream& follower = **it;
@@ -463,7 +460,7 @@ struct PortAudioToneOutput::Core
             } else if (answer == kRefused || hostGone) {
                 std::shared_ptr<PieceStream> own = std::move(*it);
                 it = joining.erase(it);
-                StartFollower(std::move(own), mode);
+                StartFollower(std::move(own));
             } else {
                 ++it;
             }
@@ -572,7 +569,7 @@ struct PortAudioToneOutput::Core
         // second, which costs next to nothing; a follower waiting for its answer, every millisecond or two.
         double sleep = 0.25;
         const double now = Now();
-        Answers(liveMode);
+        Answers();
         if (!joining.empty())
             sleep = 0.002;
         if (piece && Finished(*piece, now, kJoinLingerSeconds, sleep)) {
@@ -611,13 +608,13 @@ struct PortAudioToneOutput::Core
             for (Command& command : taken) {
                 switch (command.kind) {
                 case Kind::Play:
-                    StartPiece(std::move(command.piece), command.mode);
+                    StartPiece(std::move(command.piece));
                     break;
                 case Kind::Follow:
                     if (command.piece->host)
                         joining.push_back(std::move(command.piece));
                     else
-                        StartFollower(std::move(command.piece), command.mode);
+                        StartFollower(std::move(command.piece));
                     break;
                 case Kind::Silence:
                     ClosePiece();
@@ -772,6 +769,7 @@ void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, double from
     Supersede();
     m_piece = std::make_shared<PieceStream>(std::move(keying), fromSeconds, atSeconds, m_core->rate);
     m_piece->underruns = &m_core->underruns;
+    m_piece->shape = m_mode;
     m_core->Post({Core::Kind::Play, m_piece, m_mode});
 }
 
@@ -780,6 +778,7 @@ void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double
 {
     auto next = std::make_shared<PieceStream>(keying, 0.0, atSeconds, m_core->rate);
     next->underruns = &m_core->underruns;
+    next->shape = m_mode;
     // The stream piece that renders the piece playing now, that piece's moment 0 on it, and the keying
     // that it renders (or will, once it takes what was offered).
     std::shared_ptr<PieceStream> root;
@@ -887,15 +886,14 @@ double PortAudioToneOutput::HeardOf(PieceStream& piece, double nowSeconds) const
         }
         return piece.from + (nowSeconds - origin);
     }
-    // Not begun: the moment from waits for the sound, unless it does not come in time; then the piece
-    // goes on on the clock, and a stream that starts later joins it in step.
-    const double due = std::max(piece.at, piece.asked);
-    if (!failed && nowSeconds < due + kStartGraceSeconds)
-        return piece.from + std::min(0.0, nowSeconds - piece.at) - 1e-6;
-    m_soundStopped = true;
-    const double from = failed ? std::min(nowSeconds, due + kStartGraceSeconds) : due + kStartGraceSeconds;
-    piece.lateOrigin.store(from, std::memory_order_release);
-    return piece.from + (nowSeconds - from);
+    // Not begun: a stream that starts after the piece went on without it joins it in step (Render).
+    double lateOrigin = kNever;
+    const double heard = HeardBeforeSound(piece.from, piece.at, piece.asked, failed, nowSeconds, lateOrigin);
+    if (std::isfinite(lateOrigin)) {
+        m_soundStopped = true;
+        piece.lateOrigin.store(lateOrigin, std::memory_order_release);
+    }
+    return heard;
 }
 
 bool PortAudioToneOutput::PieceSounds() const

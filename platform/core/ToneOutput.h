@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -88,6 +89,27 @@ public:
     /// piece.
     [[nodiscard]] virtual std::string TakeSoundMessage() { return {}; }
 };
+
+/// As long as a device may take to start: a piece that has not begun to sound this long after it was due
+/// will not, and goes on without sound. A stream normally starts within some tens of milliseconds; a
+/// loaded machine or a busy server may take a good part of a second.
+inline constexpr double kPieceStartGraceSeconds = 1.0;
+
+/// HeardPieceSeconds of a piece (moment fromSeconds due at the instant atSeconds, asked for at askedSeconds)
+/// that has not begun to sound: the moment from waits, just below it, for the sound, until the grace after
+/// it was due (or at once when it is known not to come: failed); from then on it goes on on the clock. Sets
+/// lateOrigin, the instant at which from counts as heard, once it goes on; a sound that comes later joins
+/// the piece in step with it.
+[[nodiscard]] inline double HeardBeforeSound(double fromSeconds, double atSeconds, double askedSeconds,
+                                             bool failed, double nowSeconds, double& lateOrigin)
+{
+    const double due = std::max(atSeconds, askedSeconds);
+    const double graceEnd = due + kPieceStartGraceSeconds;
+    if (!failed && nowSeconds < graceEnd)
+        return fromSeconds + std::min(0.0, nowSeconds - atSeconds) - 1e-6;
+    lateOrigin = failed ? std::min(nowSeconds, graceEnd) : graceEnd;
+    return fromSeconds + (nowSeconds - lateOrigin);
+}
 
 /// The piece bookkeeping of an output that sounds every moment exactly when it is asked for (the silent
 /// output, the offline renderer and the recorders): a piece's moment m is heard at at + (m - from).

@@ -53,17 +53,7 @@ struct ScriptedServices
 
     [[nodiscard]] forms::Services Services()
     {
-        return {clock,
-                eventPump,
-                fakes.toneOutput,
-                messageBoxes,
-                fakes.help,
-                fakes.shell,
-                fakes.beeper,
-                fakes.appearanceDialogs,
-                fakes.fileDialogs,
-                fakes.printer,
-                fakes.progressDialogs};
+        return fakes.ServicesWith(clock, eventPump, fakes.toneOutput, messageBoxes);
     }
 };
 

@@ -137,17 +137,7 @@ TEST(SendTextSound, TranslateTextAt20WpmSoundsTheTextWithTheModelsLengths)
     testing_support::FakeServices fakes;
     platform::SteadyClock clock;
     platform::QtEventPump pump(clock);
-    const forms::Services services{clock,
-                                   pump,
-                                   *opened.output,
-                                   fakes.messageBoxes,
-                                   fakes.help,
-                                   fakes.shell,
-                                   fakes.beeper,
-                                   fakes.appearanceDialogs,
-                                   fakes.fileDialogs,
-                                   fakes.printer,
-                                   fakes.progressDialogs};
+    const forms::Services services = fakes.ServicesWith(clock, pump, *opened.output, fakes.messageBoxes);
     forms::AppContext app(services);
     engine::Update_Code_Attributes(app.codeAttributes, 20, 20);
     app.codeAttributes.CodeSpeed = 20;

@@ -26,7 +26,8 @@ protected:
                   release.get_future().wait();
                   auto made = std::make_unique<platform::RecordingToneOutput>();
                   recording = made.get();
-                  return platform::ToneOutputChoice{std::move(made), "Sound is off: no sound output was found."};
+                  return platform::ToneOutputChoice{std::move(made),
+                                                    "Sound is off: no sound output was found."};
               },
               clock)
     {}
@@ -87,7 +88,7 @@ TEST_F(DeferredOpening, NothingWaitsForTheOpeningAndWhatWasAskedMeanwhileIsHande
 TEST_F(DeferredOpening, APieceThatWaitedLongerThanTheGraceGoesOnAndIsTakenUpInStep)
 {
     output.Play(Dash(), 0.0, 0.0);
-    const double grace = startup::DeferredToneOutput::kStartGraceSeconds;
+    const double grace = platform::kPieceStartGraceSeconds;
     EXPECT_LT(output.HeardPieceSeconds(grace - 0.01), 0.0);
     EXPECT_EQ(output.TakeSoundMessage(), "");
     EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(grace + 0.5), 0.5) << "on the clock after the grace";

@@ -32,8 +32,14 @@ struct FakeServices
 
     [[nodiscard]] forms::Services Services()
     {
-        return {clock,  eventPump,         toneOutput,  messageBoxes, help,           shell,
-                beeper, appearanceDialogs, fileDialogs, printer,      progressDialogs};
+        return ServicesWith(clock, eventPump, toneOutput, messageBoxes);
+    }
+    /// The fakes but for these: a real clock, event loop or sound, or boxes of a test's own.
+    [[nodiscard]] forms::Services ServicesWith(const platform::Clock& realClock, platform::EventPump& pump,
+                                               platform::ToneOutput& sound, platform::MessageBoxes& boxes)
+    {
+        return {realClock,         pump,        sound,   boxes,          help, shell, beeper,
+                appearanceDialogs, fileDialogs, printer, progressDialogs};
     }
 };
 
