@@ -37,6 +37,8 @@ public:
     virtual void Clear() = 0;
 
     virtual void Undo() = 0;
+    /// Forgets every edit Undo could undo, once the program has filled the window.
+    virtual void ClearUndoHistory() = 0;
     virtual void CutSelection() = 0;
     virtual void CopySelection() = 0;
     virtual void Paste() = 0;

@@ -23,6 +23,67 @@ constexpr int kGroupSelectionHelp = 9;
 constexpr int kDocumentFilterIndex = 1;
 constexpr int kOptionsFilterIndex = 2;
 
+// "3", "3 and 7", "3, 7 and 9".
+std::string NumberList(const std::vector<std::size_t>& numbers)
+{
+    std::string list;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == numbers.size() ? " and " : ", ";
+        list += std::to_string(numbers[i]);
+    }
+    return list;
+}
+
+// What Open tells about a file the window cannot show whole.
+std::string OpenNotice(const ReadResult& file)
+{
+    std::string notice = TooLargeMessage(file);
+    if (file.moreInFile && file.bytes.whole)
+        notice += "\r\nSave keeps the lines after them in the file.";
+    if (!file.bytes.whole && !file.cut)
+        notice += std::string(notice.empty() ? "" : "\r\n") + "The file is larger than " +
+                  std::to_string(kMaxKeptBytes / (1024 * 1024)) +
+                  " MB: Save will ask before it writes over it with what was loaded.";
+    std::vector<std::size_t> numbers;
+    for (const std::size_t i : file.cutLines)
+        if (!file.cut || i + 1 < file.lines.size()) // the line reading stopped in has its own sentence
+            numbers.push_back(i + 1);
+    if (!numbers.empty()) {
+        const bool one = numbers.size() == 1;
+        notice += std::string(notice.empty() ? "" : "\r\n") + (one ? "Line " : "Lines ") +
+                  NumberList(numbers) + (one ? " is" : " are") + " longer than " +
+                  std::to_string(kOpenLineLength) + " characters and shown cut there." +
+                  (file.bytes.whole ? std::string(" Save keeps the whole of ") + (one ? "it" : "each") +
+                                          " while you leave it unchanged."
+                                    : "");
+    }
+    return notice;
+}
+
+// Whether two paths name one file (a link to it included); a file that is not there is its path.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(a, b, error);
+    return error ? a == b : same;
+}
+
+std::string ShorteningQuestion(const std::string& path, const SavePlan& plan)
+{
+    std::string text = "Saving will shorten the file \"" + codepage::PathForMessage(path) + "\":";
+    if (plan.partOfFileLost)
+        text += "\r\nonly the start of it was loaded, and the rest would be lost.";
+    if (!plan.shortenedLines.empty()) {
+        const bool one = plan.shortenedLines.size() == 1;
+        text += std::string("\r\n") + (one ? "line " : "lines ") + NumberList(plan.shortenedLines) +
+                " of the file, longer than " + std::to_string(kOpenLineLength) + " characters, " +
+                (one ? "was" : "were") + " edited, and only what the window shows of " +
+                (one ? "it" : "them") + " would be kept.";
+    }
+    return text + "\r\nSave anyway?";
+}
+
 } // namespace
 
 std::string TooLargeMessage(const ReadResult& file)
@@ -76,7 +137,8 @@ void DocumentCommands::New1Click()
         return;
 
     m_documentFileName = DirectoryPart(m_documentFileName) + std::string(kUntitled);
-    m_documentEncoding = TextEncoding::Cp1252;
+    m_documentBytes = {};
+    m_documentBytesPath.clear();
     if (random) {
         m_mainWindow.ShowBlankPanel(true);
         m_mainWindow.SetBlankPanelHourglass(true);
@@ -94,6 +156,7 @@ void DocumentCommands::New1Click()
         m_codeWindow.SetVisible(true);
         m_codeWindow.SetFocus();
     }
+    m_codeWindow.ClearUndoHistory();
     m_mainWindow.SetCaptionToPath(m_documentFileName);
     m_codeWindow.SetVisible(true);
     m_codeWindow.CaretToStart();
@@ -120,20 +183,22 @@ bool DocumentCommands::Open1Click(FileTarget target)
 
     // The whole file is read before the code window is touched: a file that fails to open or to read
     // leaves the window, and the name that Save would write to, as they were.
-    ReadResult file = ReadTextFile(*chosen, kMaxCodeWindowLines, kOpenLineLength);
+    ReadResult file =
+        ReadTextFile(*chosen, kMaxCodeWindowLines, kOpenLineLength, ReadEncoding::Detect, KeepBytes::Yes);
     if (!file.error.empty()) {
         ShowError(file.opened ? file.error + "\r\nNothing was loaded." : file.error);
         return false;
     }
     m_documentFileName = *chosen;
-    m_documentEncoding = file.encoding;
 
     m_mainWindow.ShowBlankPanel(true);
     // The window shows the file's own characters; the text store gets them in code page 1252.
-    ReplaceCodeWindowText(file.unicodeLines);
+    std::vector<FileLine> lines = FillFromFile(file);
+    m_documentBytes = DocumentBytes(file.bytes, std::move(lines), file.encoding);
+    m_documentBytesPath = m_documentFileName;
     m_mainWindow.SetCaptionToPath(m_documentFileName);
-    if (const std::string tooLarge = TooLargeMessage(file); !tooLarge.empty())
-        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0, tooLarge);
+    if (const std::string notice = OpenNotice(file); !notice.empty())
+        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0, notice);
     StoreCodeWindowText(std::min(m_codeWindow.LineCount(), kMaxCodeWindowLines));
     // What was loaded is the file as it is: only the user's own edits make it worth asking about.
     m_codeWindow.SetCodeWindowModified(false);
@@ -177,7 +242,7 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocument()
 {
     if (!m_documentFileName.empty() && NamePart(m_documentFileName) != kUntitled) {
         m_saveCancelled = false;
-        return WriteDocument();
+        return WriteDocument(m_documentFileName);
     }
     return SaveDocumentAs();
 }
@@ -195,21 +260,36 @@ DocumentCommands::SaveOutcome DocumentCommands::SaveDocumentAs()
         m_saveCancelled = true;
         return SaveOutcome::Cancelled;
     }
-    m_documentFileName = *chosen;
-    m_mainWindow.SetCaptionToPath(m_documentFileName);
-    return WriteDocument();
+    // The document takes the new name only once it is written there: a failed Save As leaves the name,
+    // and the caption that shows it, as they were.
+    const SaveOutcome outcome = WriteDocument(*chosen);
+    if (outcome == SaveOutcome::Saved) {
+        m_documentFileName = *chosen;
+        m_mainWindow.SetCaptionToPath(m_documentFileName);
+    }
+    return outcome;
 }
 
-DocumentCommands::SaveOutcome DocumentCommands::WriteDocument()
+DocumentCommands::SaveOutcome DocumentCommands::WriteDocument(const std::string& path)
 {
-    // The window's own text, so that no character is lost: code page 1252 when it fits (and the file was
-    // not UTF-8 before), else UTF-8.
-    const WriteResult written =
-        WriteUnicodeTextFile(m_documentFileName, UnicodeCodeWindowLines(), m_documentEncoding);
+    // The window's own text, so that no character is lost (code page 1252 when it fits and the file was
+    // not UTF-8 before, else UTF-8), with every byte of the file that the user did not change.
+    SavePlan plan = m_documentBytes.PlanSave(UnicodeCodeWindowLines());
+    if ((plan.partOfFileLost || !plan.shortenedLines.empty()) && SameFile(path, m_documentBytesPath)) {
+        const MessageResult answer = m_boxes.Show(MessageKind::Warning, MessageButtons::YesNoCancel, 0,
+                                                  ShorteningQuestion(path, plan));
+        if (answer != MessageResult::Yes) {
+            m_saveCancelled = true;
+            return SaveOutcome::Cancelled;
+        }
+    }
+    const WriteResult written = WriteFileBytes(path, plan.data);
     if (!written.ok) {
         ShowError(written.error);
         return SaveOutcome::Failed;
     }
+    m_documentBytes = std::move(plan.written);
+    m_documentBytesPath = path;
     m_codeWindow.SetCodeWindowModified(false);
     return SaveOutcome::Saved;
 }
@@ -267,9 +347,9 @@ bool DocumentCommands::ResolveUnsavedText()
     case MessageResult::Cancel:
         return false;
     case MessageResult::Yes:
-        // A cancelled Save As still lets the command go on, as the user chose; a save that failed stops
-        // it, since going on would throw away the text the user wanted kept.
-        return SaveDocument() != SaveOutcome::Failed;
+        // Only a text that was saved may be thrown away: a save cancelled in its dialog, or one that
+        // failed, leaves the command undone.
+        return SaveDocument() == SaveOutcome::Saved;
     case MessageResult::No:
     case MessageResult::Ok:
         return true;
@@ -350,6 +430,7 @@ void DocumentCommands::PutBackSentText()
     m_changingText = true;
     m_codeWindow.SetText(m_textBeforeSending);
     m_changingText = false;
+    m_codeWindow.ClearUndoHistory();
     m_codeWindow.SetCodeWindowModified(m_modifiedBeforeSending);
 }
 
@@ -409,9 +490,34 @@ void DocumentCommands::ReplaceCodeWindowText(const std::vector<std::string>& lin
     EndChangingText();
 }
 
+std::vector<FileLine> DocumentCommands::FillFromFile(const ReadResult& file)
+{
+    std::vector<FileLine> lines;
+    lines.reserve(file.unicodeLines.size());
+    m_codeWindow.Clear();
+    m_changingText = true;
+    std::size_t cut = 0;
+    for (std::size_t i = 0; i < file.unicodeLines.size(); ++i) {
+        const int first = m_codeWindow.LineCount();
+        m_codeWindow.AddUnicodeLine(file.unicodeLines[i]);
+        FileLine line;
+        for (int shown = first; shown < m_codeWindow.LineCount(); ++shown)
+            line.shown.push_back(m_codeWindow.UnicodeLine(shown));
+        if (i < file.bytes.lines.size())
+            line.bytes = file.bytes.lines[i];
+        line.cut = cut < file.cutLines.size() && file.cutLines[cut] == i;
+        cut += line.cut ? 1 : 0;
+        lines.push_back(std::move(line));
+    }
+    EndChangingText();
+    return lines;
+}
+
 void DocumentCommands::EndChangingText()
 {
     m_changingText = false;
+    // What the program put in is no edit of the user's to undo.
+    m_codeWindow.ClearUndoHistory();
     Memo1Change();
 }
 

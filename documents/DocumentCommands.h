@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/CodeWindowView.h"
+#include "documents/DocumentBytes.h"
 #include "documents/DocumentFileName.h"
 #include "documents/MainWindowView.h"
 #include "documents/TextFile.h"
@@ -53,8 +54,10 @@ struct PracticeTextSource
 };
 
 /// The File and Edit commands of the main window, the "Save text?" question, the 300-line limit and the
-/// temporary file of keyboard translation. Runs on the user interface thread; the windows are reached only
-/// through the view interfaces, so every command can be tested without one.
+/// temporary file of keyboard translation. Whenever a command fills the code window (Open, New, the end
+/// of a sending or of keyboard translation), Undo starts afresh: it undoes only the user's own edits. Runs on
+/// the user interface thread; the windows are reached only through the view interfaces, so every command can
+/// be tested without one.
 class DocumentCommands
 {
 public:
@@ -116,7 +119,8 @@ public:
     /// and its modified flag.
     void KeepTextForSending();
     /// After the sending ended or was cancelled: the code window holds again exactly the text kept by
-    /// KeepTextForSending, lines longer than the 100 characters sent included, with its modified flag.
+    /// KeepTextForSending, lines longer than the 100 characters sent included, with its modified flag;
+    /// Undo then has nothing to undo.
     void PutBackSentText();
 
     /// Start of keyboard translation: writes the code window's lines to the temporary file. False, after
@@ -124,8 +128,8 @@ public:
     /// could not come back.
     [[nodiscard]] bool SaveTextForKeyboard();
     /// Cancel after keyboard translation: replaces the code window's text by the temporary file's lines and
-    /// gives back the modified flag it had when they were saved. False, after an error box, when the file
-    /// cannot be read; the code window then keeps its text.
+    /// gives back the modified flag it had when they were saved, with nothing to undo. False, after an error
+    /// box, when the file cannot be read; the code window then keeps its text.
     [[nodiscard]] bool RestoreTextAfterKeyboard();
 
     /// The file that holds the code window's text during keyboard translation.
@@ -150,7 +154,11 @@ private:
     bool ResolveUnsavedText();
     SaveOutcome SaveDocument();
     SaveOutcome SaveDocumentAs();
-    SaveOutcome WriteDocument();
+    /// Writes the document to path; asks first when that would write less over the file it came from
+    /// than the file held.
+    SaveOutcome WriteDocument(const std::string& path);
+    /// Open's filling of the code window: the file's lines, each with the window lines it became.
+    std::vector<FileLine> FillFromFile(const ReadResult& file);
     std::vector<std::string> CodeWindowLines() const;
     /// The lines in UTF-8, every character kept.
     std::vector<std::string> UnicodeCodeWindowLines() const;
@@ -172,8 +180,10 @@ private:
     std::string m_documentFileName{kUntitled};
     std::string m_optionsFileName;
     bool m_saveCancelled = false;
-    /// How the document's file was read, so that Save writes it back the same way when it can.
-    TextEncoding m_documentEncoding = TextEncoding::Cp1252;
+    /// The document's file as it holds it, so that Save writes back what the window does not show.
+    DocumentBytes m_documentBytes;
+    /// The file m_documentBytes came from or was last written to.
+    std::string m_documentBytesPath;
     bool m_modifiedBeforeKeyboard = false;
     std::string m_textBeforeSending;
     bool m_modifiedBeforeSending = false;

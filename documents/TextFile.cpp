@@ -99,30 +99,40 @@ private:
     int m_fd;
 };
 
-// Splits the byte stream into raw lines and watches whether it is well-formed UTF-8.
+// Splits the byte stream into raw lines and watches whether it is well-formed UTF-8. With keepBytes it also
+// keeps each line's bytes as the file holds them, and where the lines end.
 class LineSplitter
 {
 public:
-    LineSplitter(std::size_t maxLines, std::size_t rawLimit) : m_maxLines(maxLines), m_rawLimit(rawLimit) {}
+    LineSplitter(std::size_t maxLines, std::size_t rawLimit, bool keepBytes)
+        : m_maxLines(maxLines), m_rawLimit(rawLimit), m_keep(keepBytes)
+    {}
 
-    /// Takes the next bytes; false when reading is to stop (enough lines, or Ctrl+Z).
+    /// Takes the next bytes; false when reading is to stop (enough lines, or Ctrl+Z). Then StopOffset is
+    /// where in bytes the part that no line takes begins.
     bool Feed(std::string_view bytes)
     {
-        for (const char c : bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
             if (m_skipLf) {
                 m_skipLf = false;
-                if (c == kLf)
+                if (c == kLf) {
+                    Keep(m_keptLines.empty() ? m_keptCurrent : m_keptLines.back(), c);
                     continue;
+                }
             }
             if (!m_lineStarted && m_lines.size() == m_maxLines) {
                 m_moreInFile = c != kCtrlZ;
+                m_stopOffset = i;
                 return false;
             }
             if (c == kCtrlZ) {
                 Finish();
+                m_stopOffset = i;
                 return false;
             }
             WatchUtf8(c);
+            Keep(m_keptCurrent, c);
             if (c == kCr || c == kLf) {
                 EndLine();
                 m_skipLf = c == kCr;
@@ -134,6 +144,7 @@ public:
             } else if (++m_skippedBytes > kMaxLineBytes) {
                 m_cut = true;
                 EndLine();
+                DropKept();
                 return false;
             }
         }
@@ -147,19 +158,72 @@ public:
             EndLine();
     }
 
+    /// What the lines do not take, when Feed stopped before the end: kept as it is, while there is room.
+    void KeepRest(std::string_view bytes)
+    {
+        if (!m_keep)
+            return;
+        if (m_keptBytes + bytes.size() > kMaxKeptBytes) {
+            DropKept();
+            return;
+        }
+        m_keptBytes += bytes.size();
+        m_rest += bytes;
+    }
+
     [[nodiscard]] bool ValidUtf8() const { return m_utf8Valid && m_pending == 0; }
     [[nodiscard]] bool HasNonAscii() const { return m_nonAscii; }
     [[nodiscard]] bool MoreInFile() const { return m_moreInFile; }
     [[nodiscard]] bool Cut() const { return m_cut; }
+    [[nodiscard]] std::size_t StopOffset() const { return m_stopOffset; }
+    [[nodiscard]] bool Keeping() const { return m_keep; }
     [[nodiscard]] std::vector<std::string>& Lines() { return m_lines; }
+    /// Whether bytes of line i were skipped beyond the raw limit.
+    [[nodiscard]] bool Overlong(std::size_t i) const { return m_overlong[i]; }
+    /// The file's bytes as FileBytes has them, the byte order mark still in the first line.
+    [[nodiscard]] FileBytes TakeKept()
+    {
+        FileBytes kept;
+        if (m_keep) {
+            kept.lines = std::move(m_keptLines);
+            kept.rest = std::move(m_rest);
+            kept.whole = true;
+        }
+        return kept;
+    }
 
 private:
     void EndLine()
     {
         m_lines.push_back(std::move(m_current));
         m_current.clear();
+        m_overlong.push_back(m_skippedBytes > 0);
         m_lineStarted = false;
         m_skippedBytes = 0;
+        if (m_keep) {
+            m_keptLines.push_back(std::move(m_keptCurrent));
+            m_keptCurrent.clear();
+        }
+    }
+
+    void Keep(std::string& into, char c)
+    {
+        if (!m_keep)
+            return;
+        if (++m_keptBytes > kMaxKeptBytes) {
+            DropKept();
+            return;
+        }
+        into += c;
+    }
+
+    // The file is not kept whole, so none of it is kept.
+    void DropKept()
+    {
+        m_keep = false;
+        m_keptLines = {};
+        m_keptCurrent = {};
+        m_rest = {};
     }
 
     // The rules of codepage::IsValidUtf8, one byte at a time: the second byte of a three- or four-byte
@@ -193,13 +257,20 @@ private:
 
     std::size_t m_maxLines;
     std::size_t m_rawLimit;
+    bool m_keep;
     std::vector<std::string> m_lines;
+    std::vector<bool> m_overlong;
     std::string m_current;
     bool m_lineStarted = false;
     bool m_skipLf = false;
     std::size_t m_skippedBytes = 0; ///< of the current line, beyond the raw limit
     bool m_moreInFile = false;
     bool m_cut = false;
+    std::size_t m_stopOffset = 0;
+    std::vector<std::string> m_keptLines;
+    std::string m_keptCurrent;
+    std::string m_rest;
+    std::size_t m_keptBytes = 0;
     bool m_utf8Valid = true;
     bool m_nonAscii = false;
     int m_pending = 0;
@@ -220,21 +291,23 @@ std::string_view Utf8Prefix(std::string_view utf8, std::size_t maxLength)
     return utf8;
 }
 
-// Cuts a raw line to maxLength characters and gives it in both forms of ReadResult.
-void AddLine(ReadResult& result, const std::string& raw, bool utf8, bool first, std::size_t maxLength)
+// Cuts a raw line to maxLength characters and gives it in both forms of ReadResult; true when it was cut.
+bool AddLine(ReadResult& result, const std::string& raw, bool utf8, bool first, std::size_t maxLength)
 {
     if (utf8) {
         std::string_view view = raw;
         if (first && view.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             view.remove_prefix(kByteOrderMark.size());
-        view = Utf8Prefix(view, maxLength);
-        result.unicodeLines.emplace_back(view);
-        result.lines.push_back(codepage::Utf8ToCp1252(view));
-        return;
+        const std::string_view shown = Utf8Prefix(view, maxLength);
+        result.unicodeLines.emplace_back(shown);
+        result.lines.push_back(codepage::Utf8ToCp1252(shown));
+        return shown.size() < view.size();
     }
     std::string line = raw.substr(0, std::min(raw.size(), maxLength));
+    const bool cut = line.size() < raw.size();
     result.unicodeLines.push_back(codepage::Cp1252ToUtf8(line));
     result.lines.push_back(std::move(line));
+    return cut;
 }
 
 bool WriteAll(int fd, std::string_view data, int& error)
@@ -320,8 +393,10 @@ WriteResult WriteInPlace(const std::string& path, const std::string& target, std
     return result;
 }
 
+} // namespace
+
 // Writes data in place of path (see WriteTextFile).
-WriteResult WriteFileData(const std::string& path, std::string_view data)
+WriteResult WriteFileBytes(const std::string& path, std::string_view data)
 {
     WriteResult result;
     ReplacingFile file;
@@ -341,6 +416,8 @@ WriteResult WriteFileData(const std::string& path, std::string_view data)
     result.ok = true;
     return result;
 }
+
+namespace {
 
 std::string JoinLines(const std::vector<std::string>& lines)
 {
@@ -365,7 +442,7 @@ void IgnoreFileSizeSignal()
 }
 
 ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
-                        ReadEncoding encoding)
+                        ReadEncoding encoding, KeepBytes keep)
 {
     ReadResult result;
     // Not blocking: a named pipe without a writer would hold the open forever. It is refused below, and
@@ -391,8 +468,10 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
     const bool cp1252Only = encoding == ReadEncoding::Cp1252;
     const std::size_t rawLimit =
         cp1252Only || maxLength > SIZE_MAX / kMaxUtf8Bytes ? maxLength : maxLength * kMaxUtf8Bytes;
-    LineSplitter splitter(maxLines, rawLimit);
+    LineSplitter splitter(maxLines, rawLimit, keep == KeepBytes::Yes);
     std::array<char, 65536> buffer{};
+    // Once the lines are read, the rest of the file is read only to be kept.
+    bool linesDone = false;
     for (;;) {
         const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
         if (got < 0) {
@@ -402,10 +481,18 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
             break;
         }
         if (got == 0) {
-            splitter.Finish();
+            if (!linesDone)
+                splitter.Finish();
             break;
         }
-        if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+        const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+        if (linesDone) {
+            splitter.KeepRest(bytes);
+        } else if (!splitter.Feed(bytes)) {
+            linesDone = true;
+            splitter.KeepRest(bytes.substr(splitter.StopOffset()));
+        }
+        if (linesDone && !splitter.Keeping())
             break;
     }
 
@@ -427,7 +514,14 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
     result.lines.reserve(lines.size());
     result.unicodeLines.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        AddLine(result, lines[i], utf8, i == 0, maxLength);
+        if (AddLine(result, lines[i], utf8, i == 0, maxLength) || splitter.Overlong(i))
+            result.cutLines.push_back(i);
+    result.bytes = splitter.TakeKept();
+    if (utf8 && !result.bytes.lines.empty() &&
+        std::string_view(result.bytes.lines.front()).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        result.bytes.byteOrderMark = kByteOrderMark;
+        result.bytes.lines.front().erase(0, kByteOrderMark.size());
+    }
     return result;
 }
 
@@ -435,12 +529,12 @@ WriteResult WriteTextFile(const std::string& path, const std::vector<std::string
                           TextEncoding encoding)
 {
     if (encoding == TextEncoding::Cp1252)
-        return WriteFileData(path, JoinLines(lines));
+        return WriteFileBytes(path, JoinLines(lines));
     std::vector<std::string> utf8Lines;
     utf8Lines.reserve(lines.size());
     for (const std::string& line : lines)
         utf8Lines.push_back(codepage::Cp1252ToUtf8(line));
-    WriteResult result = WriteFileData(path, JoinLines(utf8Lines));
+    WriteResult result = WriteFileBytes(path, JoinLines(utf8Lines));
     result.encoding = TextEncoding::Utf8;
     return result;
 }
@@ -452,7 +546,7 @@ WriteResult WriteUnicodeTextFile(const std::string& path, const std::vector<std:
                         std::all_of(utf8Lines.begin(), utf8Lines.end(),
                                     [](const std::string& line) { return codepage::FitsCp1252(line); });
     if (!cp1252) {
-        WriteResult result = WriteFileData(path, JoinLines(utf8Lines));
+        WriteResult result = WriteFileBytes(path, JoinLines(utf8Lines));
         result.encoding = TextEncoding::Utf8;
         return result;
     }
@@ -460,7 +554,7 @@ WriteResult WriteUnicodeTextFile(const std::string& path, const std::vector<std:
     lines.reserve(utf8Lines.size());
     for (const std::string& line : utf8Lines)
         lines.push_back(codepage::Utf8ToCp1252(line));
-    return WriteFileData(path, JoinLines(lines));
+    return WriteFileBytes(path, JoinLines(lines));
 }
 
 } // namespace documents

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace documents {
@@ -25,6 +26,27 @@ enum class ReadEncoding
 /// without line ends would otherwise be read to its end.
 inline constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 
+/// Whether ReadTextFile keeps the file's own bytes (ReadResult::bytes).
+enum class KeepBytes
+{
+    No,
+    Yes
+};
+
+/// How much of a file ReadTextFile keeps as its bytes, beyond which it keeps none (FileBytes::whole).
+inline constexpr std::size_t kMaxKeptBytes = 64 * 1024 * 1024;
+
+/// A file's bytes as it holds them, for a save that gives back what the lines read do not show.
+struct FileBytes
+{
+    std::string byteOrderMark;      ///< the UTF-8 byte order mark the file began with, or empty
+    std::vector<std::string> lines; ///< each line read, line end included (without the byte order mark)
+    std::string rest;               ///< what follows them: a Ctrl+Z and after it, or the lines past maxLines
+    /// false: nothing is kept, because the file held more than kMaxKeptBytes or reading stopped inside a
+    /// line (ReadResult::cut).
+    bool whole = false;
+};
+
 /// What reading a text file gave. Lines come without their line ends.
 struct ReadResult
 {
@@ -38,6 +60,8 @@ struct ReadResult
     /// the rest of the file was not read.
     bool cut = false;
     TextEncoding encoding = TextEncoding::Cp1252; ///< how the file was decoded
+    std::vector<std::size_t> cutLines;            ///< the indexes of lines cut to maxLength characters
+    FileBytes bytes;                              ///< with KeepBytes::Yes
     /// Empty when all went well; else a message for the user that names the file and the reason, in code
     /// page 1252. When opened is true the file could be opened but not read to the end: lines then hold
     /// what was read before the error.
@@ -49,9 +73,11 @@ struct ReadResult
 /// ReadEncoding::Detect a file that is valid UTF-8 holding non-ASCII characters is converted from UTF-8
 /// (a leading byte order mark dropped); any other file is taken as code page 1252.
 /// Only a regular file is read: a directory, device, named pipe or socket is refused with a message that
-/// says what it is. Opening never blocks (a named pipe without a writer included).
+/// says what it is. Opening never blocks (a named pipe without a writer included). With KeepBytes::Yes the
+/// rest of the file is read too, to be kept with the lines' own bytes (at most kMaxKeptBytes in all).
 [[nodiscard]] ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size_t maxLength,
-                                      ReadEncoding encoding = ReadEncoding::Detect);
+                                      ReadEncoding encoding = ReadEncoding::Detect,
+                                      KeepBytes keep = KeepBytes::No);
 
 /// What writing a text file gave.
 struct WriteResult
@@ -70,6 +96,9 @@ struct WriteResult
 /// With TextEncoding::Utf8 the code page 1252 lines are written as UTF-8.
 [[nodiscard]] WriteResult WriteTextFile(const std::string& path, const std::vector<std::string>& lines,
                                         TextEncoding encoding = TextEncoding::Cp1252);
+
+/// Writes data as the file's whole content, as WriteTextFile does.
+[[nodiscard]] WriteResult WriteFileBytes(const std::string& path, std::string_view data);
 
 /// Writes lines of UTF-8 text as WriteTextFile does: in code page 1252 when preferred is Cp1252 and every
 /// character fits it, else as UTF-8, so that no character is lost.

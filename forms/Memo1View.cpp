@@ -111,6 +111,11 @@ void Memo1View::Undo()
         m_memo.undo();
 }
 
+void Memo1View::ClearUndoHistory()
+{
+    m_memo.document()->clearUndoRedoStacks();
+}
+
 void Memo1View::CutSelection()
 {
     m_memo.cut();

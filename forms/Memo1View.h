@@ -25,6 +25,7 @@ public:
     void Clear() override;
 
     void Undo() override;
+    void ClearUndoHistory() override;
     void CutSelection() override;
     void CopySelection() override;
     void Paste() override;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -105,8 +106,9 @@ TEST_F(DocumentCommandsTest, OpenLoadsUpTo300LinesAndSaysWhenThereWereMore)
         EXPECT_EQ(code.lines.size(), 300U);
         EXPECT_EQ(code.lines.back(), "300");
         EXPECT_EQ(Stored(300), code.lines);
-        EXPECT_EQ(BoxTexts(),
-                  c.tooLarge ? Lines{"File too large!\r\nOnly the first 300 lines loaded."} : Lines{});
+        EXPECT_EQ(BoxTexts(), c.tooLarge ? Lines{"File too large!\r\nOnly the first 300 lines loaded.\r\n"
+                                                 "Save keeps the lines after them in the file."}
+                                         : Lines{});
         EXPECT_EQ(commands.DocumentFileName(), path);
         EXPECT_EQ(main.caption, path);
         // Loaded but covered: the blank panel is what the user sees until Edit or sending.
@@ -123,6 +125,8 @@ TEST_F(DocumentCommandsTest, OpenKeepsLinesToTheirLimits)
     Open(dir.Write("long.txt", line180 + "\r\n" + line300 + "\nlast"));
     EXPECT_EQ(code.lines, (Lines{line180, std::string(255, 'b'), "last"}));
     EXPECT_EQ(Stored(3), (Lines{std::string(100, 'a'), std::string(100, 'b'), "last"}));
+    EXPECT_EQ(BoxTexts(), Lines{"Line 2 is longer than 255 characters and shown cut there. Save keeps the "
+                                "whole of it while you leave it unchanged."});
 }
 
 TEST_F(DocumentCommandsTest, OpenThatFailsChangesNothing)
@@ -248,8 +252,11 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_FALSE(commands.SaveAs1Click(FileTarget::Document));
     EXPECT_EQ(BoxTexts(), Lines{"Cannot create file \"" + dir.Path().string() + "\".\r\nIs a directory."});
     EXPECT_TRUE(code.modified);
-    EXPECT_EQ(main.caption, dir.Path().string()); // the new name shows although the write failed
+    EXPECT_EQ(main.caption, path) << "the name of a file that was not written never shows";
+    EXPECT_EQ(commands.DocumentFileName(), path);
     EXPECT_EQ(ReadBytes(path), "old\r\n");
+    commands.Save1Click(FileTarget::Document);
+    EXPECT_EQ(ReadBytes(path), "new\r\n") << "Save still writes to the document's own file";
 }
 
 enum class Command
@@ -274,7 +281,7 @@ TEST_F(DocumentCommandsTest, SaveTextQuestionDecidesWhetherTheCommandGoesOn)
         {"Cancel", MessageResult::Cancel, true, false, false, false},
         {"No", MessageResult::No, true, false, true, false},
         {"Yes, saved", MessageResult::Yes, true, false, true, true},
-        {"Yes, Save As cancelled", MessageResult::Yes, false, false, true, false},
+        {"Yes, Save As cancelled", MessageResult::Yes, false, false, false, false},
         {"Yes, save failed", MessageResult::Yes, true, true, false, false},
     };
     for (const Command command : {Command::New, Command::Open, Command::Exit}) {
@@ -632,8 +639,9 @@ TEST_F(DocumentCommandsTest, AUtf8DocumentIsSavedAsUtf8)
     Open(path);
     EXPECT_EQ(code.lines, Lines{"caf\xC3\xA9"});
     EXPECT_EQ(textLines.Line(1), "caf\xE9");
+    code.AddLine("na\xEFve"); // typed: a line of its own, ended as the file's lines are
     commands.Save1Click(FileTarget::Document);
-    EXPECT_EQ(ReadBytes(path), "caf\xC3\xA9\r\n");
+    EXPECT_EQ(ReadBytes(path), "caf\xC3\xA9\nna\xC3\xAFve\n");
 
     commands.New1Click();
     code.AddLine("caf\xE9");
@@ -698,6 +706,139 @@ TEST_F(DocumentCommandsTest, ASaveNeverLosesACharacter)
         commands.Save1Click(FileTarget::Document);
         EXPECT_EQ(ReadBytes(path), c.saved);
         EXPECT_EQ(BoxTexts(), Lines{}) << "no question, no error";
+    }
+}
+
+// After an edit, Save writes the user's lines as the window holds them and every other line of the file
+// as the file held it, with what followed the lines loaded; only an edit of a line the window showed cut
+// loses something of the file, and that is asked first.
+TEST_F(DocumentCommandsTest, ASaveAfterAnEditKeepsWhatTheUserDidNotChange)
+{
+    const std::string long261 = std::string(255, 'L') + "tail!!";
+    struct Case
+    {
+        const char* name;
+        std::string fileBytes;
+        std::function<void(Lines&)> edit;
+        std::string saved;
+        bool asked; // "Saving will shorten", answered Yes
+    };
+    const Case kCases[] = {
+        {"a long line between two edited ones stays whole", "first\r\n" + long261 + "\r\nlast\r\n",
+         [](Lines& l) { l.front() = "FIRST", l.back() = "LAST"; }, "FIRST\r\n" + long261 + "\r\nLAST\r\n",
+         false},
+        {"an edited long line keeps only what was shown", "short\r\n" + long261 + "\r\n",
+         [](Lines& l) { l[1] += "+"; }, "short\r\n" + std::string(255, 'L') + "+\r\n", true},
+        {"a long line deleted asks nothing", "short\r\n" + long261 + "\r\n", [](Lines& l) { l.pop_back(); },
+         "short\r\n", false},
+        {"the text after a Ctrl+Z follows",
+         "one\r\ntwo\r\n\x1a"
+         "after\r\n",
+         [](Lines& l) { l[0] = "ONE"; },
+         "ONE\r\ntwo\r\n\x1a"
+         "after\r\n",
+         false},
+        {"the lines past 300 follow", NumberedLines(302), [](Lines& l) { l.resize(1); },
+         "1\r\n301\r\n302\r\n", false},
+        {"a line added after a last line without a line end", "a\nb", [](Lines& l) { l.push_back("c"); },
+         "a\nb\nc\n", false},
+        {"new lines end as most lines of the file do", "a\r\nb\rc\nd\n",
+         [](Lines& l) { l.insert(l.begin() + 1, "new"); }, "a\r\nnew\nb\rc\nd\n", false},
+        {"the byte order mark stays when the first line changes",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\n",
+         [](Lines& l) { l[0] = "th\xC3\xA9"; },
+         "\xEF\xBB\xBF"
+         "th\xC3\xA9\r\n",
+         false},
+        {"a character code page 1252 lacks makes the whole file UTF-8",
+         "Gr\xFC\xDF\r\n" + long261 + "\r\n\x1a\xE9", [](Lines& l) { l.push_back("\xD0\x96"); },
+         "Gr\xC3\xBC\xC3\x9F\r\n" + long261 + "\r\n\xD0\x96\r\n\x1a\xC3\xA9", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        const std::string path = dir.Write("edited.txt", c.fileBytes);
+        Open(path);
+        boxes.Clear();
+        c.edit(code.lines);
+        code.modified = true;
+        EXPECT_FALSE(commands.Save1Click(FileTarget::Document));
+        EXPECT_EQ(ReadBytes(path), c.saved);
+        EXPECT_FALSE(code.modified);
+        EXPECT_EQ(BoxTexts(),
+                  c.asked ? Lines{"Saving will shorten the file \"" + path +
+                                  "\":\r\nline 2 of the file, longer than 255 characters, was edited, "
+                                  "and only what the window shows of it would be kept.\r\n"
+                                  "Save anyway?"}
+                          : Lines{});
+        // What was written is the document's file now: saved again, it stays the same.
+        commands.Save1Click(FileTarget::Document);
+        EXPECT_EQ(ReadBytes(path), c.saved);
+        EXPECT_EQ(boxes.Shown().size(), c.asked ? 1U : 0U);
+    }
+}
+
+TEST_F(DocumentCommandsTest, AnAnswerOtherThanYesKeepsTheFileThatWouldBeShortened)
+{
+    const std::string bytes = "CQ\r\n" + std::string(300, 'x') + "\r\n";
+    for (const MessageResult answer : {MessageResult::No, MessageResult::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        const std::string path = dir.Write("long.txt", bytes);
+        Open(path);
+        code.lines[1] = "typed over";
+        code.modified = true;
+        boxes.Clear();
+        boxes.Answer(answer);
+        EXPECT_TRUE(commands.Save1Click(FileTarget::Document)) << "counts as a cancelled save";
+        EXPECT_EQ(boxes.Shown().size(), 1U);
+        EXPECT_EQ(boxes.Shown()[0].kind, MessageKind::Warning);
+        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_TRUE(code.modified);
+
+        // Saved elsewhere, the original is not touched: nothing to ask.
+        dialogs.Choose(dir.File("copy.txt"));
+        EXPECT_FALSE(commands.SaveAs1Click(FileTarget::Document));
+        EXPECT_EQ(ReadBytes(dir.File("copy.txt")), "CQ\r\ntyped over\r\n");
+        EXPECT_EQ(boxes.Shown().size(), 1U);
+    }
+}
+
+// A file that could not be kept whole (reading stopped inside a 4 MB line, or more than the bytes kept)
+// is said so at Open, and Save asks before it writes the part loaded over it, edited or not.
+TEST_F(DocumentCommandsTest, AFileNotKeptWholeIsOnlyOverwrittenAfterAsking)
+{
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string notice;
+    };
+    const std::string endless = dir.Write("endless.txt", "CQ\r\n" + std::string(kMaxLineBytes + 2000, 'x'));
+    const std::string huge = dir.Write("huge.txt", NumberedLines(301));
+    fs::resize_file(huge, kMaxKeptBytes + 1); // the 301st line, then NUL bytes
+    const Case kCases[] = {
+        {"cut in a line", endless, "File too large!\r\nLine 2 is longer than 4 MB: the file was cut there."},
+        {"too large to keep", huge,
+         "File too large!\r\nOnly the first 300 lines loaded.\r\nThe file is larger than 64 MB: Save will "
+         "ask before it writes over it with what was loaded."},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        Open(c.path);
+        EXPECT_EQ(BoxTexts(), Lines{c.notice});
+        const auto size = fs::file_size(c.path);
+        boxes.Clear();
+        boxes.Answer(MessageResult::No);
+        EXPECT_TRUE(commands.Save1Click(FileTarget::Document));
+        EXPECT_EQ(BoxTexts(), Lines{"Saving will shorten the file \"" + c.path +
+                                    "\":\r\nonly the start of it was loaded, and the rest would be lost.\r\n"
+                                    "Save anyway?"});
+        EXPECT_EQ(fs::file_size(c.path), size);
+        boxes.Answer(MessageResult::Yes);
+        EXPECT_FALSE(commands.Save1Click(FileTarget::Document));
+        EXPECT_LT(fs::file_size(c.path), size);
     }
 }
 

@@ -73,6 +73,7 @@ public:
             onChange();
     }
     void Undo() override { edits.emplace_back("undo"); }
+    void ClearUndoHistory() override { edits.emplace_back("undo history cleared"); }
     void CutSelection() override { edits.emplace_back("cut"); }
     void CopySelection() override { edits.emplace_back("copy"); }
     void Paste() override { edits.emplace_back("paste"); }

@@ -71,16 +71,27 @@ TEST(Closing, EveryWayOfClosingAsksSaveTextOnceAndCancelKeepsTheProgramOpen)
         Close,
         Exit
     };
+    struct Answer
+    {
+        MessageResult result;
+        bool dialogCancelled; // Yes, then the Save As dialog cancelled: nothing saved, the program stays
+    };
     for (const Way way : {Way::TitleBar, Way::Close, Way::Exit}) {
-        for (const MessageResult answer : {MessageResult::Cancel, MessageResult::No, MessageResult::Yes}) {
+        for (const auto [answer, dialogCancelled] :
+             {Answer{MessageResult::Cancel, false}, Answer{MessageResult::No, false},
+              Answer{MessageResult::Yes, false}, Answer{MessageResult::Yes, true}}) {
             SCOPED_TRACE(testing::Message()
-                         << "way " << static_cast<int>(way) << ", answer " << static_cast<int>(answer));
+                         << "way " << static_cast<int>(way) << ", answer " << static_cast<int>(answer)
+                         << (dialogCancelled ? ", cancelled" : ""));
             QTemporaryDir dir;
             const QString saved = dir.filePath("notes.txt");
             Program p;
             ASSERT_TRUE(p.Parked());
             p.services.messageBoxes.Answer(answer);
-            p.services.fileDialogs.Choose(saved.toStdString());
+            if (dialogCancelled)
+                p.services.fileDialogs.Cancel();
+            else
+                p.services.fileDialogs.Choose(saved.toStdString());
             if (way == Way::TitleBar)
                 p.CloseFromTheTitleBar();
             else if (way == Way::Close)
@@ -89,10 +100,11 @@ TEST(Closing, EveryWayOfClosingAsksSaveTextOnceAndCancelKeepsTheProgramOpen)
                 p.form.MenuItem("Exit1")->trigger();
 
             EXPECT_EQ(p.Questions(), 1) << "asked once, also by Exit";
-            const bool stays = answer == MessageResult::Cancel;
+            const bool stays = answer == MessageResult::Cancel || dialogCancelled;
             EXPECT_EQ(p.form.isVisible(), stays);
             EXPECT_EQ(p.Parked(), stays);
-            EXPECT_EQ(ReadFile(saved), answer == MessageResult::Yes ? "my notes\r\n" : "(none)");
+            EXPECT_EQ(ReadFile(saved),
+                      answer == MessageResult::Yes && !dialogCancelled ? "my notes\r\n" : "(none)");
             EXPECT_EQ(p.form.Memo1()->toPlainText(), "my notes");
         }
     }

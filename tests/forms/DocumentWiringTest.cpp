@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -211,6 +214,138 @@ TEST_F(DocumentWiringTest, OpenThenSaveIsByteForByteWithWordWrapOnAndOff)
         EXPECT_EQ(file.readAll(), bytes);
         file.close();
         EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    }
+}
+
+// Whatever the window cuts to show or send, or shows differently from the file, Open then Save writes
+// the file as it was, and again after a second Save.
+TEST_F(DocumentWiringTest, OpenThenSaveGivesBackEveryFileByteForByte)
+{
+    const std::string long261(261, 'L');
+    std::string lines301;
+    for (int i = 1; i <= 301; ++i)
+        lines301 += "line " + std::to_string(i) + "\r\n";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case kCases[] = {
+        {"three lines of 261 characters", long261 + "\r\n" + long261 + "\r\n" + long261 + "\r\n"},
+        {"301 lines", lines301},
+        {"text after a Ctrl+Z", "CQ CQ\r\n\x1a"
+                                "after the end\r\n\x1a\x1a"},
+        {"a Ctrl+Z inside a long line", std::string(300, 'x') + "\x1a"
+                                                                "rest"},
+        {"U+2029 in a UTF-8 file", "one\xE2\x80\xA9two\r\nthree \xC3\xA9\xE2\x80\xA9\r\n"},
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF"
+                                    "caf\xC3\xA9\r\nthe end"},
+        {"mixed line ends", "crlf\r\nlf\ncr\r\n\n\rlast"},
+        {"CR only", "one\rtwo\r\rthree\r"},
+        {"Windows-1252", "Gr\xFC\xDF"
+                         "e \x80 \x81\x8D\x9D\r\n\xB6\r\n"},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("file.txt").toStdString();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::FILE* raw = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(raw, nullptr);
+            std::fwrite(c.bytes.data(), 1, c.bytes.size(), raw);
+            std::fclose(raw);
+        }
+        services.fileDialogs.Choose(path);
+        form.MenuItem("Open1")->trigger();
+        services.messageBoxes.Clear(); // what Open said about the file
+        for (int save = 1; save <= 2; ++save) {
+            form.MenuItem("Save1")->trigger();
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll().toStdString(), c.bytes) << "save " << save;
+        }
+        EXPECT_TRUE(services.messageBoxes.Shown().empty()) << "no question, no error";
+    }
+}
+
+// Undo undoes the user's edits and never the text that a command put into the window.
+TEST(DocumentUndo, UndoStopsAtTheTextTheWindowWasFilledWith)
+{
+    struct Window
+    {
+        Window()
+        {
+            form.show();
+            QApplication::processEvents();
+        }
+        void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+        {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+            QApplication::sendEvent(form.Memo1(), &press);
+        }
+        void Type(const QString& text)
+        {
+            form.MenuItem("Edit3")->trigger();
+            for (const QChar c : text)
+                Press(Qt::Key_unknown, Qt::NoModifier, c);
+        }
+        testing_support::FakeServices services;
+        forms::AppContext app{services.Services()};
+        forms::TMainForm form{app};
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ten.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= 10; ++i)
+            file.write("line " + QByteArray::number(i) + "\r\n");
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<void(Window&)> fill;
+    };
+    const Case kCases[] = {
+        {"Open",
+         [&](Window& w) {
+             w.Type("typed before");
+             w.services.fileDialogs.Choose(path.toStdString());
+             w.services.messageBoxes.Answer(platform::MessageResult::No);
+             w.form.MenuItem("Open1")->trigger();
+         }},
+        {"random New", [](Window& w) { w.form.MenuItem("New1")->trigger(); }},
+        {"a finished sending",
+         [](Window& w) {
+             w.Type("EE");
+             w.form.MenuItem("Text1")->trigger();
+         }},
+        {"a cancelled sending",
+         [](Window& w) {
+             w.Type("EEEEEEEE");
+             w.services.eventPump.At(w.services.clock.NowSeconds() + 1.0,
+                                     [&w] { w.form.CancelBitBtn()->click(); });
+             w.form.MenuItem("Text1")->trigger();
+         }},
+        {"Cancel of Translate > Keyboard",
+         [](Window& w) {
+             w.Type("parked");
+             w.form.MenuItem("Keyboard1")->trigger();
+             w.form.CancelBitBtn()->click();
+         }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        c.fill(w);
+        const QString filled = w.form.Memo1()->toPlainText();
+        ASSERT_FALSE(filled.isEmpty());
+        EXPECT_FALSE(w.form.Memo1()->document()->isUndoAvailable());
+        w.Type("my");
+        ASSERT_NE(w.form.Memo1()->toPlainText(), filled);
+        for (int i = 0; i < 4; ++i)
+            w.Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.form.Memo1()->toPlainText(), filled);
     }
 }
 
