@@ -1,5 +1,7 @@
-// Any bytes as a text document: the reader keeps to its limits of lines and characters.
+// Any bytes as a text document: the reader keeps to its limits of lines and characters, and a document
+// kept whole saves back, unchanged, as the very bytes it was read from.
 
+#include "documents/DocumentBytes.h"
 #include "documents/TextFile.h"
 #include "fuzz/FuzzFolder.h"
 
@@ -7,7 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -27,5 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
+    const documents::ReadResult kept = documents::ReadTextFile(
+        path, kLines, kLength, documents::ReadEncoding::Detect, documents::KeepBytes::Yes);
+    if (!kept.bytes.whole)
+        return 0;
+    std::vector<documents::FileLine> lines;
+    for (std::size_t i = 0; i < kept.unicodeLines.size(); ++i)
+        lines.push_back({{kept.unicodeLines[i]}, kept.bytes.lines.at(i), false});
+    const documents::DocumentBytes document(kept.bytes, std::move(lines), kept.encoding);
+    const documents::SavePlan plan = document.PlanSave(kept.unicodeLines);
+    if (plan.data != std::string_view(reinterpret_cast<const char*>(data), size) ||
+        plan.written.PlanSave(kept.unicodeLines).data != plan.data)
+        std::abort();
     return 0;
 }
