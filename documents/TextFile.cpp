@@ -468,7 +468,10 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
     const bool cp1252Only = encoding == ReadEncoding::Cp1252;
     const std::size_t rawLimit =
         cp1252Only || maxLength > SIZE_MAX / kMaxUtf8Bytes ? maxLength : maxLength * kMaxUtf8Bytes;
-    LineSplitter splitter(maxLines, rawLimit, keep == KeepBytes::Yes);
+    // A file too large to keep is known by its size, before any of it is read for keeping.
+    const bool keepBytes =
+        keep == KeepBytes::Yes && static_cast<std::uintmax_t>(info.st_size) <= kMaxKeptBytes;
+    LineSplitter splitter(maxLines, rawLimit, keepBytes);
     std::array<char, 65536> buffer{};
     // Once the lines are read, the rest of the file is read only to be kept.
     bool linesDone = false;
