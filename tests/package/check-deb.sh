@@ -53,6 +53,10 @@ for group in "${groups[@]}"; do
   [ $found -eq 1 ] || fail "no package of '$group' is installed"
 done
 
+# Everything under the prefix: an install rule with an absolute destination would put a file elsewhere.
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' || true)
+[ -z "$outside" ] || fail "installed outside the prefix: $outside"
+
 root=$work/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
