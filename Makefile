@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test setup build bench clean
+.PHONY: run test setup build bench deb clean
 
 run: build
 	./$(BUILD)/vntlw $(ARGS)
@@ -21,6 +21,10 @@ build: setup
 
 bench: build
 	scripts/bench.sh $(BUILD)
+
+# The Debian package, made in $(BUILD) from the install rules.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

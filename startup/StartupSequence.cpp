@@ -43,6 +43,8 @@ void StartupSequence::Start()
     forms::InitFormResources();
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/forms/vantrel.svg")));
+    // Lets the desktop match the windows to the installed launcher and its icon (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(VNTL_APP_ID));
     m_app.services.help.SetHelpFile("vntlw.hlp");
     m_lessonProblem = m_app.course.Open(m_settings.practiceFiles);
     TitleStage();
