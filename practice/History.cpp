@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ constexpr std::size_t kReadBlock = 1u << 20;
 constexpr std::string_view kCancelledMark = " (cancelled)";
 constexpr int kMostCount = 1'000'000'000;
 
-double Percent(int correct, int total)
+double Percent(long long correct, long long total)
 {
     return total == 0 ? 0.0 : 100.0 * correct / total;
 }
@@ -111,7 +112,8 @@ public:
     /// reached; the errno of a failed read, or 0.
     template <typename OnLine> int Scan(OnLine onLine)
     {
-        std::string block(kReadBlock, '\0');
+        std::string block(static_cast<std::size_t>(std::clamp<off_t>(m_size - m_offset, 0, kReadBlock)),
+                          '\0');
         while (m_offset < m_size) {
             const auto want = static_cast<std::size_t>(std::min<off_t>(m_size - m_offset, kReadBlock));
             const ssize_t got = ::pread(m_fd, block.data(), want, m_offset);
@@ -236,7 +238,7 @@ private:
 
 double HistoryRecord::AccuracyPercent() const
 {
-    return Percent(Correct, Correct + Missed + Wrong + Extra);
+    return Percent(Correct, static_cast<long long>(Correct) + Missed + Wrong + Extra);
 }
 
 HistoryRecord RecordOf(const CopyScore& score, const CalendarDay& date, int hour, int minute,
@@ -326,7 +328,8 @@ std::optional<HistoryRecord> ParseHistoryLine(std::string_view line)
     const int accuracyLength = std::snprintf(accuracy, sizeof accuracy, "%.1f", r.AccuracyPercent());
     if (fields[5] != std::string_view(accuracy, static_cast<std::size_t>(accuracyLength)))
         return std::nullopt;
-    CharacterCounts total;
+    // Sums in 64 bits: each count may be up to kMostCount.
+    long long totalCorrect = 0, totalMissed = 0, totalWrong = 0;
     std::string_view items = fields[10].empty() ? std::string_view() : fields[10];
     r.PerCharacter.reserve(static_cast<std::size_t>(std::count(items.begin(), items.end(), ' ')) + 1);
     while (items.data() != nullptr) {
@@ -339,15 +342,15 @@ std::optional<HistoryRecord> ParseHistoryLine(std::string_view line)
         const auto ok = Number(TakeField(item, ':'), 0, kMostCount);
         const auto lost = Number(TakeField(item, ':'), 0, kMostCount);
         const auto bad = Number(item, 0, kMostCount);
-        if (!code || !sent || !ok || !lost || !bad || *ok + *lost + *bad != *sent)
+        if (!code || !sent || !ok || !lost || !bad || static_cast<long long>(*ok) + *lost + *bad != *sent)
             return std::nullopt;
         r.PerCharacter.emplace_back(static_cast<unsigned char>(*code),
                                     CharacterCounts{*sent, *ok, *lost, *bad});
-        total.Correct += *ok;
-        total.Missed += *lost;
-        total.Wrong += *bad;
+        totalCorrect += *ok;
+        totalMissed += *lost;
+        totalWrong += *bad;
     }
-    if (total.Correct != r.Correct || total.Missed != r.Missed || total.Wrong != r.Wrong)
+    if (totalCorrect != r.Correct || totalMissed != r.Missed || totalWrong != r.Wrong)
         return std::nullopt;
     // Written in the order of the codes; a file put in another order by hand is read all the same.
     const auto byCode = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -389,10 +392,14 @@ HistoryReadResult ReadHistory(const std::string& path, std::size_t mostRecords)
         off_t offset = 0;
         std::size_t number = 1;
     };
-    std::vector<Start> newest(std::max<std::size_t>(mostRecords, 1));
+    std::vector<Start> newest; // a ring once it holds mostRecords
+    newest.reserve(std::min<std::size_t>(mostRecords, static_cast<std::size_t>(size) / 64 + 1));
     std::size_t lines = 0;
     int error = LineScanner(file.Get(), 0, size, 1).Scan([&](const LineScanner::Line& line) {
-        newest[lines % newest.size()] = {line.start, line.number};
+        if (newest.size() < mostRecords)
+            newest.push_back({line.start, line.number});
+        else if (mostRecords > 0)
+            newest[lines % mostRecords] = {line.start, line.number};
         ++lines;
         return true;
     });
@@ -405,7 +412,7 @@ HistoryReadResult ReadHistory(const std::string& path, std::size_t mostRecords)
         return result;
     }
     result.LeftOut = lines > mostRecords ? lines - mostRecords : 0;
-    const Start first = lines > mostRecords ? newest[lines % newest.size()] : newest[0];
+    const Start first = lines > mostRecords ? newest[lines % mostRecords] : newest[0];
 
     std::vector<std::size_t> damaged;
     std::size_t damagedCount = 0;
@@ -502,8 +509,8 @@ std::vector<DayAccuracy> AccuracyByDay(const std::vector<HistoryRecord>& records
 {
     struct Totals
     {
-        int Correct = 0;
-        int All = 0;
+        long long Correct = 0;
+        long long All = 0;
         int Copies = 0;
     };
     std::map<CalendarDay, Totals> days;
@@ -512,7 +519,7 @@ std::vector<DayAccuracy> AccuracyByDay(const std::vector<HistoryRecord>& records
             continue;
         Totals& t = days[r.Date];
         t.Correct += r.Correct;
-        t.All += r.Correct + r.Missed + r.Wrong + r.Extra;
+        t.All += static_cast<long long>(r.Correct) + r.Missed + r.Wrong + r.Extra;
         ++t.Copies;
     }
     std::vector<DayAccuracy> result;
@@ -524,13 +531,18 @@ std::vector<DayAccuracy> AccuracyByDay(const std::vector<HistoryRecord>& records
 std::map<unsigned char, CharacterCounts> CountsByCharacter(const std::vector<HistoryRecord>& records,
                                                            CancelledCopies cancelled)
 {
-    // Summed by code first: a long history has a hundred thousand records of a few dozen characters.
-    std::array<CharacterCounts, 256> byCode{};
+    // Summed by code first: a long history has a hundred thousand records of a few dozen characters. In 64
+    // bits, and kept within an int after (only a damaged file comes near it), the proportions kept.
+    struct Sums
+    {
+        long long Sent = 0, Correct = 0, Missed = 0, Wrong = 0;
+    };
+    std::array<Sums, 256> byCode{};
     for (const HistoryRecord& r : records) {
         if (!Counts(r, cancelled))
             continue;
         for (const auto& [code, c] : r.PerCharacter) {
-            CharacterCounts& t = byCode[code];
+            Sums& t = byCode[code];
             t.Sent += c.Sent;
             t.Correct += c.Correct;
             t.Missed += c.Missed;
@@ -538,9 +550,15 @@ std::map<unsigned char, CharacterCounts> CountsByCharacter(const std::vector<His
         }
     }
     std::map<unsigned char, CharacterCounts> total;
-    for (std::size_t code = 0; code < byCode.size(); ++code)
-        if (byCode[code].Sent > 0)
-            total.emplace(static_cast<unsigned char>(code), byCode[code]);
+    for (std::size_t code = 0; code < byCode.size(); ++code) {
+        const Sums& t = byCode[code];
+        if (t.Sent == 0)
+            continue;
+        const long long scale = t.Sent / std::numeric_limits<int>::max() + 1;
+        const auto within = [scale](long long n) { return static_cast<int>(n / scale); };
+        total.emplace(static_cast<unsigned char>(code),
+                      CharacterCounts{within(t.Sent), within(t.Correct), within(t.Missed), within(t.Wrong)});
+    }
     return total;
 }
 
