@@ -2,6 +2,7 @@
 
 #include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
+#include "documents/FileDescriptor.h"
 #include "documents/ReplacingFile.h"
 
 #include <algorithm>
@@ -73,31 +74,6 @@ std::string DamagedError(const std::string& path, int error, int restoreError)
     return "Could not write file \"" + codepage::PathForMessage(path) + "\".\r\n" + Reason(error) +
            ".\r\nIts old content could not be put back either: " + Reason(restoreError) + ".";
 }
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    [[nodiscard]] int Get() const { return m_fd; }
-    /// Closes now and reports the error that close found (a delayed write error shows up here).
-    [[nodiscard]] int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 // Splits the byte stream into raw lines and watches whether it is well-formed UTF-8. With keepBytes it also
 // keeps each line's bytes as the file holds them, and where the lines end.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -64,6 +65,12 @@ TProgressForm::TProgressForm(std::function<void(int)> help, QWidget* parent)
     layout->addWidget(m_characterPlot, 1);
 
     auto* buttons = new QHBoxLayout;
+    m_includeCancelled = new QCheckBox(tr("&Include cancelled copies"), this);
+    m_includeCancelled->setObjectName(QStringLiteral("IncludeCancelledCheckBox"));
+    m_includeCancelled->setFont(text);
+    m_includeCancelled->setToolTip(
+        tr("A cancelled copy is scored over what was heard before the Cancel; check to plot it too."));
+    buttons->addWidget(m_includeCancelled);
     QPushButton* close =
         MakePracticeButton(this, "CloseBitBtn", tr("&Close"), tr("Close this window."), "ok");
     QPushButton* helpButton =
@@ -73,6 +80,7 @@ TProgressForm::TProgressForm(std::function<void(int)> help, QWidget* parent)
     buttons->addWidget(helpButton);
     layout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    connect(m_includeCancelled, &QCheckBox::toggled, this, &TProgressForm::ShowRecords);
     connect(helpButton, &QPushButton::clicked, this, [this] {
         if (m_help)
             m_help(kProgressTopic);
@@ -87,23 +95,44 @@ TProgressForm::TProgressForm(std::function<void(int)> help, QWidget* parent)
 
 void TProgressForm::ShowHistory(const std::string& historyFile)
 {
-    const practice::HistoryReadResult history = practice::ReadHistory(historyFile);
-    const std::vector<practice::DayAccuracy> days = practice::AccuracyByDay(history.Records);
+    m_history = practice::ReadHistory(historyFile);
+    ShowRecords();
+    m_problemLabel->setText(QString::fromStdString(codepage::Cp1252ToUtf8(m_history.Problem)));
+    m_problemLabel->setVisible(!m_history.Problem.empty());
+}
+
+void TProgressForm::ShowRecords()
+{
+    const practice::CancelledCopies cancelled = m_includeCancelled->isChecked()
+                                                    ? practice::CancelledCopies::Included
+                                                    : practice::CancelledCopies::LeftOut;
+    const std::vector<practice::HistoryRecord>& records = m_history.Records;
+    const std::vector<practice::DayAccuracy> days = practice::AccuracyByDay(records, cancelled);
     m_dayPlot->SetDays(days);
-    m_characterPlot->SetCounts(practice::CountsByCharacter(history.Records));
-    if (history.Records.empty()) {
-        m_summaryLabel->setText(tr("No scored copies yet."));
+    m_characterPlot->SetCounts(practice::CountsByCharacter(records, cancelled));
+    const auto shown = static_cast<int>(std::count_if(
+        records.begin(), records.end(), [&](const auto& r) { return practice::Counts(r, cancelled); }));
+    const int leftOut = static_cast<int>(records.size()) - shown;
+    const auto last = std::find_if(records.rbegin(), records.rend(),
+                                   [&](const auto& r) { return practice::Counts(r, cancelled); });
+    QString summary;
+    if (records.empty()) {
+        summary = tr("No scored copies yet.");
+    } else if (last == records.rend()) {
+        summary = tr("No finished copies yet.");
     } else {
-        const practice::HistoryRecord& last = history.Records.back();
-        m_summaryLabel->setText(
-            tr("%n scored copies over %1 days of practice; the last: %2 (%3).", nullptr,
-               static_cast<int>(history.Records.size()))
-                .arg(days.size())
-                .arg(QString::fromStdString(practice::AccuracyText(last.AccuracyPercent())),
-                     QString::fromStdString(codepage::Cp1252ToUtf8(last.Practice))));
+        const QString practice = QString::fromStdString(codepage::Cp1252ToUtf8(last->Practice));
+        const QString copies = shown == 1 ? tr("1 scored copy") : tr("%1 scored copies").arg(shown);
+        const QString over = days.size() == 1 ? tr("1 day") : tr("%1 days").arg(days.size());
+        summary =
+            tr("%1 over %2 of practice; the last: %3 (%4).")
+                .arg(copies, over, QString::fromStdString(practice::AccuracyText(last->AccuracyPercent())),
+                     last->Cancelled ? tr("%1, cancelled").arg(practice) : practice);
     }
-    m_problemLabel->setText(QString::fromStdString(codepage::Cp1252ToUtf8(history.Problem)));
-    m_problemLabel->setVisible(!history.Problem.empty());
+    if (leftOut > 0)
+        summary += QLatin1Char(' ') + (leftOut == 1 ? tr("1 cancelled copy left out.")
+                                                    : tr("%1 cancelled copies left out.").arg(leftOut));
+    m_summaryLabel->setText(summary);
 }
 
 } // namespace forms

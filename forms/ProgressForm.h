@@ -1,10 +1,13 @@
 #pragma once
 
+#include "practice/History.h"
+
 #include <QDialog>
 
 #include <functional>
 #include <string>
 
+class QCheckBox;
 class QLabel;
 
 namespace forms {
@@ -13,7 +16,8 @@ class CharacterAccuracyPlot;
 class DayAccuracyPlot;
 
 /// The learner's progress from the practice history: accuracy over the days of practice and the
-/// accuracy of each character. Not modal; read afresh from the history each time it is shown.
+/// accuracy of each character. Not modal; read afresh from the history each time it is shown. Cancelled
+/// copies are left out unless IncludeCancelledCheckBox is checked.
 class TProgressForm final : public QDialog
 {
     Q_OBJECT
@@ -28,9 +32,15 @@ public:
     [[nodiscard]] CharacterAccuracyPlot* CharacterPlot() const { return m_characterPlot; }
     [[nodiscard]] QLabel* SummaryLabel() const { return m_summaryLabel; }
     [[nodiscard]] QLabel* ProblemLabel() const { return m_problemLabel; }
+    [[nodiscard]] QCheckBox* IncludeCancelledCheckBox() const { return m_includeCancelled; }
 
 private:
+    /// Draws the history read last, with or without the cancelled copies as the check box says.
+    void ShowRecords();
+
     std::function<void(int)> m_help;
+    practice::HistoryReadResult m_history;
+    QCheckBox* m_includeCancelled = nullptr;
     QLabel* m_summaryLabel = nullptr;
     QLabel* m_problemLabel = nullptr;
     DayAccuracyPlot* m_dayPlot = nullptr;

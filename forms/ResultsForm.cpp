@@ -44,7 +44,7 @@ QString Speeds(const practice::ScoredCopy& s)
     QString text = QObject::tr("Sent at %1 wpm, characters at %2 wpm").arg(s.CodeSpeed).arg(s.CharSpeed);
     text += QStringLiteral(" \u2014 ") + FromCp1252(s.Practice);
     if (!s.Finished)
-        text += QObject::tr(" (cancelled: scored as far as it was sent)");
+        text += QObject::tr(" (cancelled: scored as far as it was heard)");
     return text;
 }
 

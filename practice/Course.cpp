@@ -1,5 +1,7 @@
 #include "practice/Course.h"
 
+#include "codepage/Cp1252.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,12 +11,13 @@
 namespace practice {
 namespace {
 
-/// The user's folders for the course may not exist before its first file is written. A failure shows
-/// in the write that follows.
-void MakeFolderOf(const std::string& path)
+/// The user's folders for the course may not exist before its first file is written; why one could not
+/// be made, or empty.
+std::string MakeFolderOf(const std::string& path)
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return error ? error.message() : std::string();
 }
 
 } // namespace
@@ -44,7 +47,7 @@ std::string Course::ChooseLesson(generation::CharacterSelection& selection, int 
     m_lesson = lesson;
     if (m_files.LessonFile.empty())
         return {};
-    MakeFolderOf(m_files.LessonFile);
+    (void)MakeFolderOf(m_files.LessonFile); // a failure shows in the write that follows
     if (std::string error = WriteLessonFile(m_files.LessonFile, lesson); !error.empty())
         return "Koch lesson " + std::to_string(lesson) +
                " is in use, but it could not be kept for the next start.\r\n" + error;
@@ -91,9 +94,12 @@ ScoreOutcome Course::Score(const std::vector<std::string>& sent, const std::vect
     m_last = std::move(scored);
     if (m_files.HistoryFile.empty())
         return {true, {}};
-    MakeFolderOf(m_files.HistoryFile);
-    const HistoryRecord record =
-        RecordOf(m_last->Score, when.Date, when.Hour, when.Minute, m_last->Practice, codeSpeed, charSpeed);
+    if (const std::string reason = MakeFolderOf(m_files.HistoryFile); !reason.empty())
+        return {true, "The score could not be added to the practice history \"" +
+                          codepage::PathForMessage(m_files.HistoryFile) +
+                          "\".\r\nIts folder could not be made: " + reason + "."};
+    const HistoryRecord record = RecordOf(m_last->Score, when.Date, when.Hour, when.Minute, m_last->Practice,
+                                          codeSpeed, charSpeed, !finished);
     return {true, AppendHistory(m_files.HistoryFile, record)};
 }
 

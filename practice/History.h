@@ -3,10 +3,12 @@
 #include "practice/CopyScore.h"
 
 #include <compare>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace practice {
@@ -36,7 +38,10 @@ struct HistoryRecord
     int Missed = 0;
     int Wrong = 0;
     int Extra = 0;
-    std::map<unsigned char, CharacterCounts> PerCharacter;
+    /// Per sent character, in the order of their codes, each code once.
+    std::vector<std::pair<unsigned char, CharacterCounts>> PerCharacter;
+    /// The sending was cancelled: the copy is scored over what had been heard by then.
+    bool Cancelled = false;
 
     /// As CopyScore::AccuracyPercent: correct out of sent and extra characters.
     [[nodiscard]] double AccuracyPercent() const;
@@ -46,30 +51,47 @@ struct HistoryRecord
 
 /// The record of a score.
 [[nodiscard]] HistoryRecord RecordOf(const CopyScore& score, const CalendarDay& date, int hour, int minute,
-                                     std::string practice, int codeSpeed, int charSpeed);
+                                     std::string practice, int codeSpeed, int charSpeed, bool cancelled);
 
 /// One line of the history file: tab-separated date, time, practice, code and character speed, accuracy
 /// in per cent, the four counts, then one "CC:sent:correct:missed:wrong" per character (CC its code in
-/// two hexadecimal digits), separated by spaces.
+/// two hexadecimal digits), separated by spaces. A cancelled copy's practice ends in " (cancelled)", so
+/// that a reader that knows no such mark still takes the line.
 [[nodiscard]] std::string FormatHistoryLine(const HistoryRecord& record);
 /// A line of the history file, or none when it is damaged (any field missing, out of range or not a
-/// number, or counts that do not add up).
+/// number, a date that is no day of the calendar, or counts that do not add up).
 [[nodiscard]] std::optional<HistoryRecord> ParseHistoryLine(std::string_view line);
+
+/// The most records ReadHistory takes: the newest win. Twenty copies a day for thirteen years.
+inline constexpr std::size_t kMostHistoryRecords = 100'000;
 
 /// What reading the history file gave.
 struct HistoryReadResult
 {
     std::vector<HistoryRecord> Records; ///< in the file's order
+    /// Records older than the ones taken that were not read: the file holds more than the reader takes.
+    std::size_t LeftOut = 0;
     /// A message for the user when something was skipped or the file could not be read; else empty.
     std::string Problem;
 };
 
-/// Reads every record; a damaged line is skipped and named in Problem. A missing file is an empty
-/// history without a problem.
-[[nodiscard]] HistoryReadResult ReadHistory(const std::string& path);
+/// Reads the newest records, at most mostRecords of them (older lines are counted in LeftOut and named in
+/// Problem); a damaged line is skipped and named in Problem. A missing file is an empty history without a
+/// problem.
+[[nodiscard]] HistoryReadResult ReadHistory(const std::string& path,
+                                            std::size_t mostRecords = kMostHistoryRecords);
 /// Appends one record as a line at the end of the file, creating it when there is none; the error for
-/// the user, or empty. Only the new line can suffer from a failed write: the lines before it stay.
+/// the user with its reason ("No space left on device"), or empty. Only the new line can suffer from a
+/// failed write: the lines before it stay.
 [[nodiscard]] std::string AppendHistory(const std::string& path, const HistoryRecord& record);
+
+/// Whether the sums of the history take in cancelled copies. They are scored over only what was heard,
+/// so by default they are left out.
+enum class CancelledCopies
+{
+    LeftOut,
+    Included,
+};
 
 /// The accuracy of one day of practice, over all its copies together.
 struct DayAccuracy
@@ -79,10 +101,18 @@ struct DayAccuracy
     int Copies = 0;
 };
 /// One entry per day with practice, oldest first.
-[[nodiscard]] std::vector<DayAccuracy> AccuracyByDay(const std::vector<HistoryRecord>& records);
+[[nodiscard]] std::vector<DayAccuracy> AccuracyByDay(const std::vector<HistoryRecord>& records,
+                                                     CancelledCopies cancelled = CancelledCopies::LeftOut);
 
 /// Each character's counts over the whole history.
 [[nodiscard]] std::map<unsigned char, CharacterCounts>
-CountsByCharacter(const std::vector<HistoryRecord>& records);
+CountsByCharacter(const std::vector<HistoryRecord>& records,
+                  CancelledCopies cancelled = CancelledCopies::LeftOut);
+
+/// The records the sums take in.
+[[nodiscard]] inline bool Counts(const HistoryRecord& record, CancelledCopies cancelled)
+{
+    return !record.Cancelled || cancelled == CancelledCopies::Included;
+}
 
 } // namespace practice

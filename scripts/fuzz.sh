@@ -10,7 +10,7 @@ CXX=clang++ cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build "$build" -j "$(nproc)" >/dev/null
 work=$(mktemp -d)
 status=0
-for target in options textfile commandline; do
+for target in options textfile commandline history; do
   # The seeds stay as they are; what the fuzzer finds goes to a corpus of this run.
   mkdir -p "$work/$target"
   log="$work/$target.log"

@@ -144,7 +144,10 @@ void Translator::SendText(int n)
     CarriedState carried = text.end;
     for (;;) {
         const double heard = output.HeardPieceSeconds(clock.NowSeconds());
-        for (; echo < text.echoes.size() && text.echoes[echo].atSeconds <= heard + kTolerance; ++echo) {
+        // Once a Cancel is planned, nothing from the moment it acts on is heard: not shown, not scored.
+        for (; echo < text.echoes.size() && text.echoes[echo].atSeconds <= heard + kTolerance &&
+               !(m_cancelPlanned && text.echoes[echo].atSeconds >= m_actAt - kTolerance);
+             ++echo) {
             const Echo& e = text.echoes[echo];
             if (e.lineBreak) {
                 m_view.AppendLineBreakToCodeWindow();

@@ -133,6 +133,52 @@ TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
     EXPECT_TRUE(shown->isVisible());
 }
 
+// Cancelled in the gap after the first "e" of "ee te": the copy is scored over that "e" alone, recorded
+// as cancelled, and Progress leaves it out until its check box brings it in.
+TEST_F(PracticeWiringTest, ACancelledCopyIsScoredOverWhatWasHeardAndLeftOutOfProgress)
+{
+    forms::TKBForm& copy = form->KBForm();
+    form->MenuItem("KeyboardCopy1")->trigger();
+    form->Memo1()->setPlainText(QStringLiteral("ee te"));
+    const double start = services.clock.NowSeconds();
+    services.eventPump.At(start + 1.7, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("e"));
+        QApplication::sendEvent(copy.CpyWithKBMemo(), &press);
+    });
+    services.eventPump.At(start + 2.5, [&] { form->CancelBitBtn()->click(); });
+    form->MenuItem("Text1")->trigger();
+
+    ASSERT_TRUE(app.course.LastScore());
+    EXPECT_FALSE(app.course.LastScore()->Finished);
+    EXPECT_EQ(app.course.LastScore()->Sent, (std::vector<std::string>{"e"}));
+    EXPECT_EQ(app.course.LastScore()->Score.AccuracyPercent(), 100.0);
+    std::vector<practice::HistoryRecord> history = practice::ReadHistory(File("data/history.txt")).Records;
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_TRUE(history[0].Cancelled);
+    EXPECT_EQ(history[0].Correct + history[0].Missed + history[0].Wrong, 1);
+
+    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrsx"});
+    form->Progress1Click();
+    forms::TProgressForm* progress = form->ProgressForm();
+    ASSERT_NE(progress, nullptr);
+    QCheckBox* include = progress->IncludeCancelledCheckBox();
+    EXPECT_FALSE(include->isChecked());
+    ASSERT_EQ(progress->DayPlot()->Days().size(), 1u);
+    EXPECT_EQ(progress->DayPlot()->Days()[0].Copies, 1);
+    EXPECT_DOUBLE_EQ(progress->DayPlot()->Days()[0].AccuracyPercent, 80.0);
+    EXPECT_EQ(progress->CharacterPlot()->Order(), (std::vector<unsigned char>{'K', 'M', 'R', 'S', 'U'}));
+    EXPECT_NE(progress->SummaryLabel()->text().indexOf(QStringLiteral("1 scored copy over 1 day")), -1);
+    EXPECT_NE(progress->SummaryLabel()->text().indexOf(QStringLiteral("1 cancelled copy left out")), -1)
+        << progress->SummaryLabel()->text().toStdString();
+
+    include->click();
+    ASSERT_EQ(progress->DayPlot()->Days().size(), 1u);
+    EXPECT_EQ(progress->DayPlot()->Days()[0].Copies, 2);
+    EXPECT_DOUBLE_EQ(progress->DayPlot()->Days()[0].AccuracyPercent, 5.0 / 6.0 * 100.0);
+    EXPECT_EQ(progress->CharacterPlot()->Order(), (std::vector<unsigned char>{'K', 'M', 'R', 'S', 'U', 'E'}));
+    EXPECT_EQ(progress->SummaryLabel()->text().indexOf(QStringLiteral("left out")), -1);
+}
+
 TEST_F(PracticeWiringTest, NothingToShowBeforeTheFirstScore)
 {
     form->ShowLastResults();

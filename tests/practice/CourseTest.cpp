@@ -41,11 +41,27 @@ TEST(Course, KeepsTheLessonAndScoresIntoTheHistory)
     ASSERT_EQ(history.Records.size(), 3u);
     EXPECT_EQ(history.Records[0].Practice, "Koch lesson 2");
     EXPECT_EQ(history.Records[0].CharSpeed, 25);
+    EXPECT_FALSE(history.Records[0].Cancelled);
+    EXPECT_TRUE(history.Records[1].Cancelled);
 
     // A selection changed by hand is no longer the lesson.
     selection.SetCustomBox(generation::CustomBox::A, true);
     EXPECT_FALSE(course.PractisedLesson(selection));
     EXPECT_EQ(course.PracticeName(selection), "Custom selection");
+}
+
+TEST(Course, AScoreThatCannotBeRecordedSaysWhy)
+{
+    const documents_test::TempDirectory dir;
+    const std::string notAFolder = dir.Write("data", "a file where the history's folder should be");
+    practice::Course course;
+    ASSERT_EQ(course.Open({"", notAFolder + "/vantrel/history.txt"}), "");
+    const generation::CharacterSelection selection;
+    const practice::ScoreOutcome outcome = course.Score({"KM"}, {"KM"}, selection, 20, 25, true, kMorning);
+    EXPECT_TRUE(outcome.Scored);
+    EXPECT_TRUE(course.LastScore()) << "the score is kept all the same";
+    EXPECT_NE(outcome.Problem.find("could not be added to the practice history"), std::string::npos);
+    EXPECT_NE(outcome.Problem.find("Not a directory"), std::string::npos) << outcome.Problem;
 }
 
 TEST(Course, TheCopyIsSavedUnchangedAheadOfItsScore)

@@ -323,6 +323,30 @@ TEST_F(SendingTest, TheCopyWindowIsToldWhatWasSentWhenTheSendingEnds)
     ASSERT_EQ(view.endedSendings.size(), 2u);
     EXPECT_EQ(view.endedSendings[1].sent, (std::vector<std::string>{"e"}));
     EXPECT_FALSE(view.endedSendings[1].finished);
+
+    // Cancelled in a gap: the copy is scored over what was heard, never the character the gap led to.
+    struct Case
+    {
+        const char* where;
+        double afterStartSeconds; // from the first element
+        std::vector<std::string> heard;
+    };
+    const double charGap = (kDot + kAfter + kCharGap) / 1000.0;
+    const Case kCases[] = {
+        {"the character gap after the first e", 1.0, {"e"}},
+        {"the character gap after the second e", charGap + 1.0, {"ee"}},
+        {"the word gap at the end of the first line", 2 * charGap + 1.0, {"ee"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.where);
+        view.SetLines({"ee", "t"});
+        const std::size_t before = view.endedSendings.size();
+        pump.At(clock.NowSeconds() + 1.5 + c.afterStartSeconds, [&] { translator.CancelBitBtnClick(); });
+        translator.Text1Click();
+        ASSERT_EQ(view.endedSendings.size(), before + 1);
+        EXPECT_EQ(view.endedSendings.back().sent, c.heard);
+        EXPECT_FALSE(view.endedSendings.back().finished);
+    }
 }
 
 } // namespace
