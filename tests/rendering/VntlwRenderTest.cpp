@@ -183,6 +183,13 @@ TEST_F(VntlwRenderOptions, AFileThatCannotBeReadOrHasABadLineFailsWithTheReaders
     for (const std::string& line : bad)
         text += line + "\r\n";
     m_folder.Write("bad.def", text);
+    std::vector<std::string> slow = m_lines;
+    slow[11] = "1e308"; // the delay factor
+    text.clear();
+    for (const std::string& line : slow)
+        text += line + "\r\n";
+    m_folder.Write("slow.def", text);
+    m_folder.Write("short.def", text.substr(0, text.find("\r\n18\r\n") + 2)); // lines 1 to 8
     struct Case
     {
         const char* arguments;
@@ -191,6 +198,9 @@ TEST_F(VntlwRenderOptions, AFileThatCannotBeReadOrHasABadLineFailsWithTheReaders
     constexpr Case kCases[] = {
         {"--options missing.def", "missing.def"},
         {"--options bad.def", "line 9"},
+        {"--options slow.def", "Invalid number \"1e308\" on line 12 of the options file \"slow.def\"."},
+        {"--options short.def",
+         "\"short.def\" ends after line 8: line 9 and the lines after it are missing."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.arguments);
