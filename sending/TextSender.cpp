@@ -1,7 +1,5 @@
 #include "sending/TextSender.h"
 
-#include "sending/SendState.h"
-
 namespace sending {
 
 engine::CharacterOptions CharacterOptionsOf(const generation::CharacterSelection& selection)
@@ -22,13 +20,15 @@ LineOutcome SendLine(engine::CodeEngine& code, std::string_view line,
             inProsign = false;
             code.CharacterGap();
         }
-        if (const auto table = engine::CodeTableForCodeSet(selection.CodeSet))
+        const auto table = engine::CodeTableForCodeSet(selection.CodeSet);
+        if (table)
             engine::SendCharacter(code, static_cast<unsigned char>(c), *table, hooks.Cancelled(),
                                   CharacterOptionsOf(selection), wordGapDue);
         if (hooks.StopAfterCharacter())
             return LineOutcome::Stopped;
         const bool unrecognized =
-            selection.NoPause && UnrecognizedCharacters.test(static_cast<unsigned char>(c));
+            selection.NoPause && !(table && engine::SoundsCharacter(*table, static_cast<unsigned char>(c),
+                                                                    CharacterOptionsOf(selection)));
         if (c != ' ' && c != '<' && c != '>' && !inProsign && !unrecognized)
             code.CharacterGap();
     }

@@ -127,6 +127,26 @@ std::vector<std::int16_t> SamplesOf(const TempFolder& folder, const std::string&
     return read.audio ? read.audio->samples : std::vector<std::int16_t>{};
 }
 
+TEST(VntlwRender, WithNoPauseACharacterThatNoTableSoundsCostsNoTime)
+{
+    TempFolder folder;
+    folder.Write("plain.txt", "PARIS CQ\n");
+    folder.Write("silent.txt", std::string("P\0ARI{S \x0e"
+                                           "C\x1fQ\n",
+                                           12));
+    for (const char* name : {"plain", "silent"}) {
+        for (const char* option : {"--no-pause", ""}) {
+            const ToolRun run =
+                RunTool(folder, std::string("\\$R --wpm 50 --cwpm 50 ") + option + " " + name + ".txt -o " +
+                                    name + (*option ? "-np" : "") + ".wav");
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+    }
+    EXPECT_TRUE(SamplesOf(folder, "silent-np.wav") == SamplesOf(folder, "plain-np.wav"));
+    // Without NoPause each of them costs a character gap (60 ms at 50 wpm).
+    EXPECT_EQ(SamplesOf(folder, "silent.wav").size(), SamplesOf(folder, "plain.wav").size() + 4 * 60 * 48);
+}
+
 /// A folder with a text and an options file of 18/25 wpm, 750 Hz and No Pause, as Save Options writes it.
 class VntlwRenderOptions : public ::testing::Test
 {
