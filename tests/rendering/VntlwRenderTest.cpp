@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -145,6 +152,90 @@ TEST(VntlwRender, WithNoPauseACharacterThatNoTableSoundsCostsNoTime)
     EXPECT_TRUE(SamplesOf(folder, "silent-np.wav") == SamplesOf(folder, "plain-np.wav"));
     // Without NoPause each of them costs a character gap (60 ms at 50 wpm).
     EXPECT_EQ(SamplesOf(folder, "silent.wav").size(), SamplesOf(folder, "plain.wav").size() + 4 * 60 * 48);
+}
+
+/// The hidden partial files that an export writes beside its output.
+std::vector<std::filesystem::path> PartialFiles(const TempFolder& folder)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().starts_with(".vntlw-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+/// Waits for the process to end, at most seconds; kills it when it does not. Its wait status, or none.
+std::optional<int> EndOf(pid_t pid, std::chrono::seconds seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + seconds;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
+TEST(VntlwRender, ARenderEndedByASignalLeavesNoPartialFileAndTheOldOutputAndEndsByThatSignal)
+{
+    TempFolder folder;
+    // Many minutes of rendering at the default 3 wpm: far longer than it is given here.
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "PARIS CQ DE\n";
+    folder.Write("long.txt", text);
+    folder.Write("out.mp3", "the old file");
+    const std::string program = VNTL_BINARY_DIR "/vntlw-render";
+    const std::string output = folder.File("out.mp3");
+    const std::string input = folder.File("long.txt");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        // The three signals as a terminal's program gets them: their default actions, none blocked.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t set;
+        sigemptyset(&set);
+        posix_spawnattr_setsigmask(&attributes, &set);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&set, s);
+        posix_spawnattr_setsigdefault(&attributes, &set);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> arguments = {program, "-o", output, input};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &files, &attributes, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
+
+        // Signalled once the partial file holds a part of the audio.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool writing = false;
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            for (const std::filesystem::path& partial : PartialFiles(folder)) {
+                std::error_code ignored;
+                writing = writing || std::filesystem::file_size(partial, ignored) > 4096;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(writing) << "no partial file appeared";
+        ::kill(pid, signal);
+        const std::optional<int> status = EndOf(pid, std::chrono::seconds(20));
+        ASSERT_TRUE(status) << "the signal did not end it";
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WIFSIGNALED(*status) ? WTERMSIG(*status) : 0, signal);
+        EXPECT_EQ(PartialFiles(folder).size(), 0U) << "a partial file stayed";
+        EXPECT_EQ(ReadBytes(output), "the old file");
+    }
 }
 
 /// A folder with a text and an options file of 18/25 wpm, 750 Hz and No Pause, as Save Options writes it.
