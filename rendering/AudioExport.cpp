@@ -54,11 +54,11 @@ ExportResult RenderWavTo(int fd, LineSource& text, const RenderSettings& setting
     return Render(fd, AudioFormat::Wav, text, settings, tags, progress);
 }
 
-std::optional<std::string> LinesInMemory::NextLine()
+std::optional<LinePiece> LinesInMemory::NextPiece()
 {
     if (m_next == m_lines.size())
         return std::nullopt;
-    return m_lines[m_next++];
+    return LinePiece{m_lines[m_next++], true};
 }
 
 double LinesInMemory::Fraction() const

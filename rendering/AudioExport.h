@@ -43,7 +43,7 @@ class LinesInMemory final : public LineSource
 {
 public:
     explicit LinesInMemory(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    [[nodiscard]] std::optional<std::string> NextLine() override;
+    [[nodiscard]] std::optional<LinePiece> NextPiece() override;
     [[nodiscard]] double Fraction() const override;
 
 private:
