@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Audio export: vntlw-render renders 20 000 characters of practice groups (groups of five letters and
 # digits, ten to a line, from a fixed seed) at 20/20 wpm to WAV and to MP3, and prints the audio seconds
-# per CPU second and the peak memory, at that length and at twice it, as `figure: value unit`.
-#   bench/render.sh [build folder]      CHARS=n sets the length (default 20000)
+# per CPU second and the peak memory, at that length and at twice it, as `figure: value unit`. Then the
+# peak memory (RSS, as /usr/bin/time gives it) of a render to /dev/null of one 400 MB line and of 50 MB of
+# lines of groups, each ended by SIGINT after 10 s, and of a 400 MB line that sounds nothing (--no-pause)
+# rendered to its end: memory must stay flat whatever the input.
+#   bench/render.sh [build folder]      CHARS=n sets the length (default 20000); LINE_MB, LINES_MB and
+#                                       MEMORY_SECONDS the sizes (400, 50) and the run time (10)
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,3 +58,28 @@ awk -v a="$wavMemory" -v b="$wav2Memory" -v c="$mp3Memory" -v n="$chars" 'BEGIN 
   printf "render peak memory, WAV, %d characters: %.1f MB\n", n, a / 1024
   printf "render peak memory, WAV, %d characters: %.1f MB\n", 2 * n, b / 1024
   printf "render peak memory, MP3, %d characters: %.1f MB\n", n, c / 1024 }'
+rm -f "$work"/out*.wav "$work"/out.mp3
+
+# Memory whatever the input: huge lines are read in parts, never held whole.
+lineMb=${LINE_MB:-400}
+linesMb=${LINES_MB:-50}
+seconds=${MEMORY_SECONDS:-10}
+groups $((linesMb * 1000000 * 10 / 11)) | head -c $((linesMb * 1000000)) > "$work/lines.txt"
+# One line of as many bytes: the groups with their line ends turned to spaces, repeated.
+for _ in $(seq $((lineMb / linesMb + 1))); do tr '\n' ' ' < "$work/lines.txt"; done > "$work/line.txt"
+truncate -s $((lineMb * 1000000)) "$work/line.txt"
+echo >> "$work/line.txt"
+{ head -c $((lineMb * 1000000)) /dev/zero | tr '\0' '#'; echo; } > "$work/silent.txt"
+# peak LABEL INPUT [OPTION]: the peak memory of a render of INPUT to /dev/null, ended after $seconds.
+peak() {
+  /usr/bin/time -f "%M" -o "$work/peak" timeout -s INT "$seconds" "$program" --wpm 20 --cwpm 20 ${3:-} - \
+    < "$2" > /dev/null || true
+  awk -v kb="$(tail -n 1 "$work/peak")" -v label="$1" 'BEGIN { printf "%s: %.1f MB\n", label, kb / 1024 }'
+}
+peak "render peak memory, one $lineMb MB line, to /dev/null for $seconds s" "$work/line.txt"
+peak "render peak memory, $linesMb MB of lines of groups, to /dev/null for $seconds s" "$work/lines.txt"
+/usr/bin/time -f "%e %M" -o "$work/silent" "$program" --no-pause - < "$work/silent.txt" > /dev/null
+read -r silentSeconds silentMemory < "$work/silent"
+awk -v s="$silentSeconds" -v kb="$silentMemory" -v mb="$lineMb" 'BEGIN {
+  printf "render peak memory, one %d MB line that sounds nothing (--no-pause), to its end: %.1f MB\n", mb, kb / 1024
+  printf "render time, one %d MB line that sounds nothing (--no-pause), to its end: %.1f s\n", mb, s }'

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const std::string& Target() const { return m_target; }
     /// Whether there was a file to replace when Open was called.
     [[nodiscard]] bool TargetExisted() const { return m_targetExisted; }
+    /// The new file's path (beside the target, under a hidden temporary name), while open.
+    [[nodiscard]] const std::string& TemporaryPath() const { return m_temporary; }
     /// The new file's descriptor, open for writing, while open.
     [[nodiscard]] int Descriptor() const { return m_fd; }
     /// Flushes the new file to the disk, closes it and puts it in the old one's place; 0 or the errno.

@@ -159,6 +159,20 @@ std::optional<int> SelectedVariant(char letter, const CharacterOptions& options)
 
 } // namespace
 
+bool SoundsCharacter(CodeTable table, unsigned char ch, const CharacterOptions& options)
+{
+    switch (LookUpCode(table, ch).Action) {
+    case CodeAction::None:
+        return false;
+    case CodeAction::Elements:
+    case CodeAction::Space:
+        return true;
+    case CodeAction::Variant:
+        return SelectedVariant(static_cast<char>(ch), options).has_value();
+    }
+    return false;
+}
+
 void SendCharacter(CodeEngine& engine, unsigned char ch, CodeTable table, bool cancelled,
                    const CharacterOptions& options)
 {

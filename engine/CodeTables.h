@@ -49,6 +49,10 @@ struct CharacterOptions
     std::optional<int> VariantV; ///< 1 or 2
 };
 
+/// Whether SendCharacter plays anything for ch from table: elements, the selected variant of a barred
+/// R, S or V, or a space's word gap. A character it does not sound gets no character gap with NoPause.
+[[nodiscard]] bool SoundsCharacter(CodeTable table, unsigned char ch, const CharacterOptions& options);
+
 /// Plays one character from table: its elements, or a word gap for a space (with NoPause on, only the
 /// first space after a word, see CodeEngine::WordGapDue). Adds no character gap. While cancelled it
 /// plays nothing and leaves WordGapDue as it is, so a caller walking a text runs silently on to its next

@@ -62,6 +62,23 @@ std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, s
     return speed;
 }
 
+AttributeRange StoredCodeSpeedRange()
+{
+    // The longest durations give the slowest derived speed, the shortest the fastest.
+    auto derived = [](auto end) {
+        CodeAttributes record;
+        return static_cast<double>(
+            ComputeCustomCodeSpeed(record, static_cast<std::int16_t>(end(kDurationOfDotsRange)),
+                                   static_cast<std::int16_t>(end(kDurationOfDashesRange)),
+                                   static_cast<std::int16_t>(end(kPauseAfterDotsDashesRange)),
+                                   static_cast<std::int16_t>(end(kPauseBetweenCharactersRange)),
+                                   static_cast<std::int16_t>(end(kPauseBetweenWordsRange))));
+    };
+    const double slowest = derived([](const AttributeRange& r) { return r.high; });
+    const double fastest = derived([](const AttributeRange& r) { return r.low; });
+    return {std::min(kCodeSpeedRange.low, slowest), std::max(kCodeSpeedRange.high, fastest)};
+}
+
 std::optional<std::string> FirstRangeFailure(const CodeAttributes& r)
 {
     if (!kCodeSpeedRange.Holds(r.CodeSpeed))

@@ -42,6 +42,10 @@ inline constexpr AttributeRange kPauseAfterDotsDashesRange{10, 500};
 inline constexpr AttributeRange kPauseBetweenCharactersRange{20, 4000};
 inline constexpr AttributeRange kPauseBetweenWordsRange{60, 6000};
 
+/// The code speeds that an applied record can hold: the dialog's range, widened to the speeds that
+/// durations within their ranges give when the code speed is derived from them (1 to 113 wpm).
+[[nodiscard]] AttributeRange StoredCodeSpeedRange();
+
 /// The message of the first range check that the record fails, in the fixed order; none when valid.
 [[nodiscard]] std::optional<std::string> FirstRangeFailure(const CodeAttributes& record);
 

@@ -29,7 +29,8 @@ ExportResult Render(int fd, AudioFormat format, LineSource& text, const RenderSe
 } // namespace
 
 ExportResult ExportAudio(const std::string& path, LineSource& text, const RenderSettings& settings,
-                         const AudioTags& tags, const ProgressCallback& progress)
+                         const AudioTags& tags, const ProgressCallback& progress,
+                         const TemporaryFileCreated& created)
 {
     const std::optional<AudioFormat> format = AudioFormatForPath(path);
     if (!format)
@@ -37,6 +38,8 @@ ExportResult ExportAudio(const std::string& path, LineSource& text, const Render
     documents::ReplacingFile file;
     if (const int error = file.Open(path); error != 0)
         return {ExportOutcome::Failed, std::strerror(error)};
+    if (created)
+        created(file.TemporaryPath());
     ExportResult result = Render(file.Descriptor(), *format, text, settings, tags, progress);
     if (result.outcome != ExportOutcome::Written)
         return result; // the temporary file goes with `file`
@@ -51,11 +54,11 @@ ExportResult RenderWavTo(int fd, LineSource& text, const RenderSettings& setting
     return Render(fd, AudioFormat::Wav, text, settings, tags, progress);
 }
 
-std::optional<std::string> LinesInMemory::NextLine()
+std::optional<LinePiece> LinesInMemory::NextPiece()
 {
     if (m_next == m_lines.size())
         return std::nullopt;
-    return m_lines[m_next++];
+    return LinePiece{m_lines[m_next++], true};
 }
 
 double LinesInMemory::Fraction() const

@@ -3,6 +3,7 @@
 #include "rendering/AudioFileWriter.h"
 #include "rendering/TextRenderer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,16 @@ struct ExportResult
     std::string reason; ///< for Failed: why, in a few words ("Permission denied")
 };
 
+/// Told the path of the temporary file as soon as it exists, before anything is written into it.
+using TemporaryFileCreated = std::function<void(const std::string& temporaryPath)>;
+
 /// Renders the text into an audio file at path, in the format its extension names. The file appears
 /// only when it is complete: until then it is written under a temporary name beside it, which a
 /// cancelled or failed export removes.
 [[nodiscard]] ExportResult ExportAudio(const std::string& path, LineSource& text,
                                        const RenderSettings& settings, const AudioTags& tags,
-                                       const ProgressCallback& progress);
+                                       const ProgressCallback& progress,
+                                       const TemporaryFileCreated& created = {});
 
 /// Renders the text as WAV into an open descriptor (standard output): a complete file when it can be
 /// rewound, else a WAV stream.
@@ -38,7 +43,7 @@ class LinesInMemory final : public LineSource
 {
 public:
     explicit LinesInMemory(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-    [[nodiscard]] std::optional<std::string> NextLine() override;
+    [[nodiscard]] std::optional<LinePiece> NextPiece() override;
     [[nodiscard]] double Fraction() const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "codepage/Cp1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -20,6 +21,21 @@ bool HasNonAscii(std::string_view text)
         if (static_cast<unsigned char>(c) >= 0x80)
             return true;
     return false;
+}
+
+// The bytes at the end of text that begin a UTF-8 character without finishing it: 0 to 3.
+std::size_t IncompleteUtf8Tail(std::string_view text)
+{
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead byte is further back
+        if (byte < 0xC0)
+            return 0;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        return length > back ? back : 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -53,11 +69,17 @@ bool StreamLines::Fill()
     }
 }
 
-std::optional<std::string> StreamLines::NextLine()
+std::optional<LinePiece> StreamLines::NextPiece()
 {
-    std::string line;
-    bool started = false;
+    std::string bytes = std::move(m_carry);
+    m_carry.clear();
+    bool started = m_inLine || !bytes.empty();
+    bool endsLine = true;
     for (;;) {
+        if (bytes.size() >= kPieceBytes) {
+            endsLine = false;
+            break;
+        }
         if (m_begin == m_end && !Fill())
             break;
         const char c = m_buffer[m_begin++];
@@ -78,17 +100,24 @@ std::optional<std::string> StreamLines::NextLine()
             break;
         }
         started = true;
-        line += c;
+        bytes += c;
     }
     if (!started)
         return std::nullopt;
-    std::string_view view = line;
+    if (!endsLine) {
+        // The start of a UTF-8 character at the end waits for the rest of it in the next part.
+        const std::size_t held = IncompleteUtf8Tail(bytes);
+        m_carry.assign(bytes, bytes.size() - held, held);
+        bytes.resize(bytes.size() - held);
+    }
+    m_inLine = !endsLine;
+    std::string_view view = bytes;
     if (m_first && view.starts_with(kByteOrderMark))
         view.remove_prefix(kByteOrderMark.size());
     m_first = false;
     if (HasNonAscii(view) && codepage::IsValidUtf8(view))
-        return codepage::Utf8ToCp1252(view);
-    return std::string(view);
+        return LinePiece{codepage::Utf8ToCp1252(view), endsLine};
+    return LinePiece{std::string(view), endsLine};
 }
 
 double StreamLines::Fraction() const

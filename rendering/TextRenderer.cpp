@@ -40,10 +40,13 @@ RenderOutcome RenderText(LineSource& text, const RenderSettings& settings, int s
     bool wordGapDue = settings.wordGapDue;
     RenderHooks hooks(stopped);
 
-    while (const std::optional<std::string> line = text.NextLine()) {
-        if (sending::SendLine(code, *line, settings.selection, inProsign, wordGapDue, hooks) ==
-                sending::LineOutcome::Stopped ||
-            (stopped && stopped()))
+    while (const std::optional<LinePiece> piece = text.NextPiece()) {
+        const sending::LineOutcome sent =
+            piece->endsLine
+                ? sending::SendLine(code, piece->text, settings.selection, inProsign, wordGapDue, hooks)
+                : sending::SendCharacters(code, piece->text, settings.selection, inProsign, wordGapDue,
+                                          hooks);
+        if (sent == sending::LineOutcome::Stopped || (stopped && stopped()))
             return RenderOutcome::Stopped;
         const double audioSeconds = static_cast<double>(renderer.SamplesWritten()) / sampleRateHz;
         if (progress && !progress({text.Fraction(), audioSeconds}))

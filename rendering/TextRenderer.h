@@ -23,13 +23,20 @@ struct RenderSettings
     bool wordGapDue = false;
 };
 
-/// The text's lines (code page 1252), one at a time, so that no whole text need be held.
+/// A part of a line of the text (code page 1252): the whole line, or a part of a line too long to hold.
+struct LinePiece
+{
+    std::string text;
+    bool endsLine = true; ///< the line's end follows this part
+};
+
+/// The text's lines, one at a time and a long one in parts, so that no whole text nor line need be held.
 class LineSource
 {
 public:
     virtual ~LineSource() = default;
-    /// The next line without its line end, or none at the end of the text.
-    [[nodiscard]] virtual std::optional<std::string> NextLine() = 0;
+    /// The next piece, or none at the end of the text.
+    [[nodiscard]] virtual std::optional<LinePiece> NextPiece() = 0;
     /// How far through the text the lines given so far reach, 0 to 1; negative when it is not known.
     [[nodiscard]] virtual double Fraction() const = 0;
     /// Empty, or why the text could not be read to its end.
@@ -42,7 +49,7 @@ struct RenderProgress
     double audioSeconds = 0.0; ///< rendered so far
 };
 
-/// Called after each line; returning false cancels the rendering.
+/// Called after each piece of the text; returning false cancels the rendering.
 using ProgressCallback = std::function<bool(const RenderProgress&)>;
 
 enum class RenderOutcome

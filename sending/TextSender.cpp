@@ -1,7 +1,5 @@
 #include "sending/TextSender.h"
 
-#include "sending/SendState.h"
-
 namespace sending {
 
 engine::CharacterOptions CharacterOptionsOf(const generation::CharacterSelection& selection)
@@ -14,7 +12,18 @@ LineOutcome SendLine(engine::CodeEngine& code, std::string_view line,
                      const generation::CharacterSelection& selection, bool& inProsign, bool& wordGapDue,
                      LineSendHooks& hooks)
 {
-    for (const char c : line) {
+    if (SendCharacters(code, line, selection, inProsign, wordGapDue, hooks) == LineOutcome::Stopped)
+        return LineOutcome::Stopped;
+    hooks.LineEnding();
+    code.WordGap();
+    return LineOutcome::Sent;
+}
+
+LineOutcome SendCharacters(engine::CodeEngine& code, std::string_view characters,
+                           const generation::CharacterSelection& selection, bool& inProsign, bool& wordGapDue,
+                           LineSendHooks& hooks)
+{
+    for (const char c : characters) {
         hooks.CharacterStarting(c);
         if (c == '<')
             inProsign = true;
@@ -22,18 +31,20 @@ LineOutcome SendLine(engine::CodeEngine& code, std::string_view line,
             inProsign = false;
             code.CharacterGap();
         }
-        if (const auto table = engine::CodeTableForCodeSet(selection.CodeSet))
-            engine::SendCharacter(code, static_cast<unsigned char>(c), *table, hooks.Cancelled(),
-                                  CharacterOptionsOf(selection), wordGapDue);
+        const auto table = engine::CodeTableForCodeSet(selection.CodeSet);
+        const engine::CharacterOptions options = CharacterOptionsOf(selection);
+        if (table)
+            engine::SendCharacter(code, static_cast<unsigned char>(c), *table, hooks.Cancelled(), options,
+                                  wordGapDue);
         if (hooks.StopAfterCharacter())
             return LineOutcome::Stopped;
+        // The character's own options decide its gap, as they decided what it sounded.
         const bool unrecognized =
-            selection.NoPause && UnrecognizedCharacters.test(static_cast<unsigned char>(c));
+            options.NoPause &&
+            !(table && engine::SoundsCharacter(*table, static_cast<unsigned char>(c), options));
         if (c != ' ' && c != '<' && c != '>' && !inProsign && !unrecognized)
             code.CharacterGap();
     }
-    hooks.LineEnding();
-    code.WordGap();
     return LineOutcome::Sent;
 }
 

@@ -40,5 +40,10 @@ enum class LineOutcome
 [[nodiscard]] LineOutcome SendLine(engine::CodeEngine& code, std::string_view line,
                                    const generation::CharacterSelection& selection, bool& inProsign,
                                    bool& wordGapDue, LineSendHooks& hooks);
+/// The characters of a part of a line as SendLine sends them, without the line's end: a line sent in
+/// parts, the last through SendLine, sounds as the whole line does.
+[[nodiscard]] LineOutcome SendCharacters(engine::CodeEngine& code, std::string_view characters,
+                                         const generation::CharacterSelection& selection, bool& inProsign,
+                                         bool& wordGapDue, LineSendHooks& hooks);
 
 } // namespace sending

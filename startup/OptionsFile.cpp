@@ -1,6 +1,7 @@
 #include "startup/OptionsFile.h"
 
 #include "codepage/Cp1252.h"
+#include "engine/TimingModel.h"
 
 #include <charconv>
 #include <cmath>
@@ -129,6 +130,15 @@ public:
         for (const char c : m_bytes)
             nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
         m_utf8 = nonAscii && codepage::IsValidUtf8(m_bytes);
+        // Its lines: a last line without a line end counts too.
+        for (std::size_t at = 0; at < m_bytes.size(); ++at) {
+            if (m_bytes[at] == kCr && at + 1 < m_bytes.size() && m_bytes[at + 1] == kLf)
+                ++at;
+            if (IsLineEnd(m_bytes[at]))
+                ++m_linesInFile;
+        }
+        if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
+            ++m_linesInFile;
     }
 
     [[nodiscard]] bool AtEnd() const { return m_at >= m_bytes.size(); }
@@ -136,18 +146,16 @@ public:
     [[nodiscard]] const std::string& Error() const { return m_error; }
     [[nodiscard]] int ErrorLine() const { return m_errorLine; }
 
-    /// The next line's raw bytes, the rest of the line after the first count skipped.
+    /// The number of the line that the next read starts on.
+    [[nodiscard]] int LineNumber() const { return m_line; }
+
+    /// The next line's raw bytes, the rest of the line after the first count skipped. Past the end of
+    /// the file, empty, and reading stops there.
     std::string_view Line(std::size_t count)
     {
-        const std::size_t start = m_at;
-        while (m_at < m_bytes.size() && !IsLineEnd(m_bytes[m_at]))
-            ++m_at;
-        std::string_view line = m_bytes.substr(start, m_at - start);
-        SkipLineEnd();
-        // A character of a UTF-8 file counts as one, however many bytes it takes.
-        if (m_utf8)
-            return line.substr(0, FirstUtf8Characters(line, count).size());
-        return line.substr(0, count);
+        if (Ended())
+            return {};
+        return TakeLine(count);
     }
 
     bool Truth(std::size_t count) { return Line(count) == kTrue; }
@@ -169,32 +177,38 @@ public:
     }
 
     /// The number reader: blanks and line ends before the number are skipped, the number ends at the next
-    /// blank or line end, and the rest of its line is skipped. At the end of the file, 0.
-    template <typename Int> std::optional<Int> Whole()
+    /// blank or line end, and the rest of its line is skipped. A number outside range is refused as a bad
+    /// one is.
+    template <typename Int> std::optional<Int> Whole(const engine::AttributeRange& range = kAnyNumber)
     {
         const std::optional<std::string_view> token = NumberToken();
         if (!token)
-            return Int{0};
-        if (const std::optional<Int> value = ParseWhole<Int>(*token))
+            return std::nullopt;
+        if (const std::optional<Int> value = ParseWhole<Int>(*token); value && range.Holds(*value))
             return value;
-        Fail("Invalid number " + Shown(*token));
+        Refuse(*token, m_tokenLine);
         return std::nullopt;
     }
 
-    std::optional<double> Real()
+    std::optional<double> Real(const engine::AttributeRange& range)
     {
         const std::optional<std::string_view> token = NumberToken();
         if (!token)
-            return 0.0;
-        if (const std::optional<double> value = ParseReal(*token))
+            return std::nullopt;
+        if (const std::optional<double> value = ParseReal(*token); value && range.Holds(*value))
             return value;
-        Fail("Invalid number " + Shown(*token));
+        Refuse(*token, m_tokenLine);
         return std::nullopt;
     }
+
+    /// Stops reading at line with the invalid-number message for text.
+    void Refuse(std::string_view text, int line) { Fail("Invalid number " + Shown(text), line); }
 
     /// A strict whole number: the characters taken from the line, blanks in front allowed.
     template <typename Int> std::optional<Int> StrictWhole(std::size_t count)
     {
+        if (Ended())
+            return std::nullopt;
         const int line = m_line;
         const std::string_view text = Line(count);
         if (const std::optional<Int> value = ParseWhole<Int>(TrimFront(text)))
@@ -204,6 +218,39 @@ public:
     }
 
 private:
+    static constexpr engine::AttributeRange kAnyNumber{-std::numeric_limits<double>::infinity(),
+                                                       std::numeric_limits<double>::infinity()};
+
+    /// True once reading has stopped; at the end of the file it stops it, naming the file's last line.
+    bool Ended()
+    {
+        if (Failed())
+            return true;
+        if (!AtEnd())
+            return false;
+        m_errorLine = m_linesInFile + 1;
+        const std::string file = "The options file \"" + codepage::PathForMessage(m_fileName) + "\"";
+        m_error = m_linesInFile == 0 ? file + " is empty.\r\nNo options were read."
+                                     : file + " ends after line " + std::to_string(m_linesInFile) +
+                                           ": line " + std::to_string(m_errorLine) +
+                                           " and the lines after it are missing.\r\nThe options read "
+                                           "before that line are in effect.";
+        return true;
+    }
+
+    std::string_view TakeLine(std::size_t count)
+    {
+        const std::size_t start = m_at;
+        while (m_at < m_bytes.size() && !IsLineEnd(m_bytes[m_at]))
+            ++m_at;
+        std::string_view line = m_bytes.substr(start, m_at - start);
+        SkipLineEnd();
+        // A character of a UTF-8 file counts as one, however many bytes it takes.
+        if (m_utf8)
+            return line.substr(0, FirstUtf8Characters(line, count).size());
+        return line.substr(0, count);
+    }
+
     void SkipLineEnd()
     {
         if (m_at >= m_bytes.size())
@@ -222,14 +269,14 @@ private:
             else
                 ++m_at;
         }
-        if (AtEnd())
+        if (Ended())
             return std::nullopt;
         m_tokenLine = m_line;
         const std::size_t start = m_at;
         while (m_at < m_bytes.size() && !IsBlank(m_bytes[m_at]) && !IsLineEnd(m_bytes[m_at]))
             ++m_at;
         const std::string_view token = m_bytes.substr(start, m_at - start);
-        Line(0);
+        TakeLine(0);
         return token;
     }
 
@@ -247,9 +294,9 @@ private:
         return "\"" + text + (cut ? "...\"" : "\"");
     }
 
-    void Fail(const std::string& what, int line = 0)
+    void Fail(const std::string& what, int line)
     {
-        m_errorLine = line != 0 ? line : m_tokenLine;
+        m_errorLine = line;
         m_error = what + " on line " + std::to_string(m_errorLine) + " of the options file \"" +
                   codepage::PathForMessage(m_fileName) +
                   "\".\r\nThe options read before that line are in effect.";
@@ -260,37 +307,57 @@ private:
     std::size_t m_at = 0;
     int m_line = 1;
     int m_tokenLine = 1;
+    int m_linesInFile = 0;
     bool m_utf8 = false;
     std::string m_error;
     int m_errorLine = 0;
 };
 
-void ReadStyle(OptionsReader& reader, TextWindowLook& look)
+// Lines 23 to 25 (39 to 41) read as the Word Wrap command leaves them; false when reading stopped.
+bool ReadStyle(OptionsReader& reader, TextWindowLook& look)
 {
     const std::string_view keyword = reader.Line(kWindowValue);
+    if (reader.Failed())
+        return false;
     // Any other text leaves the style as it was.
     if (keyword != kBoldItalic && keyword != kBold && keyword != kItalic && keyword != kRegular)
-        return;
+        return true;
     look.bold = keyword == kBoldItalic || keyword == kBold;
     look.italic = keyword == kBoldItalic || keyword == kItalic;
     look.underline = false;
     look.strikeOut = false;
+    return true;
 }
 
-void ReadScrollBars(OptionsReader& reader, TextWindowLook& look)
+bool ReadScrollBars(OptionsReader& reader, TextWindowLook& look)
 {
     const std::string_view keyword = reader.Line(kWindowValue);
+    if (reader.Failed())
+        return false;
     look.scrollBars = keyword == kBothScrollbars      ? ScrollBars::Both
                       : keyword == kVerticalScrollbar ? ScrollBars::Vertical
                                                       : ScrollBars::None;
+    return true;
+}
+
+// A truth line into `into`; false, with `into` left as it was, when reading stopped.
+bool ReadTruth(OptionsReader& reader, std::size_t count, bool& into)
+{
+    const bool value = reader.Truth(count);
+    if (reader.Failed())
+        return false;
+    into = value;
+    return true;
 }
 
 // Word wrap, and with scroll bars the ones that the Word Wrap command leaves: vertical with wrapping.
-void ReadWordWrap(OptionsReader& reader, TextWindowLook& look)
+bool ReadWordWrap(OptionsReader& reader, TextWindowLook& look)
 {
-    look.wordWrap = reader.Truth(kWindowValue);
+    if (!ReadTruth(reader, kWindowValue, look.wordWrap))
+        return false;
     if (look.scrollBars != ScrollBars::None)
         look.scrollBars = look.wordWrap ? ScrollBars::Vertical : ScrollBars::Both;
+    return true;
 }
 
 // Lines 19 to 25 (35 to 41): false when reading stopped.
@@ -300,7 +367,10 @@ bool ReadLook(OptionsReader& reader, TextWindowLook& look)
     if (!color)
         return false;
     look.color = *color;
-    look.fontName = reader.Text(kWindowValue);
+    std::string fontName = reader.Text(kWindowValue);
+    if (reader.Failed())
+        return false;
+    look.fontName = std::move(fontName);
     const std::optional<forms::StoredColor> fontColor = reader.StrictWhole<forms::StoredColor>(kWindowValue);
     if (!fontColor)
         return false;
@@ -309,10 +379,7 @@ bool ReadLook(OptionsReader& reader, TextWindowLook& look)
     if (!size)
         return false;
     look.fontSize = *size;
-    ReadStyle(reader, look);
-    ReadScrollBars(reader, look);
-    ReadWordWrap(reader, look);
-    return true;
+    return ReadStyle(reader, look) && ReadScrollBars(reader, look) && ReadWordWrap(reader, look);
 }
 
 template <typename Int> bool ReadWhole(OptionsReader& reader, Int& into)
@@ -323,79 +390,128 @@ template <typename Int> bool ReadWhole(OptionsReader& reader, Int& into)
     return value.has_value();
 }
 
+// The speeds, the factor, the tone and the durations (lines 9 to 18), each refused outside the range that
+// the Code Attributes dialog applies: false when reading stopped.
+bool ReadCodeAttributes(OptionsReader& reader, OptionsState& state)
+{
+    engine::CodeAttributes& attributes = state.attributes;
+    // A code speed derived from edited durations may lie outside the dialog's range.
+    const std::optional<std::int16_t> codeSpeed = reader.Whole<std::int16_t>(engine::StoredCodeSpeedRange());
+    if (!codeSpeed)
+        return false;
+    attributes.CodeSpeed = *codeSpeed;
+    const int speedLine = reader.LineNumber();
+    const std::string_view speedText = reader.Line(kSpeedText);
+    if (reader.Failed())
+        return false;
+    if (const std::optional<std::int16_t> charSpeed = ParseWhole<std::int16_t>(TrimFront(speedText))) {
+        if (!engine::kCharSpeedRange.Holds(*charSpeed)) {
+            reader.Refuse(TrimFront(speedText), speedLine);
+            return false;
+        }
+        attributes.CharSpeed = *charSpeed;
+        bool custom = false;
+        if (!ReadTruth(reader, kSpeedText, custom))
+            return false;
+        attributes.CustomDurations = custom;
+        if (custom)
+            state.durationsEdited = true;
+        const std::optional<double> factor = reader.Real(engine::kDelayForFastCpuRange);
+        if (!factor)
+            return false;
+        attributes.DelayForFastCPU = *factor;
+    } else {
+        // The layout without the character speed and the custom-durations flag: this line is the factor.
+        const double factor = ParseReal(TrimFront(speedText)).value_or(0.0);
+        if (!engine::kDelayForFastCpuRange.Holds(factor)) {
+            reader.Refuse(TrimFront(speedText), speedLine);
+            return false;
+        }
+        attributes.CharSpeed = attributes.CodeSpeed;
+        attributes.DelayForFastCPU = factor;
+        attributes.CustomDurations = false;
+        state.durationsEdited = false;
+    }
+    const std::pair<std::int16_t*, engine::AttributeRange> kRest[] = {
+        {&attributes.FreqOfTone, engine::kFreqOfToneRange},
+        {&attributes.DurationOfDots, engine::kDurationOfDotsRange},
+        {&attributes.DurationOfDashes, engine::kDurationOfDashesRange},
+        {&attributes.PauseAfterDotsDashes, engine::kPauseAfterDotsDashesRange},
+        {&attributes.PauseBetweenCharacters, engine::kPauseBetweenCharactersRange},
+        {&attributes.PauseBetweenWords, engine::kPauseBetweenWordsRange}};
+    for (const auto& [value, range] : kRest) {
+        const std::optional<std::int16_t> read = reader.Whole<std::int16_t>(range);
+        if (!read)
+            return false;
+        *value = *read;
+    }
+    return true;
+}
+
+// Lines 42 to 136: the boxes go through SetBarredBox and SetCustomBox one by one, until reading stops.
+void ReadBoxes(OptionsReader& reader, generation::CharacterSelection& selection)
+{
+    if (!ReadTruth(reader, kBoxTruth, selection.BarredOnly))
+        return;
+    bool barredActive = false;
+    if (!ReadTruth(reader, kBoxTruth, barredActive))
+        return;
+    selection.BarredActive = barredActive;
+    if (barredActive)
+        selection.CodeSet = std::string(generation::kBarChrUpperCaseCodeSet);
+    for (const generation::BarredBox box : generation::AllBarredBoxes()) {
+        bool checked = false;
+        if (!ReadTruth(reader, kBoxTruth, checked))
+            return;
+        selection.SetBarredBox(box, checked);
+    }
+    if (!ReadTruth(reader, kBoxTruth, selection.CustomOnly) ||
+        !ReadTruth(reader, kBoxTruth, selection.CustomActive))
+        return;
+    for (const generation::CustomBox box : generation::AllCustomBoxes()) {
+        bool checked = false;
+        if (!ReadTruth(reader, kBoxTruth, checked))
+            return;
+        selection.SetCustomBox(box, checked);
+    }
+}
+
 // Every line in order; returns where it stopped through the reader. windowsPlaced is set once the window
 // position lines are reached.
 void ReadAll(OptionsReader& reader, OptionsState& state, bool& windowsPlaced)
 {
     generation::CharacterSelection& selection = state.selection;
-    selection.RandomCharacters = reader.Truth(kSelectionTruth);
-    selection.Prosigns = reader.Truth(kSelectionTruth);
-    selection.CompleteProsigns = reader.Truth(kSelectionTruth);
-    selection.Letters = reader.Truth(kSelectionTruth);
-    selection.Numbers = reader.Truth(kSelectionTruth);
-    selection.Punctuation = reader.Truth(kSelectionTruth);
-    selection.PunctuationMode = reader.Character();
-    selection.NoPause = reader.Truth(kSelectionTruth);
-
-    engine::CodeAttributes& attributes = state.attributes;
-    if (!ReadWhole(reader, attributes.CodeSpeed))
+    for (bool* value : {&selection.RandomCharacters, &selection.Prosigns, &selection.CompleteProsigns,
+                        &selection.Letters, &selection.Numbers, &selection.Punctuation}) {
+        if (!ReadTruth(reader, kSelectionTruth, *value))
+            return;
+    }
+    const char mode = reader.Character();
+    if (reader.Failed())
         return;
-    const std::string_view speedText = reader.Line(kSpeedText);
-    if (const std::optional<std::int16_t> charSpeed = ParseWhole<std::int16_t>(TrimFront(speedText))) {
-        attributes.CharSpeed = *charSpeed;
-        attributes.CustomDurations = reader.Truth(kSpeedText);
-        if (attributes.CustomDurations)
-            state.durationsEdited = true;
-        const std::optional<double> factor = reader.Real();
-        if (!factor)
-            return;
-        attributes.DelayForFastCPU = *factor;
-    } else {
-        // The layout without the character speed and the custom-durations flag: this line is the factor.
-        attributes.CharSpeed = attributes.CodeSpeed;
-        attributes.DelayForFastCPU = ParseReal(TrimFront(speedText)).value_or(0.0);
-        attributes.CustomDurations = false;
-        state.durationsEdited = false;
-    }
-    for (std::int16_t* value : {&attributes.FreqOfTone, &attributes.DurationOfDots,
-                                &attributes.DurationOfDashes, &attributes.PauseAfterDotsDashes,
-                                &attributes.PauseBetweenCharacters, &attributes.PauseBetweenWords}) {
-        if (!ReadWhole(reader, *value))
-            return;
-    }
+    selection.PunctuationMode = mode;
+    if (!ReadTruth(reader, kSelectionTruth, selection.NoPause) || !ReadCodeAttributes(reader, state))
+        return;
 
     forms::WindowSettings& windows = state.windows;
-    if (!ReadLook(reader, windows.codeWindow))
+    if (!ReadLook(reader, windows.codeWindow) || !ReadTruth(reader, kWindowValue, windows.mainMenuOff))
         return;
-    windows.mainMenuOff = reader.Truth(kWindowValue);
     // The older layout ends here.
     if (reader.AtEnd())
         return;
 
-    windows.keyboardCopyOn = reader.Truth(kWindowValue);
+    if (!ReadTruth(reader, kWindowValue, windows.keyboardCopyOn))
+        return;
     windowsPlaced = true;
     for (std::int32_t* value : {&windows.mainLeft, &windows.mainTop, &windows.copyLeft, &windows.copyTop,
                                 &windows.copyClientHeight, &windows.copyClientWidth}) {
         if (!ReadWhole(reader, *value))
             return;
     }
-    windows.copyButtonsShown = reader.Truth(kWindowValue);
-    if (!ReadLook(reader, windows.copyWindow))
+    if (!ReadTruth(reader, kWindowValue, windows.copyButtonsShown) || !ReadLook(reader, windows.copyWindow))
         return;
-
-    selection.BarredOnly = reader.Truth(kBoxTruth);
-    if (reader.Truth(kBoxTruth)) {
-        selection.BarredActive = true;
-        selection.CodeSet = std::string(generation::kBarChrUpperCaseCodeSet);
-    } else {
-        selection.BarredActive = false;
-    }
-    for (const generation::BarredBox box : generation::AllBarredBoxes())
-        selection.SetBarredBox(box, reader.Truth(kBoxTruth));
-    selection.CustomOnly = reader.Truth(kBoxTruth);
-    selection.CustomActive = reader.Truth(kBoxTruth);
-    for (const generation::CustomBox box : generation::AllCustomBoxes())
-        selection.SetCustomBox(box, reader.Truth(kBoxTruth));
+    ReadBoxes(reader, selection);
+    // Also after a stop among the custom boxes, so that it matches the boxes that were set.
     selection.RecomputeCustomProsignsOnly();
 }
 

@@ -7,9 +7,11 @@
 #include "rendering/StreamLines.h"
 #include "startup/OptionsFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -53,6 +55,59 @@ private:
     std::chrono::steady_clock::time_point m_last{};
     bool m_drawn = false;
 };
+
+/// Ending on SIGINT, SIGTERM and SIGHUP: the partial output file is removed first, then the signal ends
+/// the program with its own status, as its default action would.
+namespace interrupt {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+/// The temporary file being written, or null. The handler reads only this and calls only unlink,
+/// signal and raise, which are safe in a signal handler.
+std::atomic<const char*> g_partialFile{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+void EndOnSignal(int signal)
+{
+    if (const char* path = g_partialFile.load(std::memory_order_acquire))
+        ::unlink(path);
+    ::signal(signal, SIG_DFL);
+    // Delivered as soon as the handler returns, with the default action: the program ends by it.
+    ::raise(signal);
+}
+
+/// Installs the handler for each of the signals that is not ignored: under nohup a hangup stays
+/// ignored.
+void Install()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = EndOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : kSignals) {
+        struct sigaction old
+        {
+        };
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            ::sigaction(signal, &action, nullptr);
+    }
+}
+
+/// Holds the signals back while the temporary file is made and its name is not yet known here, so
+/// that none can end the program in between and leave the file.
+void Hold(bool hold)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kSignals)
+        sigaddset(&set, signal);
+    ::sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+} // namespace interrupt
 
 int BadUsage(const std::string& message)
 {
@@ -143,9 +198,23 @@ int main(int argc, char** argv)
     const rendering::ProgressCallback progress = [&](const rendering::RenderProgress& p) {
         return showProgress ? line.Update(p) : true;
     };
-    const rendering::ExportResult result =
-        toStdout ? rendering::RenderWavTo(STDOUT_FILENO, text, request.settings, tags, progress)
-                 : rendering::ExportAudio(request.output, text, request.settings, tags, progress);
+    interrupt::Install();
+    rendering::ExportResult result;
+    if (toStdout) {
+        result = rendering::RenderWavTo(STDOUT_FILENO, text, request.settings, tags, progress);
+    } else {
+        std::string partialFile; // outlives the export, so the handler's pointer stays valid
+        const rendering::TemporaryFileCreated created = [&partialFile](const std::string& path) {
+            partialFile = path;
+            interrupt::g_partialFile.store(partialFile.c_str(), std::memory_order_release);
+            interrupt::Hold(false);
+        };
+        interrupt::Hold(true);
+        result = rendering::ExportAudio(request.output, text, request.settings, tags, progress, created);
+        interrupt::Hold(false);
+        // Committed or removed by now.
+        interrupt::g_partialFile.store(nullptr, std::memory_order_release);
+    }
     line.End();
     if (inputFd != STDIN_FILENO)
         ::close(inputFd);

@@ -7,12 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -127,6 +134,110 @@ std::vector<std::int16_t> SamplesOf(const TempFolder& folder, const std::string&
     return read.audio ? read.audio->samples : std::vector<std::int16_t>{};
 }
 
+TEST(VntlwRender, WithNoPauseACharacterThatNoTableSoundsCostsNoTime)
+{
+    TempFolder folder;
+    folder.Write("plain.txt", "PARIS CQ\n");
+    folder.Write("silent.txt", std::string("P\0ARI{S \x0e"
+                                           "C\x1fQ\n",
+                                           12));
+    for (const char* name : {"plain", "silent"}) {
+        for (const char* option : {"--no-pause", ""}) {
+            const ToolRun run =
+                RunTool(folder, std::string("\\$R --wpm 50 --cwpm 50 ") + option + " " + name + ".txt -o " +
+                                    name + (*option ? "-np" : "") + ".wav");
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+    }
+    EXPECT_TRUE(SamplesOf(folder, "silent-np.wav") == SamplesOf(folder, "plain-np.wav"));
+    // Without NoPause each of them costs a character gap (60 ms at 50 wpm).
+    EXPECT_EQ(SamplesOf(folder, "silent.wav").size(), SamplesOf(folder, "plain.wav").size() + 4 * 60 * 48);
+}
+
+/// The hidden partial files that an export writes beside its output.
+std::vector<std::filesystem::path> PartialFiles(const TempFolder& folder)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().starts_with(".vntlw-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+/// Waits for the process to end, at most seconds; kills it when it does not. Its wait status, or none.
+std::optional<int> EndOf(pid_t pid, std::chrono::seconds seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + seconds;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
+TEST(VntlwRender, ARenderEndedByASignalLeavesNoPartialFileAndTheOldOutputAndEndsByThatSignal)
+{
+    TempFolder folder;
+    // Many minutes of rendering at the default 3 wpm: far longer than it is given here.
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "PARIS CQ DE\n";
+    folder.Write("long.txt", text);
+    folder.Write("out.mp3", "the old file");
+    const std::string program = VNTL_BINARY_DIR "/vntlw-render";
+    const std::string output = folder.File("out.mp3");
+    const std::string input = folder.File("long.txt");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        // The three signals as a terminal's program gets them: their default actions, none blocked.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t set;
+        sigemptyset(&set);
+        posix_spawnattr_setsigmask(&attributes, &set);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&set, s);
+        posix_spawnattr_setsigdefault(&attributes, &set);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> arguments = {program, "-o", output, input};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &files, &attributes, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        posix_spawnattr_destroy(&attributes);
+
+        // Signalled once the partial file holds a part of the audio.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool writing = false;
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            for (const std::filesystem::path& partial : PartialFiles(folder)) {
+                std::error_code ignored;
+                writing = writing || std::filesystem::file_size(partial, ignored) > 4096;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(writing) << "no partial file appeared";
+        ::kill(pid, signal);
+        const std::optional<int> status = EndOf(pid, std::chrono::seconds(20));
+        ASSERT_TRUE(status) << "the signal did not end it";
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WIFSIGNALED(*status) ? WTERMSIG(*status) : 0, signal);
+        EXPECT_EQ(PartialFiles(folder).size(), 0U) << "a partial file stayed";
+        EXPECT_EQ(ReadBytes(output), "the old file");
+    }
+}
+
 /// A folder with a text and an options file of 18/25 wpm, 750 Hz and No Pause, as Save Options writes it.
 class VntlwRenderOptions : public ::testing::Test
 {
@@ -183,6 +294,13 @@ TEST_F(VntlwRenderOptions, AFileThatCannotBeReadOrHasABadLineFailsWithTheReaders
     for (const std::string& line : bad)
         text += line + "\r\n";
     m_folder.Write("bad.def", text);
+    std::vector<std::string> slow = m_lines;
+    slow[11] = "1e308"; // the delay factor
+    text.clear();
+    for (const std::string& line : slow)
+        text += line + "\r\n";
+    m_folder.Write("slow.def", text);
+    m_folder.Write("short.def", text.substr(0, text.find("\r\n18\r\n") + 2)); // lines 1 to 8
     struct Case
     {
         const char* arguments;
@@ -191,6 +309,9 @@ TEST_F(VntlwRenderOptions, AFileThatCannotBeReadOrHasABadLineFailsWithTheReaders
     constexpr Case kCases[] = {
         {"--options missing.def", "missing.def"},
         {"--options bad.def", "line 9"},
+        {"--options slow.def", "Invalid number \"1e308\" on line 12 of the options file \"slow.def\"."},
+        {"--options short.def",
+         "\"short.def\" ends after line 8: line 9 and the lines after it are missing."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.arguments);

@@ -67,8 +67,18 @@ TEST_F(SendingTest, CharacterGapsFollowTheBracketsAndNoPauseRules)
         {"letters without brackets", "AR", false, "Standard",
          Keying().Sign(".-").Silence(kCharGap).Sign(".-.").Silence(kCharGap).Silence(kWordGap)},
         {"# with NoPause", "#", true, "Standard", Keying().Silence(kWordGap)},
-        {"{ with NoPause", "{", true, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
-        {"A-umlaut with NoPause", "\xC4", true, "Standard", Keying().Sign(".-.-").Silence(kWordGap)},
+        // With NoPause every character that the table does not sound costs nothing, and every one it
+        // sounds keeps its gap.
+        {"{, NUL, 0x0E and 0x1F with NoPause", std::string("{\0\x0e\x1f", 4), true, "Standard",
+         Keying().Silence(kWordGap)},
+        {"A-umlaut with NoPause", "\xC4", true, "Standard",
+         Keying().Sign(".-.-").Silence(kCharGap).Silence(kWordGap)},
+        {"the paragraph mark 0x14 with NoPause", "\x14", true, "Standard",
+         Keying().Sign(".-.-..").Silence(kCharGap).Silence(kWordGap)},
+        {"A-umlaut with NoPause where no table entry sounds it", "\xC4", true, "BarChrUpperCase",
+         Keying().Silence(kWordGap)},
+        {"barred R with no variant checked, with NoPause", "R", true, "BarChrUpperCase",
+         Keying().Silence(kWordGap)},
         {"# without NoPause", "#", false, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
         {"{ without NoPause", "{", false, "Standard", Keying().Silence(kCharGap).Silence(kWordGap)},
         {"A-umlaut without NoPause", "\xC4", false, "Standard",
@@ -346,31 +356,6 @@ TEST_F(SendingTest, TheCopyWindowIsToldWhatWasSentWhenTheSendingEnds)
         ASSERT_EQ(view.endedSendings.size(), before + 1);
         EXPECT_EQ(view.endedSendings.back().sent, c.heard);
         EXPECT_FALSE(view.endedSendings.back().finished);
-    }
-}
-
-} // namespace
-} // namespace sending
-
-namespace sending {
-namespace {
-
-TEST(UnrecognizedCharacters, HoldsTheListedCodesAndNoOthers)
-{
-    struct Case
-    {
-        int code;
-        bool member;
-    };
-    constexpr Case kCases[] = {{0, false},   {1, true},   {13, true},  {14, false},  {31, false}, {32, false},
-                               {33, true},   {34, false}, {35, true},  {36, false},  {37, true},  {38, true},
-                               {42, true},   {60, true},  {62, true},  {63, false},  {64, true},  {65, false},
-                               {90, false},  {91, true},  {94, true},  {95, false},  {96, true},  {97, false},
-                               {123, false}, {124, true}, {181, true}, {182, false}, {183, true}, {196, true},
-                               {255, true}};
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(UnrecognizedCharacters.test(static_cast<std::size_t>(c.code)), c.member);
     }
 }
 

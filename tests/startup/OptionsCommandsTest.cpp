@@ -211,6 +211,21 @@ TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)
     EXPECT_NE(w.services.messageBoxes.Shown()[1].text.find("line 13"), std::string::npos);
     EXPECT_EQ(w.app.codeAttributes.CodeSpeed, 20) << "read before the bad line";
     EXPECT_EQ(w.app.codeAttributes.FreqOfTone, 600);
+
+    // A value outside its range is refused as a bad number is: the tone stays the one loaded before.
+    WriteFile(Path("good.def"), OptionsText({{13, "750"}}));
+    w.services.fileDialogs.Choose(Path("good.def").toStdString());
+    w.form.MenuItem("LoadOptions1")->trigger();
+    ASSERT_EQ(w.services.messageBoxes.Shown().size(), 2U);
+    WriteFile(Path("range.def"), OptionsText({{13, "1001"}}));
+    w.services.fileDialogs.Choose(Path("range.def").toStdString());
+    w.form.MenuItem("LoadOptions1")->trigger();
+    ASSERT_EQ(w.services.messageBoxes.Shown().size(), 3U);
+    EXPECT_EQ(w.services.messageBoxes.Shown()[2].kind, platform::MessageKind::Error);
+    EXPECT_NE(w.services.messageBoxes.Shown()[2].text.find("Invalid number \"1001\" on line 13"),
+              std::string::npos)
+        << w.services.messageBoxes.Shown()[2].text;
+    EXPECT_EQ(w.app.codeAttributes.FreqOfTone, 750);
 }
 
 TEST_F(OptionsCommandsTest, StartUpReadsTheCurrentDirectorysFileElseTheConfigurationFolders)

@@ -101,13 +101,15 @@ TEST(OptionsFile, TheFactorIsWrittenToFifteenSignificantDigits)
     {
         double value;
         const char* text;
+        bool inRange; ///< a factor that reading takes (1 to 10)
     };
-    const Case kCases[] = {{1.0, " 1.00000000000000E+0000"},
-                           {0.0, " 0.00000000000000E+0000"},
-                           {-1.5, "-1.50000000000000E+0000"},
-                           {0.0025, " 2.50000000000000E-0003"},
-                           {9.999999999999999, " 1.00000000000000E+0001"},
-                           {1234.5678901234567, " 1.23456789012346E+0003"}};
+    const Case kCases[] = {{1.0, " 1.00000000000000E+0000", true},
+                           {0.0, " 0.00000000000000E+0000", false},
+                           {-1.5, "-1.50000000000000E+0000", false},
+                           {0.0025, " 2.50000000000000E-0003", false},
+                           {3.14159265358979323, " 3.14159265358979E+0000", true},
+                           {9.999999999999999, " 1.00000000000000E+0001", true},
+                           {1234.5678901234567, " 1.23456789012346E+0003", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         const std::string text = startup::FormatOptionsReal(c.value);
@@ -115,7 +117,12 @@ TEST(OptionsFile, TheFactorIsWrittenToFifteenSignificantDigits)
         EXPECT_EQ(text.size(), 23U);
         OptionsState state;
         std::vector<std::string> lines = LinesWith({{12, text}});
-        ASSERT_TRUE(startup::ReadOptions(Join(lines), state, "f").error.empty());
+        const startup::OptionsReadResult result = startup::ReadOptions(Join(lines), state, "f");
+        if (!c.inRange) {
+            EXPECT_EQ(result.stoppedAtLine, 12);
+            continue;
+        }
+        ASSERT_TRUE(result.error.empty()) << result.error;
         char fifteen[32];
         std::snprintf(fifteen, sizeof fifteen, "%.14e", c.value);
         EXPECT_EQ(state.attributes.DelayForFastCPU, std::strtod(fifteen, nullptr));
@@ -247,11 +254,9 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
              EXPECT_EQ(read.windows.codeWindow.fontName, "A font name of thirt");
          }},
         {"an empty file", "",
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
-             EXPECT_FALSE(read.selection.RandomCharacters);
-             EXPECT_EQ(read.attributes.CodeSpeed, 0);
-             EXPECT_EQ(read.attributes.DelayForFastCPU, 0.0);
-             EXPECT_FALSE(result.error.empty()) << "the first strict line past the end stops it";
+         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+             EXPECT_EQ(read, start) << "nothing is taken from it";
+             EXPECT_NE(result.error.find("\"my.def\" is empty"), std::string::npos) << result.error;
          }},
         {"a binary file",
          std::string("\x7f"
@@ -321,6 +326,144 @@ TEST(OptionsFile, OnlyARegularFileIsOpenedAndOpeningNeverWaits)
     }
     ::unlink(fifo.c_str());
     ::rmdir(folder);
+}
+
+} // namespace
+
+namespace {
+
+// The values of lines 9 to 18 at and just past the ends of their ranges, each read over the start values:
+// a value inside is taken, one outside stops the load at its line with the invalid-number message and
+// keeps the value that was there.
+TEST(OptionsFile, ValuesOutsideTheCodeAttributesRangesAreRefusedAtTheirLine)
+{
+    using Field = double (*)(const engine::CodeAttributes&);
+    const Field codeSpeed = [](const engine::CodeAttributes& a) { return static_cast<double>(a.CodeSpeed); };
+    const Field charSpeed = [](const engine::CodeAttributes& a) { return static_cast<double>(a.CharSpeed); };
+    const Field factor = [](const engine::CodeAttributes& a) { return a.DelayForFastCPU; };
+    const Field tone = [](const engine::CodeAttributes& a) { return static_cast<double>(a.FreqOfTone); };
+    const Field dots = [](const engine::CodeAttributes& a) { return static_cast<double>(a.DurationOfDots); };
+    const Field dashes = [](const engine::CodeAttributes& a) {
+        return static_cast<double>(a.DurationOfDashes);
+    };
+    const Field after = [](const engine::CodeAttributes& a) {
+        return static_cast<double>(a.PauseAfterDotsDashes);
+    };
+    const Field charPause = [](const engine::CodeAttributes& a) {
+        return static_cast<double>(a.PauseBetweenCharacters);
+    };
+    const Field wordPause = [](const engine::CodeAttributes& a) {
+        return static_cast<double>(a.PauseBetweenWords);
+    };
+    struct Case
+    {
+        int line;
+        const char* text;
+        Field field;
+        bool taken;
+        double value; ///< when taken
+    };
+    const Case kCases[] = {
+        // The dialog's 3 to 50, widened to the speeds that edited durations give (1 to 113).
+        {9, "3", codeSpeed, true, 3},     {9, "50", codeSpeed, true, 50},
+        {9, "1", codeSpeed, true, 1},     {9, "113", codeSpeed, true, 113},
+        {9, "0", codeSpeed, false, 0},    {9, "-20", codeSpeed, false, 0},
+        {9, "114", codeSpeed, false, 0},  {10, "10", charSpeed, true, 10},
+        {10, "50", charSpeed, true, 50},  {10, "9", charSpeed, false, 0},
+        {10, "51", charSpeed, false, 0},  {10, "0", charSpeed, false, 0},
+        {12, "1.0", factor, true, 1.0},   {12, "10", factor, true, 10.0},
+        {12, "0.99", factor, false, 0},   {12, "10.01", factor, false, 0},
+        {12, "0", factor, false, 0},      {12, "-1", factor, false, 0},
+        {12, "1e10", factor, false, 0},   {12, "1e308", factor, false, 0},
+        {13, "100", tone, true, 100},     {13, "1000", tone, true, 1000},
+        {13, "99", tone, false, 0},       {13, "1001", tone, false, 0},
+        {14, "10", dots, true, 10},       {14, "500", dots, true, 500},
+        {14, "9", dots, false, 0},        {14, "501", dots, false, 0},
+        {14, "0", dots, false, 0},        {15, "30", dashes, true, 30},
+        {15, "1500", dashes, true, 1500}, {15, "29", dashes, false, 0},
+        {15, "1501", dashes, false, 0},   {15, "-32768", dashes, false, 0},
+        {16, "10", after, true, 10},      {16, "500", after, true, 500},
+        {16, "9", after, false, 0},       {16, "501", after, false, 0},
+        {17, "20", charPause, true, 20},  {17, "4000", charPause, true, 4000},
+        {17, "19", charPause, false, 0},  {17, "4001", charPause, false, 0},
+        {18, "60", wordPause, true, 60},  {18, "6000", wordPause, true, 6000},
+        {18, "59", wordPause, false, 0},  {18, "6001", wordPause, false, 0},
+        {18, "0", wordPause, false, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.text);
+        const OptionsState start;
+        OptionsState read = start;
+        const startup::OptionsReadResult result =
+            startup::ReadOptions(Join(LinesWith({{c.line, c.text}})), read, "my.def");
+        if (c.taken) {
+            EXPECT_TRUE(result.error.empty()) << result.error;
+            EXPECT_EQ(c.field(read.attributes), c.value);
+            continue;
+        }
+        EXPECT_EQ(result.stoppedAtLine, c.line);
+        const std::string message = "Invalid number \"" + std::string(c.text) + "\" on line " +
+                                    std::to_string(c.line) + " of the options file \"my.def\".";
+        EXPECT_EQ(result.error.rfind(message, 0), 0U) << result.error;
+        EXPECT_EQ(c.field(read.attributes), c.field(start.attributes)) << "the old value stays";
+        EXPECT_EQ(read.windows, start.windows) << "nothing after the line is read";
+    }
+
+    // The layout without lines 10 and 11 holds the factor on line 10.
+    std::vector<std::string> older = startup::OptionsFileLines(Distinct());
+    older.erase(older.begin() + 9, older.begin() + 11);
+    older[9] = " 5.00000000000000E-0001";
+    OptionsState read;
+    const startup::OptionsReadResult result = startup::ReadOptions(Join(older), read, "old.def");
+    EXPECT_EQ(result.stoppedAtLine, 10);
+    EXPECT_NE(result.error.find("Invalid number \"5.00000000000000E-0001\" on line 10"), std::string::npos)
+        << result.error;
+    EXPECT_EQ(read.attributes.DelayForFastCPU, OptionsState{}.attributes.DelayForFastCPU);
+}
+
+// A file that ends early names its last line and the first that is missing; what it holds is read, and
+// nothing of the missing lines changes.
+TEST(OptionsFile, AFileThatEndsEarlyNamesTheLineWhereItEnded)
+{
+    const std::vector<std::string> lines = startup::OptionsFileLines(Distinct());
+    const std::string whole = Join(lines);
+    const std::string five = Join({lines.begin(), lines.begin() + 5});
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int lastLine;
+    };
+    const Case kCases[] = {
+        {"5 whole lines", five, 5},
+        {"5 lines, the last without its line end", five.substr(0, five.size() - 2), 5},
+        {"5 lines with LF line ends", Join({lines.begin(), lines.begin() + 5}, "\n"), 5},
+        {"20 lines, cut inside the font name", whole.substr(0, whole.find("DejaVu") + 6), 20},
+        {"30 lines", Join({lines.begin(), lines.begin() + 30}), 30},
+        {"135 lines", Join({lines.begin(), lines.begin() + 135}), 135},
+        {"Ctrl+Z after line 50", Join({lines.begin(), lines.begin() + 50}) + "\x1a" + "TRUE\r\n", 50},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const OptionsState start;
+        OptionsState read = start;
+        const startup::OptionsReadResult result = startup::ReadOptions(c.bytes, read, "my.def");
+        EXPECT_EQ(result.stoppedAtLine, c.lastLine + 1);
+        const std::string message = "The options file \"my.def\" ends after line " +
+                                    std::to_string(c.lastLine) + ": line " + std::to_string(c.lastLine + 1) +
+                                    " and the lines after it are missing.";
+        EXPECT_EQ(result.error.rfind(message, 0), 0U) << result.error;
+        EXPECT_EQ(read.selection.RandomCharacters, Distinct().selection.RandomCharacters) << "line 1 read";
+        if (c.lastLine < 6) {
+            EXPECT_EQ(read.selection.Punctuation, start.selection.Punctuation) << "line 6 is missing";
+            EXPECT_EQ(read.attributes, start.attributes);
+        } else {
+            EXPECT_EQ(read.attributes, Distinct().attributes);
+        }
+        if (c.lastLine < 35) {
+            EXPECT_EQ(read.windows.copyWindow, start.windows.copyWindow);
+        }
+    }
 }
 
 } // namespace
