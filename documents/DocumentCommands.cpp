@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <filesystem>
-#include <limits>
-#include <system_error>
+#include <cstring>
 
 namespace documents {
 
@@ -38,18 +36,15 @@ std::string TooLargeMessage(const ReadResult& file)
 DocumentCommands::DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow,
                                    TextLines& textLines, platform::MessageBoxes& boxes,
                                    platform::FileDialogs& dialogs, platform::Printer& printer,
-                                   PracticeTextSource practiceText, std::string parkedTextPath)
+                                   PracticeTextSource practiceText, ParkingPlaces parkingPlaces)
     : m_codeWindow(codeWindow), m_mainWindow(mainWindow), m_textLines(textLines), m_boxes(boxes),
       m_dialogs(dialogs), m_printer(printer), m_practiceText(std::move(practiceText)),
-      m_parkedTextPath(std::move(parkedTextPath))
+      m_parkedText(std::move(parkingPlaces))
 {}
 
-// However the program ends (a signal included, which skips Exit), its parked text goes with it.
-DocumentCommands::~DocumentCommands()
-{
-    std::error_code ignored;
-    std::filesystem::remove(m_parkedTextPath, ignored);
-}
+// However the program ends (a signal included, which skips Exit), its parked text goes with it: the
+// parked file's own destructor deletes it.
+DocumentCommands::~DocumentCommands() = default;
 
 void DocumentCommands::New1Click()
 {
@@ -244,14 +239,28 @@ bool DocumentCommands::ReadyToEnd()
     return true;
 }
 
+namespace {
+
+std::string DeleteError(const std::string& path, int error, std::string_view lineBreak)
+{
+    return "Could not delete file \"" + codepage::PathForMessage(path) + "\"." + std::string(lineBreak) +
+           std::strerror(error) + ".";
+}
+
+} // namespace
+
 void DocumentCommands::RemoveParkedText()
 {
-    std::error_code error;
-    // A missing file is no error: remove then reports nothing.
-    if (!std::filesystem::remove(m_parkedTextPath, error) && error)
-        m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
-                     "Could not delete file \"" + codepage::PathForMessage(m_parkedTextPath) + "\".\r\n" +
-                         error.message() + ".");
+    const std::string path = m_parkedText.Path();
+    if (const int error = m_parkedText.Remove(); error != 0)
+        m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0, DeleteError(path, error, "\r\n"));
+}
+
+std::string DocumentCommands::RemoveParkedTextWithoutBox()
+{
+    const std::string path = m_parkedText.Path();
+    const int error = m_parkedText.Remove();
+    return error == 0 ? std::string() : DeleteError(path, error, " ");
 }
 
 MessageResult DocumentCommands::AskSaveText()
@@ -355,10 +364,8 @@ void DocumentCommands::PutBackSentText()
 
 bool DocumentCommands::SaveTextForKeyboard()
 {
-    const WriteResult written =
-        WriteUnicodeTextFile(m_parkedTextPath, UnicodeCodeWindowLines(), TextEncoding::Utf8);
-    if (!written.ok) {
-        ShowError(written.error + "\r\nKeyboard translation was not started.");
+    if (const std::string error = m_parkedText.Write(UnicodeCodeWindowLines()); !error.empty()) {
+        ShowError(error + "\r\nKeyboard translation was not started.");
         return false;
     }
     m_modifiedBeforeKeyboard = m_codeWindow.CodeWindowModified();
@@ -367,14 +374,12 @@ bool DocumentCommands::SaveTextForKeyboard()
 
 bool DocumentCommands::RestoreTextAfterKeyboard()
 {
-    // This program wrote the file as UTF-8, every line whole; guessing could take it for code page 1252.
-    constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
-    const ReadResult file = ReadTextFile(m_parkedTextPath, kWhole, kWhole, ReadEncoding::Utf8);
-    if (!file.error.empty()) {
-        ShowError(file.error + "\r\nThe code window keeps its text.");
+    std::vector<std::string> lines;
+    if (std::string error; !m_parkedText.Read(lines, error)) {
+        ShowError(error + "\r\nThe code window keeps its text.");
         return false;
     }
-    ReplaceCodeWindowText(file.unicodeLines);
+    ReplaceCodeWindowText(lines);
     // Replacing the whole text would clear the flag; unsaved text from before must still be asked about.
     m_codeWindow.SetCodeWindowModified(m_modifiedBeforeKeyboard);
     return true;

@@ -3,6 +3,7 @@
 #include "documents/CodeWindowView.h"
 #include "documents/DocumentFileName.h"
 #include "documents/MainWindowView.h"
+#include "documents/ParkedTextFile.h"
 #include "documents/TextFile.h"
 #include "documents/TextLines.h"
 #include "platform/core/FileDialogs.h"
@@ -58,12 +59,13 @@ struct PracticeTextSource
 class DocumentCommands
 {
 public:
-    /// parkedTextPath: the file of this program's own that holds the code window's text during keyboard
-    /// translation (the old program's "VNTLW.TMP"), written as UTF-8 so that every character comes back;
-    /// it is deleted when these commands go, however the program ends.
+    /// parkingPlaces: where the file of this program's own that holds the code window's text during
+    /// keyboard translation (the old program's "VNTLW.TMP") may be kept (ParkedTextFile); it is deleted
+    /// when these commands go, however the program ends.
     DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow, TextLines& textLines,
                      platform::MessageBoxes& boxes, platform::FileDialogs& dialogs,
-                     platform::Printer& printer, PracticeTextSource practiceText, std::string parkedTextPath);
+                     platform::Printer& printer, PracticeTextSource practiceText,
+                     ParkingPlaces parkingPlaces);
     ~DocumentCommands();
     DocumentCommands(const DocumentCommands&) = delete;
     DocumentCommands& operator=(const DocumentCommands&) = delete;
@@ -87,6 +89,9 @@ public:
     [[nodiscard]] bool ReadyToEnd();
     /// Deletes the parked text's file, if there is one; a failure is reported in a warning box.
     void RemoveParkedText();
+    /// Deletes the parked text's file, if there is one, with no box: for an end that nothing may hold
+    /// up (a termination signal). Why it could not be deleted, in one line; empty when all went well.
+    [[nodiscard]] std::string RemoveParkedTextWithoutBox();
     /// Asks "Save text?"; returns Yes, No or Cancel.
     platform::MessageResult AskSaveText();
 
@@ -129,7 +134,7 @@ public:
     [[nodiscard]] bool RestoreTextAfterKeyboard();
 
     /// The file that holds the code window's text during keyboard translation.
-    [[nodiscard]] const std::string& ParkedTextPath() const { return m_parkedTextPath; }
+    [[nodiscard]] std::string ParkedTextPath() const { return m_parkedText.Path(); }
     /// The document's path; "UNTITLED" at start.
     [[nodiscard]] const std::string& DocumentFileName() const { return m_documentFileName; }
     /// The options file's path; empty at start.
@@ -167,7 +172,7 @@ private:
     platform::FileDialogs& m_dialogs;
     platform::Printer& m_printer;
     PracticeTextSource m_practiceText;
-    std::string m_parkedTextPath;
+    ParkedTextFile m_parkedText;
 
     std::string m_documentFileName{kUntitled};
     std::string m_optionsFileName;

@@ -45,6 +45,7 @@
 #include <QTimer>
 
 #include <cassert>
+#include <iostream>
 
 namespace forms {
 namespace {
@@ -401,7 +402,7 @@ void TMainForm::ConnectCommands()
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
-        m_app.services.printer, std::move(practiceText), m_app.parkedTextPath);
+        m_app.services.printer, std::move(practiceText), m_app.parkingPlaces);
     m_kbForm = std::make_unique<TKBForm>(m_app, this,
                                          KeyboardCopyHooks{[this] { m_translator->StartBitBtnClick(); },
                                                            [this] { PauseBitBtnClick(); },
@@ -816,7 +817,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // The question is about the document: the text that keyboard translation parked comes back first.
     if (m_translator->KeyboardActive())
         m_translator->CancelBitBtnClick();
-    if (m_endConfirmed) {
+    if (m_endingUnattended) {
+        if (const std::string problem = m_documents->RemoveParkedTextWithoutBox(); !problem.empty())
+            std::cerr << "vntlw: " << problem << std::endl;
+    } else if (m_endConfirmed) {
         m_documents->RemoveParkedText();
     } else if (!m_documents->ReadyToEnd()) {
         event->ignore();
@@ -845,6 +849,7 @@ void TMainForm::ShowSoundMessage(std::string_view text)
 void TMainForm::EndWithoutQuestions()
 {
     m_endConfirmed = true;
+    m_endingUnattended = true;
     close();
 }
 

@@ -169,7 +169,8 @@ public:
     void Beep() override;
     void EndProgram() override;
     /// Closes the window with no question asked, for a program told to end by a signal: nobody may be
-    /// there to answer. A running translation still ends first.
+    /// there to answer, so nothing modal is shown and a parked file that cannot be deleted is reported
+    /// on standard error. A running translation still ends first.
     void EndWithoutQuestions();
     /// A warning about the sound (it is off, or has stopped) in a box that does not hold up the window.
     void ShowSoundMessage(std::string_view text);
@@ -314,6 +315,8 @@ private:
     bool m_centered = false;
     /// The close that comes next needs no "Save text?": Exit asked it, or nobody is there to answer.
     bool m_endConfirmed = false;
+    /// The close that comes next must not wait on a box (a termination signal).
+    bool m_endingUnattended = false;
 };
 
 } // namespace forms

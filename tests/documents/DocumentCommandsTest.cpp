@@ -83,7 +83,7 @@ protected:
                                            into.SetLine(i, "group " + std::to_string(i) + " " + fontName);
                                    return generation;
                                }},
-                              dir.File("VNTLW-1234.TMP")};
+                              {{dir.Path().string()}}};
 
 private:
     fs::path m_oldDirectory;
@@ -286,7 +286,7 @@ TEST_F(DocumentCommandsTest, SaveTextQuestionDecidesWhetherTheCommandGoesOn)
             platform::ScriptedMessageBoxes messages;
             platform::ScriptedFileDialogs fileDialogs;
             DocumentCommands docs(window, mainWindow, textLines, messages, fileDialogs, printer,
-                                  {[] { return false; }, [] { return false; }, {}}, work.File("VNTLW-1.TMP"));
+                                  {[] { return false; }, [] { return false; }, {}}, {{work.Path().string()}});
             fs::create_directory(work.File("sub"));
             const std::string docPath = work.Write("sub/doc.txt", "old\r\n");
             const std::string otherPath = work.Write("other.txt", "other\r\n");
@@ -459,8 +459,9 @@ TEST_F(DocumentCommandsTest, CancelledQuestionLeavesTheStoreAsItWas)
 
 TEST_F(DocumentCommandsTest, ExitDeletesTheParkedTextFile)
 {
+    code.lines = {"parked"};
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
     const std::string parked = commands.ParkedTextPath();
-    dir.Write("VNTLW-1234.TMP", "parked\r\n");
     commands.Exit1Click();
     EXPECT_FALSE(fs::exists(parked));
     EXPECT_TRUE(main.ended);
@@ -473,7 +474,9 @@ TEST_F(DocumentCommandsTest, ExitDeletesTheParkedTextFile)
 
 TEST_F(DocumentCommandsTest, ReadyToEndAsksAboutUnsavedTextAndCancelKeepsEverything)
 {
-    const std::string parked = dir.Write("VNTLW-1234.TMP", "parked\r\n");
+    code.lines = {"parked"};
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
+    const std::string parked = commands.ParkedTextPath();
     code.lines = {"my notes"};
     code.modified = true;
     boxes.Answer(MessageResult::Cancel);
@@ -490,14 +493,18 @@ TEST_F(DocumentCommandsTest, ReadyToEndAsksAboutUnsavedTextAndCancelKeepsEveryth
 
 TEST_F(DocumentCommandsTest, TheParkedTextGoesWithTheCommandsHoweverTheProgramEnds)
 {
-    const std::string parked = dir.File("VNTLW-99.TMP");
+    TempDirectory places;
+    std::string parked;
     {
-        DocumentCommands program{code, main, textLines, boxes, dialogs, printer, {}, parked};
+        DocumentCommands program{code,    main,    textLines, boxes,
+                                 dialogs, printer, {},        {{places.Path().string()}}};
         code.lines = {"parked"};
         ASSERT_TRUE(program.SaveTextForKeyboard());
+        parked = program.ParkedTextPath();
         ASSERT_TRUE(fs::exists(parked));
     }
     EXPECT_FALSE(fs::exists(parked)) << "no Exit ran: a signal ends the program this way";
+    EXPECT_TRUE(fs::is_empty(places.Path())) << "its folder goes too";
 }
 
 TEST_F(DocumentCommandsTest, EditKeepsTheFirst300Lines)
@@ -575,18 +582,28 @@ TEST_F(DocumentCommandsTest, KeyboardTranslationParksTheTextAndGetsItBack)
 
 TEST_F(DocumentCommandsTest, TempFileFailuresAreReported)
 {
-    const std::string temp = commands.ParkedTextPath();
     code.lines = {"text"};
     EXPECT_FALSE(commands.RestoreTextAfterKeyboard()); // never written
     EXPECT_EQ(code.lines, Lines{"text"});
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
+    const std::string temp = commands.ParkedTextPath();
 
-    fs::create_directory(temp); // cannot be written over
+    // A folder that is not empty in the file's place: it can be neither replaced nor deleted.
+    fs::remove(temp);
+    fs::create_directories(temp + "/inside");
     EXPECT_FALSE(commands.SaveTextForKeyboard());
-    EXPECT_EQ(BoxTexts(), (Lines{"Could not access file \"" + temp +
-                                     "\".\r\nNo such file or directory.\r\nThe code window keeps its text.",
+    commands.RemoveParkedText();
+    EXPECT_EQ(commands.RemoveParkedTextWithoutBox(),
+              "Could not delete file \"" + temp + "\". Is a directory.")
+        << "one line, for standard error";
+    EXPECT_EQ(BoxTexts(), (Lines{"Could not access file \"VNTLW.TMP\".\r\nNo such file or directory.\r\n"
+                                 "The code window keeps its text.",
                                  "Cannot create file \"" + temp +
-                                     "\".\r\nIs a directory.\r\nKeyboard translation was not started."}));
+                                     "\".\r\nIs a directory.\r\nKeyboard translation was not started.",
+                                 "Could not delete file \"" + temp + "\".\r\nIs a directory."}));
     EXPECT_EQ(boxes.Shown()[1].kind, MessageKind::Error);
+    EXPECT_EQ(boxes.Shown()[2].kind, MessageKind::Warning);
+    fs::remove_all(temp);
 }
 
 TEST_F(DocumentCommandsTest, RestoringALongTextWarnsOnce)

@@ -31,13 +31,14 @@ struct Program
         form.show();
         QApplication::processEvents();
         form.MenuItem("Keyboard1")->trigger();
+        parked = form.Documents().ParkedTextPath();
         form.CancelBitBtn()->click();
         form.MenuItem("Edit3")->trigger();
         form.Memo1()->insertPlainText("my notes");
         services.messageBoxes.Clear();
     }
 
-    [[nodiscard]] bool Parked() const { return std::filesystem::exists(app.parkedTextPath); }
+    [[nodiscard]] bool Parked() const { return std::filesystem::exists(parked); }
     [[nodiscard]] int Questions() const
     {
         int asked = 0;
@@ -55,6 +56,7 @@ struct Program
     testing_support::FakeServices services;
     forms::AppContext app{services.Services()};
     forms::TMainForm form{app};
+    std::string parked;
 };
 
 std::string ReadFile(const QString& path)
@@ -153,6 +155,40 @@ TEST(Closing, EndingWithoutQuestionsAsksNothingAndEndsASendingFirst)
         EXPECT_EQ(p.Questions(), 0);
         EXPECT_TRUE(p.form.isHidden());
         EXPECT_FALSE(p.Parked());
+    }
+}
+
+// A signal's end shows nothing modal: a parked file that cannot be deleted is reported on standard error,
+// where Exit reports it in a box.
+TEST(Closing, AParkedFileThatCannotBeDeletedHoldsNoSignalsEnd)
+{
+    for (const bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "signal" : "Exit");
+        Program p;
+        const std::string parked = p.parked;
+        std::filesystem::remove(parked);
+        std::filesystem::create_directories(parked + "/inside"); // neither deleted nor replaced
+        p.services.messageBoxes.Answer(MessageResult::No);
+        testing::internal::CaptureStderr();
+        if (bySignal)
+            p.form.EndWithoutQuestions();
+        else
+            p.form.MenuItem("Exit1")->trigger();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(p.form.isHidden());
+        const std::string problem = "Could not delete file \"" + parked + "\"";
+        int boxes = 0;
+        for (const platform::ShownMessage& box : p.services.messageBoxes.Shown())
+            boxes += box.text.find(problem) != std::string::npos;
+        if (bySignal) {
+            EXPECT_EQ(boxes, 0);
+            EXPECT_EQ(p.services.messageBoxes.Shown().size(), 0u) << "nothing modal";
+            EXPECT_EQ(said, "vntlw: " + problem + ". Is a directory.\n");
+        } else {
+            EXPECT_GE(boxes, 1);
+            EXPECT_EQ(said, "");
+        }
+        std::filesystem::remove_all(parked);
     }
 }
 
