@@ -1,7 +1,7 @@
 #include "startup/StartupSequence.h"
 
 #include "forms/FormResources.h"
-#include "platform/qt/QtMessageBoxes.h"
+#include "startup/HeadlessStart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +22,10 @@ StartupSettings StartupSettings::FromApplication(int argc, const char* const* ar
     settings.configurationFolder = OptionsCommands::DefaultConfigurationFolder();
     // The lesson has a file of its own beside the options file, whose layout stays as it is; the history
     // goes to the program's folder among the desktop's per-user data.
-    settings.practiceFiles = {
-        settings.configurationFolder + "/koch-lesson.txt",
-        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/vantrel/practice-history.txt"))
-            .toStdString()};
+    settings.practiceFiles = {settings.configurationFolder + "/koch-lesson.txt",
+                              (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/vantrel/practice-history.txt"))
+                                  .toStdString()};
     return settings;
 }
 
@@ -148,8 +147,7 @@ void StartupSequence::CommandLineStage()
     m_memo1Lines = std::make_unique<Memo1Lines>(*m_mainForm);
     // The usage goes to the terminal too, with its line breaks as the box shows them.
     auto printUsage = [](bool help, const std::string& message) {
-        std::ostream& stream = help ? std::cout : std::cerr;
-        stream << platform::QtMessageBoxes::DisplayText(message).toLocal8Bit().toStdString() << std::endl;
+        PrintUsage(help ? std::cout : std::cerr, message);
     };
     m_commandLine = std::make_unique<CommandLine>(CommandLineTargets{
         m_app.codeAttributes, m_app.characterSelection.NoPause, m_app.services.messageBoxes, *m_memo1Lines,
