@@ -3,8 +3,7 @@
 #include "documents/DocumentFileName.h"
 #include "engine/TimingModel.h"
 
-#include <QStandardPaths>
-
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -34,10 +33,21 @@ OptionsCommands::OptionsCommands(forms::AppContext& app, forms::OptionsWindows& 
       m_configurationFolder(std::move(configurationFolder))
 {}
 
+std::string UserFolder(const char* variable, std::string_view underHome)
+{
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/')
+        return value;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return (std::filesystem::path(home) / std::string(underHome)).string();
+    return {};
+}
+
 std::string OptionsCommands::DefaultConfigurationFolder()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QString(base + QStringLiteral("/vantrel")).toStdString();
+    const std::string base = UserFolder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base + "/vantrel";
 }
 
 OptionsState OptionsCommands::CurrentOptions() const
@@ -46,13 +56,15 @@ OptionsState OptionsCommands::CurrentOptions() const
             m_windows.CurrentWindowSettings()};
 }
 
-bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened)
+bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened, std::string* whyUnopened)
 {
     OptionsState state = CurrentOptions();
     const OptionsReadResult read = ReadOptionsFile(path, state);
     if (!read.opened) {
         if (!quietWhenUnopened)
             ShowError(read.error);
+        if (whyUnopened != nullptr)
+            *whyUnopened = read.error;
         return false;
     }
     // What was read before a bad line takes effect, as the message says.
@@ -67,12 +79,35 @@ bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened)
     return true;
 }
 
+namespace {
+
+// Missing altogether, which is no reason to say anything; a link that leads nowhere is there.
+bool Missing(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+} // namespace
+
 void OptionsCommands::ReadDefaultOptions()
 {
-    if (Load(std::string(kDefaultOptionsFileName), true))
+    const std::string here(kDefaultOptionsFileName);
+    std::string whyNotHere;
+    if (Load(here, true, &whyNotHere))
         return;
-    if (!m_configurationFolder.empty())
-        (void)Load(InFolder(m_configurationFolder, kDefaultOptionsFileName), true);
+    const std::string configured = m_configurationFolder.empty()
+                                       ? std::string()
+                                       : InFolder(m_configurationFolder, kDefaultOptionsFileName);
+    std::string whyNotConfigured;
+    const bool loaded = !configured.empty() && Load(configured, true, &whyNotConfigured);
+    // A file that is there but cannot be read is passed over, but never silently: the user would not
+    // know which settings are in effect.
+    if (!Missing(here))
+        ShowWarning(whyNotHere + (loaded ? "\r\nThe options were read from \"" + configured + "\" instead."
+                                         : std::string("\r\nThe program starts with its standard options.")));
+    if (!loaded && !configured.empty() && !Missing(configured))
+        ShowWarning(whyNotConfigured);
 }
 
 void OptionsCommands::LoadOptions1Click()
@@ -84,17 +119,30 @@ void OptionsCommands::LoadOptions1Click()
 
 void OptionsCommands::SaveOptions1Click()
 {
-    std::string folder = m_settingsFolder;
-    if (folder.empty() && !m_configurationFolder.empty()) {
-        folder = m_configurationFolder;
-        // So that the dialog can open there; when it cannot be made the dialog starts where it can.
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
+    std::string folder = m_settingsFolder.empty() ? m_configurationFolder : m_settingsFolder;
+    if (folder.empty() && !m_toldNoConfigurationFolder) {
+        m_toldNoConfigurationFolder = true;
+        m_app.services.messageBoxes.Show(
+            platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+            "There is no configuration folder to keep the options in: HOME is not set and XDG_CONFIG_HOME is "
+            "not an absolute path.\r\nChoose where to save them; at start the options are read from "
+            "\"vntlw.def\" in the current folder.");
     }
     m_documents.SetOptionsFileName(InFolder(folder, kDefaultOptionsFileName));
     if (m_documents.Save1Click(documents::FileTarget::OptionsFile))
         return;
     const std::string path = m_documents.OptionsFileName();
+    // The configuration folder is made only now that a file goes into it, never for a cancelled dialog.
+    if (!m_configurationFolder.empty() &&
+        FolderOf(path) == FolderOf(InFolder(m_configurationFolder, kDefaultOptionsFileName))) {
+        std::error_code error;
+        std::filesystem::create_directories(m_configurationFolder, error);
+        if (error) {
+            ShowError("Could not create folder \"" + m_configurationFolder + "\".\r\n" + error.message() +
+                      ".\r\nThe options were not saved.");
+            return;
+        }
+    }
     const documents::WriteResult written = WriteOptionsFile(path, CurrentOptions());
     if (!written.ok) {
         ShowError(written.error);
@@ -106,6 +154,11 @@ void OptionsCommands::SaveOptions1Click()
 void OptionsCommands::ShowError(const std::string& text)
 {
     m_app.services.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0, text);
+}
+
+void OptionsCommands::ShowWarning(const std::string& text)
+{
+    m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0, text);
 }
 
 } // namespace startup

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
-#include <QStandardPaths>
 
 #include <iostream>
 
@@ -21,11 +20,13 @@ StartupSettings StartupSettings::FromApplication(int argc, const char* const* ar
     settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
     settings.configurationFolder = OptionsCommands::DefaultConfigurationFolder();
     // The lesson has a file of its own beside the options file, whose layout stays as it is; the history
-    // goes to the program's folder among the desktop's per-user data.
-    settings.practiceFiles = {settings.configurationFolder + "/koch-lesson.txt",
-                              (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                               QStringLiteral("/vantrel/practice-history.txt"))
-                                  .toStdString()};
+    // goes to the program's folder among the desktop's per-user data. Without those folders nothing is
+    // kept.
+    const std::string data = UserFolder("XDG_DATA_HOME", ".local/share");
+    settings.practiceFiles = {settings.configurationFolder.empty()
+                                  ? std::string()
+                                  : settings.configurationFolder + "/koch-lesson.txt",
+                              data.empty() ? std::string() : data + "/vantrel/practice-history.txt"};
     return settings;
 }
 
