@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <iostream>
 
 namespace documents {
 
@@ -43,8 +44,13 @@ DocumentCommands::DocumentCommands(CodeWindowView& codeWindow, MainWindowView& m
 {}
 
 // However the program ends (a signal included, which skips Exit), its parked text goes with it: the
-// parked file's own destructor deletes it.
-DocumentCommands::~DocumentCommands() = default;
+// parked file's own destructor deletes it. At a signal's end the window may never have closed (it was
+// busy sending), so a file that cannot be deleted is reported from here.
+DocumentCommands::~DocumentCommands()
+{
+    if (m_unattended)
+        RemoveParkedText();
+}
 
 void DocumentCommands::New1Click()
 {
@@ -239,28 +245,12 @@ bool DocumentCommands::ReadyToEnd()
     return true;
 }
 
-namespace {
-
-std::string DeleteError(const std::string& path, int error, std::string_view lineBreak)
-{
-    return "Could not delete file \"" + codepage::PathForMessage(path) + "\"." + std::string(lineBreak) +
-           std::strerror(error) + ".";
-}
-
-} // namespace
-
 void DocumentCommands::RemoveParkedText()
 {
     const std::string path = m_parkedText.Path();
     if (const int error = m_parkedText.Remove(); error != 0)
-        m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0, DeleteError(path, error, "\r\n"));
-}
-
-std::string DocumentCommands::RemoveParkedTextWithoutBox()
-{
-    const std::string path = m_parkedText.Path();
-    const int error = m_parkedText.Remove();
-    return error == 0 ? std::string() : DeleteError(path, error, " ");
+        Tell(MessageKind::Warning, "Could not delete file \"" + codepage::PathForMessage(path) + "\".\r\n" +
+                                       std::strerror(error) + ".");
 }
 
 MessageResult DocumentCommands::AskSaveText()
@@ -316,8 +306,8 @@ void DocumentCommands::Memo1Change()
     if (m_changingText)
         return;
     if (m_codeWindow.LineCount() > kMaxCodeWindowLines)
-        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0,
-                     "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
+        Tell(MessageKind::Information,
+             "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
 }
 
 void DocumentCommands::StoreCodeWindowText(int n)
@@ -422,7 +412,19 @@ void DocumentCommands::EndChangingText()
 
 void DocumentCommands::ShowError(const std::string& text)
 {
-    m_boxes.Show(MessageKind::Error, MessageButtons::Ok, 0, text);
+    Tell(MessageKind::Error, text);
+}
+
+void DocumentCommands::Tell(MessageKind kind, const std::string& text)
+{
+    if (!m_unattended) {
+        m_boxes.Show(kind, MessageButtons::Ok, 0, text);
+        return;
+    }
+    std::string line = text;
+    for (std::size_t at; (at = line.find("\r\n")) != std::string::npos;)
+        line.replace(at, 2, " ");
+    std::cerr << "vntlw: " << line << std::endl;
 }
 
 } // namespace documents

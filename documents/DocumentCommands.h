@@ -89,9 +89,9 @@ public:
     [[nodiscard]] bool ReadyToEnd();
     /// Deletes the parked text's file, if there is one; a failure is reported in a warning box.
     void RemoveParkedText();
-    /// Deletes the parked text's file, if there is one, with no box: for an end that nothing may hold
-    /// up (a termination signal). Why it could not be deleted, in one line; empty when all went well.
-    [[nodiscard]] std::string RemoveParkedTextWithoutBox();
+    /// The program is ending on a termination signal, with nobody to answer: from now on nothing modal is
+    /// shown, and what a message box would have said goes to standard error, one line each.
+    void ReportOnStandardError() { m_unattended = true; }
     /// Asks "Save text?"; returns Yes, No or Cancel.
     platform::MessageResult AskSaveText();
 
@@ -164,6 +164,8 @@ private:
     void ReplaceCodeWindowText(const std::vector<std::string>& lines);
     void EndChangingText();
     void ShowError(const std::string& text);
+    /// A message with an OK button: in a box, or on standard error once ReportOnStandardError was called.
+    void Tell(platform::MessageKind kind, const std::string& text);
 
     CodeWindowView& m_codeWindow;
     MainWindowView& m_mainWindow;
@@ -173,6 +175,7 @@ private:
     platform::Printer& m_printer;
     PracticeTextSource m_practiceText;
     ParkedTextFile m_parkedText;
+    bool m_unattended = false;
 
     std::string m_documentFileName{kUntitled};
     std::string m_optionsFileName;

@@ -45,7 +45,6 @@
 #include <QTimer>
 
 #include <cassert>
-#include <iostream>
 
 namespace forms {
 namespace {
@@ -817,10 +816,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     // The question is about the document: the text that keyboard translation parked comes back first.
     if (m_translator->KeyboardActive())
         m_translator->CancelBitBtnClick();
-    if (m_endingUnattended) {
-        if (const std::string problem = m_documents->RemoveParkedTextWithoutBox(); !problem.empty())
-            std::cerr << "vntlw: " << problem << std::endl;
-    } else if (m_endConfirmed) {
+    if (m_endConfirmed) {
         m_documents->RemoveParkedText();
     } else if (!m_documents->ReadyToEnd()) {
         event->ignore();
@@ -849,7 +845,7 @@ void TMainForm::ShowSoundMessage(std::string_view text)
 void TMainForm::EndWithoutQuestions()
 {
     m_endConfirmed = true;
-    m_endingUnattended = true;
+    m_documents->ReportOnStandardError();
     close();
 }
 

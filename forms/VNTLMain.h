@@ -315,8 +315,6 @@ private:
     bool m_centered = false;
     /// The close that comes next needs no "Save text?": Exit asked it, or nobody is there to answer.
     bool m_endConfirmed = false;
-    /// The close that comes next must not wait on a box (a termination signal).
-    bool m_endingUnattended = false;
 };
 
 } // namespace forms

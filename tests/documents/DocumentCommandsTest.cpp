@@ -505,6 +505,21 @@ TEST_F(DocumentCommandsTest, TheParkedTextGoesWithTheCommandsHoweverTheProgramEn
     }
     EXPECT_FALSE(fs::exists(parked)) << "no Exit ran: a signal ends the program this way";
     EXPECT_TRUE(fs::is_empty(places.Path())) << "its folder goes too";
+
+    // At a signal's end the window may never close (it was busy): what cannot be deleted is said here.
+    testing::internal::CaptureStderr();
+    {
+        DocumentCommands program{code,    main,    textLines, boxes,
+                                 dialogs, printer, {},        {{places.Path().string()}}};
+        ASSERT_TRUE(program.SaveTextForKeyboard());
+        parked = program.ParkedTextPath();
+        fs::remove(parked);
+        fs::create_directories(parked + "/inside");
+        program.ReportOnStandardError();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vntlw: Could not delete file \"" + parked + "\". Is a directory.\n");
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(DocumentCommandsTest, EditKeepsTheFirst300Lines)
@@ -593,9 +608,6 @@ TEST_F(DocumentCommandsTest, TempFileFailuresAreReported)
     fs::create_directories(temp + "/inside");
     EXPECT_FALSE(commands.SaveTextForKeyboard());
     commands.RemoveParkedText();
-    EXPECT_EQ(commands.RemoveParkedTextWithoutBox(),
-              "Could not delete file \"" + temp + "\". Is a directory.")
-        << "one line, for standard error";
     EXPECT_EQ(BoxTexts(), (Lines{"Could not access file \"VNTLW.TMP\".\r\nNo such file or directory.\r\n"
                                  "The code window keeps its text.",
                                  "Cannot create file \"" + temp +
@@ -603,6 +615,19 @@ TEST_F(DocumentCommandsTest, TempFileFailuresAreReported)
                                  "Could not delete file \"" + temp + "\".\r\nIs a directory."}));
     EXPECT_EQ(boxes.Shown()[1].kind, MessageKind::Error);
     EXPECT_EQ(boxes.Shown()[2].kind, MessageKind::Warning);
+
+    // At a signal's end nobody is there to answer: the same messages, one line each, on standard error.
+    boxes.Clear();
+    commands.ReportOnStandardError();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(commands.SaveTextForKeyboard());
+    commands.RemoveParkedText();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vntlw: Cannot create file \"" + temp +
+                  "\". Is a directory. Keyboard translation was not started.\n"
+                  "vntlw: Could not delete file \"" +
+                  temp + "\". Is a directory.\n");
+    EXPECT_TRUE(boxes.Shown().empty());
     fs::remove_all(temp);
 }
 

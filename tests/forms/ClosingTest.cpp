@@ -158,35 +158,44 @@ TEST(Closing, EndingWithoutQuestionsAsksNothingAndEndsASendingFirst)
     }
 }
 
-// A signal's end shows nothing modal: a parked file that cannot be deleted is reported on standard error,
-// where Exit reports it in a box.
-TEST(Closing, AParkedFileThatCannotBeDeletedHoldsNoSignalsEnd)
+// A signal's end shows nothing modal: a parked file that cannot be read back or deleted is reported on
+// standard error, where Exit reports it in a box.
+TEST(Closing, AParkedFileThatCannotBeReadOrDeletedHoldsNoSignalsEnd)
 {
-    for (const bool bySignal : {true, false}) {
-        SCOPED_TRACE(bySignal ? "signal" : "Exit");
+    enum class End
+    {
+        Signal,
+        SignalDuringKeyboardTranslation,
+        Exit
+    };
+    for (const End end : {End::Signal, End::SignalDuringKeyboardTranslation, End::Exit}) {
+        SCOPED_TRACE(static_cast<int>(end));
         Program p;
-        const std::string parked = p.parked;
+        if (end == End::SignalDuringKeyboardTranslation)
+            p.form.MenuItem("Keyboard1")->trigger();
+        const std::string parked = p.form.Documents().ParkedTextPath();
         std::filesystem::remove(parked);
-        std::filesystem::create_directories(parked + "/inside"); // neither deleted nor replaced
+        std::filesystem::create_directories(parked + "/inside"); // neither read, deleted nor replaced
         p.services.messageBoxes.Answer(MessageResult::No);
         testing::internal::CaptureStderr();
-        if (bySignal)
-            p.form.EndWithoutQuestions();
-        else
+        if (end == End::Exit)
             p.form.MenuItem("Exit1")->trigger();
+        else
+            p.form.EndWithoutQuestions();
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(p.form.isHidden());
-        const std::string problem = "Could not delete file \"" + parked + "\"";
-        int boxes = 0;
-        for (const platform::ShownMessage& box : p.services.messageBoxes.Shown())
-            boxes += box.text.find(problem) != std::string::npos;
-        if (bySignal) {
-            EXPECT_EQ(boxes, 0);
-            EXPECT_EQ(p.services.messageBoxes.Shown().size(), 0u) << "nothing modal";
-            EXPECT_EQ(said, "vntlw: " + problem + ". Is a directory.\n");
-        } else {
-            EXPECT_GE(boxes, 1);
+        const std::string notDeleted = "Could not delete file \"" + parked + "\"";
+        if (end == End::Exit) {
+            ASSERT_FALSE(p.services.messageBoxes.Shown().empty());
+            EXPECT_EQ(p.services.messageBoxes.Shown().back().text, notDeleted + ".\r\nIs a directory.");
             EXPECT_EQ(said, "");
+        } else {
+            EXPECT_TRUE(p.services.messageBoxes.Shown().empty()) << "nothing modal";
+            const std::string notRead = end == End::SignalDuringKeyboardTranslation
+                                            ? "vntlw: Could not access file \"" + parked +
+                                                  "\". Is a directory. The code window keeps its text.\n"
+                                            : "";
+            EXPECT_EQ(said, notRead + "vntlw: " + notDeleted + ". Is a directory.\n");
         }
         std::filesystem::remove_all(parked);
     }
