@@ -3,9 +3,12 @@
 #include "documents/DocumentFileName.h"
 #include "engine/TimingModel.h"
 
+#include <QSettings>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace startup {
 
@@ -42,6 +45,22 @@ std::string UserFolder(const char* variable, std::string_view underHome)
     if (home != nullptr && home[0] == '/')
         return (std::filesystem::path(home) / std::string(underHome)).string();
     return {};
+}
+
+void KeepLibrariesToTheXdgRule()
+{
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '/')
+            ::unsetenv(variable);
+    }
+    if (!OptionsCommands::DefaultConfigurationFolder().empty())
+        return;
+    // A folder inside a device cannot be made, not even by root: the settings' writes fail, silently.
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
 
 std::string OptionsCommands::DefaultConfigurationFolder()
@@ -117,6 +136,47 @@ void OptionsCommands::LoadOptions1Click()
     (void)Load(m_documents.OptionsFileName(), false);
 }
 
+namespace {
+
+/// The folders made so that the Save dialog can open in the configuration folder (it cannot start in one
+/// that does not exist); taken away again, when still empty, unless a file was written into them.
+class FoldersForTheDialog
+{
+public:
+    explicit FoldersForTheDialog(const std::string& folder)
+    {
+        if (folder.empty())
+            return;
+        std::error_code error;
+        for (std::filesystem::path missing = folder;
+             !missing.empty() && !std::filesystem::exists(missing, error) && missing != missing.parent_path();
+             missing = missing.parent_path())
+            m_made.push_back(missing);
+        std::filesystem::create_directories(folder, m_error);
+    }
+    ~FoldersForTheDialog()
+    {
+        if (m_kept)
+            return;
+        std::error_code ignored;
+        for (const std::filesystem::path& folder : m_made) // the deepest first; a folder not empty stays
+            std::filesystem::remove(folder, ignored);
+    }
+    FoldersForTheDialog(const FoldersForTheDialog&) = delete;
+    FoldersForTheDialog& operator=(const FoldersForTheDialog&) = delete;
+
+    void Keep() { m_kept = true; }
+    /// Why the folder could not be made; none when it is there.
+    [[nodiscard]] const std::error_code& Error() const { return m_error; }
+
+private:
+    std::vector<std::filesystem::path> m_made;
+    std::error_code m_error;
+    bool m_kept = false;
+};
+
+} // namespace
+
 void OptionsCommands::SaveOptions1Click()
 {
     std::string folder = m_settingsFolder.empty() ? m_configurationFolder : m_settingsFolder;
@@ -128,26 +188,25 @@ void OptionsCommands::SaveOptions1Click()
             "not an absolute path.\r\nChoose where to save them; at start the options are read from "
             "\"vntlw.def\" in the current folder.");
     }
+    // The configuration folder stays only when the options file goes into it; a cancelled dialog leaves
+    // nothing behind.
+    FoldersForTheDialog made(folder == m_configurationFolder ? folder : std::string());
     m_documents.SetOptionsFileName(InFolder(folder, kDefaultOptionsFileName));
     if (m_documents.Save1Click(documents::FileTarget::OptionsFile))
         return;
     const std::string path = m_documents.OptionsFileName();
-    // The configuration folder is made only now that a file goes into it, never for a cancelled dialog.
-    if (!m_configurationFolder.empty() &&
-        FolderOf(path) == FolderOf(InFolder(m_configurationFolder, kDefaultOptionsFileName))) {
-        std::error_code error;
-        std::filesystem::create_directories(m_configurationFolder, error);
-        if (error) {
-            ShowError("Could not create folder \"" + m_configurationFolder + "\".\r\n" + error.message() +
-                      ".\r\nThe options were not saved.");
-            return;
-        }
+    if (made.Error() && FolderOf(path) == FolderOf(InFolder(folder, kDefaultOptionsFileName))) {
+        ShowError("Could not create folder \"" + folder + "\".\r\n" + made.Error().message() +
+                  ".\r\nThe options were not saved.");
+        return;
     }
     const documents::WriteResult written = WriteOptionsFile(path, CurrentOptions());
     if (!written.ok) {
         ShowError(written.error);
         return;
     }
+    if (FolderOf(path) == FolderOf(InFolder(folder, kDefaultOptionsFileName)))
+        made.Keep();
     m_settingsFolder = FolderOf(path);
 }
 

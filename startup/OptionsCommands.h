@@ -60,4 +60,10 @@ private:
 /// in $HOME when HOME is absolute, else empty (there is none).
 [[nodiscard]] std::string UserFolder(const char* variable, std::string_view underHome);
 
+/// Makes the libraries follow the same rule, before they read the environment: a relative XDG folder
+/// variable is removed (it would be taken relative to the current directory), and without any
+/// configuration folder the windowing library's own settings (the file dialogs' history) are written
+/// nowhere rather than to "/.config".
+void KeepLibrariesToTheXdgRule();
+
 } // namespace startup

@@ -1,6 +1,7 @@
 #include "documents/TextFile.h"
 #include "startup/DesktopServices.h"
 #include "startup/HeadlessStart.h"
+#include "startup/OptionsCommands.h"
 #include "startup/StartupSequence.h"
 
 #include "platform/qt/TerminationSignals.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     // Under a file-size limit a write fails and is reported, rather than ending the program (the sound
     // library's shared memory would otherwise end it at start).
     documents::IgnoreFileSizeSignal();
+    startup::KeepLibrariesToTheXdgRule();
     // The windowing library would abort without a display: the usage needs none, and anything else is
     // told why it cannot start.
     if (!startup::DisplayNamed())

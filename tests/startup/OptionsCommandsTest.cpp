@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -351,7 +352,31 @@ TEST(ConfigurationFolder, FollowsTheXdgRule)
     }
 }
 
-TEST_F(OptionsCommandsTest, TheConfigurationFolderIsMadeOnlyWhenTheOptionsAreWrittenThere)
+// The windowing library reads the same variables: it must follow the same rule.
+TEST(ConfigurationFolder, TheLibrariesFollowTheRuleToo)
+{
+    const Environment environment{{"HOME", nullptr},
+                                  {"XDG_CONFIG_HOME", "relcfg"},
+                                  {"XDG_DATA_HOME", "reldata"},
+                                  {"XDG_CACHE_HOME", "/srv/cache"}};
+    const QString before = QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath();
+    startup::KeepLibrariesToTheXdgRule();
+    EXPECT_EQ(std::getenv("XDG_CONFIG_HOME"), nullptr);
+    EXPECT_EQ(std::getenv("XDG_DATA_HOME"), nullptr);
+    EXPECT_STREQ(std::getenv("XDG_CACHE_HOME"), "/srv/cache");
+    {
+        // No configuration folder: the file dialogs' history is written nowhere ("/.config" before).
+        QSettings settings(QSettings::UserScope, "QtProject");
+        settings.setValue("FileDialog/history", "x");
+        settings.sync();
+        EXPECT_EQ(settings.status(), QSettings::AccessError);
+        EXPECT_FALSE(QFileInfo(QFileInfo(settings.fileName()).absolutePath()).isDir());
+    }
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, before);
+}
+
+TEST_F(OptionsCommandsTest, TheConfigurationFolderStaysOnlyWhenTheOptionsAreWrittenThere)
 {
     const std::string folder = Path("new/vantrel").toStdString();
     Window w(folder);
@@ -359,12 +384,24 @@ TEST_F(OptionsCommandsTest, TheConfigurationFolderIsMadeOnlyWhenTheOptionsAreWri
     w.form.MenuItem("SaveOptions1")->trigger();
     ASSERT_EQ(w.services.fileDialogs.Shown().size(), 1U);
     EXPECT_EQ(w.services.fileDialogs.Shown()[0].settings.fileName, folder + "/vntlw.def");
-    EXPECT_FALSE(QFileInfo::exists(Path("new"))) << "a cancelled dialog makes nothing";
+    EXPECT_FALSE(QFileInfo::exists(Path("new"))) << "a cancelled dialog leaves nothing";
 
-    w.services.fileDialogs.Choose(folder + "/vntlw.def");
+    // Saved elsewhere: the configuration folder goes again, and so does a failed save.
+    w.services.fileDialogs.Choose(Path("elsewhere.def").toStdString());
     w.form.MenuItem("SaveOptions1")->trigger();
+    EXPECT_TRUE(QFile::exists(Path("elsewhere.def")));
+    EXPECT_FALSE(QFileInfo::exists(Path("new")));
+    Window again(folder);
+    again.services.fileDialogs.Choose(folder + "/sub/vntlw.def");
+    again.form.MenuItem("SaveOptions1")->trigger();
+    EXPECT_EQ(again.services.messageBoxes.Shown().size(), 1U);
+    EXPECT_FALSE(QFileInfo::exists(Path("new")));
+
+    Window saving(folder);
+    saving.services.fileDialogs.Choose(folder + "/vntlw.def");
+    saving.form.MenuItem("SaveOptions1")->trigger();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/vntlw.def")));
-    EXPECT_TRUE(w.services.messageBoxes.Shown().empty());
+    EXPECT_TRUE(saving.services.messageBoxes.Shown().empty());
 
     // A folder that cannot be made is named, with the reason.
     WriteFile(Path("plain"), "not a folder");
