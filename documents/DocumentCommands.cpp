@@ -248,9 +248,13 @@ bool DocumentCommands::ReadyToEnd()
 void DocumentCommands::RemoveParkedText()
 {
     const std::string path = m_parkedText.Path();
-    if (const int error = m_parkedText.Remove(); error != 0)
-        Tell(MessageKind::Warning, "Could not delete file \"" + codepage::PathForMessage(path) + "\".\r\n" +
-                                       std::strerror(error) + ".");
+    const int error = m_parkedText.Remove();
+    // Exit and the close that follows it both try; the user hears of the file once.
+    if (error == 0 || m_parkedTextProblemTold)
+        return;
+    m_parkedTextProblemTold = true;
+    Tell(MessageKind::Warning, "Could not delete file \"" + codepage::PathForMessage(path) + "\".\r\n" +
+                                   std::strerror(error) + ".");
 }
 
 MessageResult DocumentCommands::AskSaveText()
@@ -359,6 +363,7 @@ bool DocumentCommands::SaveTextForKeyboard()
         return false;
     }
     m_modifiedBeforeKeyboard = m_codeWindow.CodeWindowModified();
+    m_parkedTextProblemTold = false;
     return true;
 }
 

@@ -87,7 +87,8 @@ public:
     /// text?" while the text is modified and, unless the answer is Cancel (or a save that was asked for
     /// failed), deletes the parked text's file. True when the program may end.
     [[nodiscard]] bool ReadyToEnd();
-    /// Deletes the parked text's file, if there is one; a failure is reported in a warning box.
+    /// Deletes the parked text's file, if there is one; a failure is reported in a warning box, once for
+    /// each parked text.
     void RemoveParkedText();
     /// The program is ending on a termination signal, with nobody to answer: from now on nothing modal is
     /// shown, and what a message box would have said goes to standard error, one line each.
@@ -176,6 +177,8 @@ private:
     PracticeTextSource m_practiceText;
     ParkedTextFile m_parkedText;
     bool m_unattended = false;
+    /// The parked file could not be deleted, and the user was told.
+    bool m_parkedTextProblemTold = false;
 
     std::string m_documentFileName{kUntitled};
     std::string m_optionsFileName;

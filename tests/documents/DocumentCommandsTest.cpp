@@ -616,17 +616,17 @@ TEST_F(DocumentCommandsTest, TempFileFailuresAreReported)
     EXPECT_EQ(boxes.Shown()[1].kind, MessageKind::Error);
     EXPECT_EQ(boxes.Shown()[2].kind, MessageKind::Warning);
 
-    // At a signal's end nobody is there to answer: the same messages, one line each, on standard error.
+    // The file is told of once; at a signal's end nobody is there to answer, so a message goes to standard
+    // error in one line.
     boxes.Clear();
+    commands.RemoveParkedText();
+    EXPECT_TRUE(boxes.Shown().empty()) << "told once already";
     commands.ReportOnStandardError();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(commands.SaveTextForKeyboard());
-    commands.RemoveParkedText();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "vntlw: Cannot create file \"" + temp +
-                  "\". Is a directory. Keyboard translation was not started.\n"
-                  "vntlw: Could not delete file \"" +
-                  temp + "\". Is a directory.\n");
+                  "\". Is a directory. Keyboard translation was not started.\n");
     EXPECT_TRUE(boxes.Shown().empty());
     fs::remove_all(temp);
 }

@@ -186,7 +186,8 @@ TEST(Closing, AParkedFileThatCannotBeReadOrDeletedHoldsNoSignalsEnd)
         EXPECT_TRUE(p.form.isHidden());
         const std::string notDeleted = "Could not delete file \"" + parked + "\"";
         if (end == End::Exit) {
-            ASSERT_FALSE(p.services.messageBoxes.Shown().empty());
+            // Asked about the text, then told once of the file, though Exit and the close both tried.
+            ASSERT_EQ(p.services.messageBoxes.Shown().size(), 2U);
             EXPECT_EQ(p.services.messageBoxes.Shown().back().text, notDeleted + ".\r\nIs a directory.");
             EXPECT_EQ(said, "");
         } else {
