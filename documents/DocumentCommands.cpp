@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <filesystem>
-#include <limits>
-#include <system_error>
+#include <cstring>
+#include <iostream>
 
 namespace documents {
 
@@ -99,17 +98,19 @@ std::string TooLargeMessage(const ReadResult& file)
 DocumentCommands::DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow,
                                    TextLines& textLines, platform::MessageBoxes& boxes,
                                    platform::FileDialogs& dialogs, platform::Printer& printer,
-                                   PracticeTextSource practiceText, std::string parkedTextPath)
+                                   PracticeTextSource practiceText, ParkingPlaces parkingPlaces)
     : m_codeWindow(codeWindow), m_mainWindow(mainWindow), m_textLines(textLines), m_boxes(boxes),
       m_dialogs(dialogs), m_printer(printer), m_practiceText(std::move(practiceText)),
-      m_parkedTextPath(std::move(parkedTextPath))
+      m_parkedText(std::move(parkingPlaces))
 {}
 
-// However the program ends (a signal included, which skips Exit), its parked text goes with it.
+// However the program ends (a signal included, which skips Exit), its parked text goes with it: the
+// parked file's own destructor deletes it. At a signal's end the window may never have closed (it was
+// busy sending), so a file that cannot be deleted is reported from here.
 DocumentCommands::~DocumentCommands()
 {
-    std::error_code ignored;
-    std::filesystem::remove(m_parkedTextPath, ignored);
+    if (m_unattended)
+        RemoveParkedText();
 }
 
 void DocumentCommands::New1Click()
@@ -326,12 +327,14 @@ bool DocumentCommands::ReadyToEnd()
 
 void DocumentCommands::RemoveParkedText()
 {
-    std::error_code error;
-    // A missing file is no error: remove then reports nothing.
-    if (!std::filesystem::remove(m_parkedTextPath, error) && error)
-        m_boxes.Show(MessageKind::Warning, MessageButtons::Ok, 0,
-                     "Could not delete file \"" + codepage::PathForMessage(m_parkedTextPath) + "\".\r\n" +
-                         error.message() + ".");
+    const std::string path = m_parkedText.Path();
+    const int error = m_parkedText.Remove();
+    // Exit and the close that follows it both try; the user hears of the file once.
+    if (error == 0 || m_parkedTextProblemTold)
+        return;
+    m_parkedTextProblemTold = true;
+    Tell(MessageKind::Warning, "Could not delete file \"" + codepage::PathForMessage(path) + "\".\r\n" +
+                                   std::strerror(error) + ".");
 }
 
 MessageResult DocumentCommands::AskSaveText()
@@ -387,8 +390,8 @@ void DocumentCommands::Memo1Change()
     if (m_changingText)
         return;
     if (m_codeWindow.LineCount() > kMaxCodeWindowLines)
-        m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0,
-                     "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
+        Tell(MessageKind::Information,
+             "You are exceeding the 300 line maximum!\r\nThe excess will be truncated.");
 }
 
 void DocumentCommands::StoreCodeWindowText(int n)
@@ -436,26 +439,23 @@ void DocumentCommands::PutBackSentText()
 
 bool DocumentCommands::SaveTextForKeyboard()
 {
-    const WriteResult written =
-        WriteUnicodeTextFile(m_parkedTextPath, UnicodeCodeWindowLines(), TextEncoding::Utf8);
-    if (!written.ok) {
-        ShowError(written.error + "\r\nKeyboard translation was not started.");
+    if (const std::string error = m_parkedText.Write(UnicodeCodeWindowLines()); !error.empty()) {
+        ShowError(error + "\r\nKeyboard translation was not started.");
         return false;
     }
     m_modifiedBeforeKeyboard = m_codeWindow.CodeWindowModified();
+    m_parkedTextProblemTold = false;
     return true;
 }
 
 bool DocumentCommands::RestoreTextAfterKeyboard()
 {
-    // This program wrote the file as UTF-8, every line whole; guessing could take it for code page 1252.
-    constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
-    const ReadResult file = ReadTextFile(m_parkedTextPath, kWhole, kWhole, ReadEncoding::Utf8);
-    if (!file.error.empty()) {
-        ShowError(file.error + "\r\nThe code window keeps its text.");
+    std::vector<std::string> lines;
+    if (std::string error; !m_parkedText.Read(lines, error)) {
+        ShowError(error + "\r\nThe code window keeps its text.");
         return false;
     }
-    ReplaceCodeWindowText(file.unicodeLines);
+    ReplaceCodeWindowText(lines);
     // Replacing the whole text would clear the flag; unsaved text from before must still be asked about.
     m_codeWindow.SetCodeWindowModified(m_modifiedBeforeKeyboard);
     return true;
@@ -523,7 +523,19 @@ void DocumentCommands::EndChangingText()
 
 void DocumentCommands::ShowError(const std::string& text)
 {
-    m_boxes.Show(MessageKind::Error, MessageButtons::Ok, 0, text);
+    Tell(MessageKind::Error, text);
+}
+
+void DocumentCommands::Tell(MessageKind kind, const std::string& text)
+{
+    if (!m_unattended) {
+        m_boxes.Show(kind, MessageButtons::Ok, 0, text);
+        return;
+    }
+    std::string line = text;
+    for (std::size_t at; (at = line.find("\r\n")) != std::string::npos;)
+        line.replace(at, 2, " ");
+    std::cerr << "vntlw: " << line << std::endl;
 }
 
 } // namespace documents

@@ -4,6 +4,7 @@
 #include "documents/DocumentBytes.h"
 #include "documents/DocumentFileName.h"
 #include "documents/MainWindowView.h"
+#include "documents/ParkedTextFile.h"
 #include "documents/TextFile.h"
 #include "documents/TextLines.h"
 #include "platform/core/FileDialogs.h"
@@ -61,12 +62,13 @@ struct PracticeTextSource
 class DocumentCommands
 {
 public:
-    /// parkedTextPath: the file of this program's own that holds the code window's text during keyboard
-    /// translation (the old program's "VNTLW.TMP"), written as UTF-8 so that every character comes back;
-    /// it is deleted when these commands go, however the program ends.
+    /// parkingPlaces: where the file of this program's own that holds the code window's text during
+    /// keyboard translation (the old program's "VNTLW.TMP") may be kept (ParkedTextFile); it is deleted
+    /// when these commands go, however the program ends.
     DocumentCommands(CodeWindowView& codeWindow, MainWindowView& mainWindow, TextLines& textLines,
                      platform::MessageBoxes& boxes, platform::FileDialogs& dialogs,
-                     platform::Printer& printer, PracticeTextSource practiceText, std::string parkedTextPath);
+                     platform::Printer& printer, PracticeTextSource practiceText,
+                     ParkingPlaces parkingPlaces);
     ~DocumentCommands();
     DocumentCommands(const DocumentCommands&) = delete;
     DocumentCommands& operator=(const DocumentCommands&) = delete;
@@ -88,8 +90,12 @@ public:
     /// text?" while the text is modified and, unless the answer is Cancel (or a save that was asked for
     /// failed), deletes the parked text's file. True when the program may end.
     [[nodiscard]] bool ReadyToEnd();
-    /// Deletes the parked text's file, if there is one; a failure is reported in a warning box.
+    /// Deletes the parked text's file, if there is one; a failure is reported in a warning box, once for
+    /// each parked text.
     void RemoveParkedText();
+    /// The program is ending on a termination signal, with nobody to answer: from now on nothing modal is
+    /// shown, and what a message box would have said goes to standard error, one line each.
+    void ReportOnStandardError() { m_unattended = true; }
     /// Asks "Save text?"; returns Yes, No or Cancel.
     platform::MessageResult AskSaveText();
 
@@ -133,7 +139,7 @@ public:
     [[nodiscard]] bool RestoreTextAfterKeyboard();
 
     /// The file that holds the code window's text during keyboard translation.
-    [[nodiscard]] const std::string& ParkedTextPath() const { return m_parkedTextPath; }
+    [[nodiscard]] std::string ParkedTextPath() const { return m_parkedText.Path(); }
     /// The document's path; "UNTITLED" at start.
     [[nodiscard]] const std::string& DocumentFileName() const { return m_documentFileName; }
     /// The options file's path; empty at start.
@@ -167,6 +173,8 @@ private:
     void ReplaceCodeWindowText(const std::vector<std::string>& lines);
     void EndChangingText();
     void ShowError(const std::string& text);
+    /// A message with an OK button: in a box, or on standard error once ReportOnStandardError was called.
+    void Tell(platform::MessageKind kind, const std::string& text);
 
     CodeWindowView& m_codeWindow;
     MainWindowView& m_mainWindow;
@@ -175,7 +183,10 @@ private:
     platform::FileDialogs& m_dialogs;
     platform::Printer& m_printer;
     PracticeTextSource m_practiceText;
-    std::string m_parkedTextPath;
+    ParkedTextFile m_parkedText;
+    bool m_unattended = false;
+    /// The parked file could not be deleted, and the user was told.
+    bool m_parkedTextProblemTold = false;
 
     std::string m_documentFileName{kUntitled};
     std::string m_optionsFileName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/ParkedTextFile.h"
 #include "documents/TextLines.h"
 #include "engine/CodeAttributes.h"
 #include "engine/CodeEngine.h"
@@ -15,7 +16,6 @@
 #include "platform/core/Shell.h"
 #include "platform/core/ToneOutput.h"
 #include "platform/qt/AppearanceDialogs.h"
-#include "platform/qt/ParkedTextPath.h"
 #include "practice/Course.h"
 #include "sending/SendState.h"
 #include "sending/ToneGate.h"
@@ -45,9 +45,10 @@ struct Services
 class AppContext
 {
 public:
-    /// parkedText: the file of this program's own for the text that keyboard translation parks.
-    explicit AppContext(const Services& platformServices, std::string parkedText = platform::ParkedTextPath())
-        : services(platformServices), parkedTextPath(std::move(parkedText)),
+    /// parking: where the text that keyboard translation parks may be kept.
+    explicit AppContext(const Services& platformServices,
+                        documents::ParkingPlaces parking = documents::ParkingPlacesFromEnvironment())
+        : services(platformServices), parkingPlaces(std::move(parking)),
           toneGate(platformServices.toneOutput),
           codeEngine(platformServices.clock, platformServices.eventPump, toneGate, codeAttributes)
     {}
@@ -55,8 +56,9 @@ public:
     AppContext& operator=(const AppContext&) = delete;
 
     Services services;
-    /// Where keyboard translation parks the code window's text; deleted when the program ends.
-    std::string parkedTextPath;
+    /// Where keyboard translation may park the code window's text; the file is deleted when the program
+    /// ends.
+    documents::ParkingPlaces parkingPlaces;
     /// The way from the code engine to the tone output; shut when the program closes mid-character.
     sending::ToneGate toneGate;
     /// The applied sending settings; the Code Attributes dialog edits a copy.

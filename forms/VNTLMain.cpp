@@ -401,7 +401,7 @@ void TMainForm::ConnectCommands()
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
-        m_app.services.printer, std::move(practiceText), m_app.parkedTextPath);
+        m_app.services.printer, std::move(practiceText), m_app.parkingPlaces);
     m_kbForm = std::make_unique<TKBForm>(m_app, this,
                                          KeyboardCopyHooks{[this] { m_translator->StartBitBtnClick(); },
                                                            [this] { PauseBitBtnClick(); },
@@ -845,6 +845,7 @@ void TMainForm::ShowSoundMessage(std::string_view text)
 void TMainForm::EndWithoutQuestions()
 {
     m_endConfirmed = true;
+    m_documents->ReportOnStandardError();
     close();
 }
 

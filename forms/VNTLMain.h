@@ -169,7 +169,8 @@ public:
     void Beep() override;
     void EndProgram() override;
     /// Closes the window with no question asked, for a program told to end by a signal: nobody may be
-    /// there to answer. A running translation still ends first.
+    /// there to answer, so the document commands show no box from here on (what one would say goes to
+    /// standard error). A running translation still ends first.
     void EndWithoutQuestions();
     /// A warning about the sound (it is off, or has stopped) in a box that does not hold up the window.
     void ShowSoundMessage(std::string_view text);

@@ -3,10 +3,12 @@
 #include "documents/DocumentFileName.h"
 #include "engine/TimingModel.h"
 
-#include <QStandardPaths>
+#include <QSettings>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace startup {
 
@@ -34,10 +36,37 @@ OptionsCommands::OptionsCommands(forms::AppContext& app, forms::OptionsWindows& 
       m_configurationFolder(std::move(configurationFolder))
 {}
 
+std::string UserFolder(const char* variable, std::string_view underHome)
+{
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/')
+        return value;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return (std::filesystem::path(home) / std::string(underHome)).string();
+    return {};
+}
+
+void KeepLibrariesToTheXdgRule()
+{
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '/')
+            ::unsetenv(variable);
+    }
+    if (!OptionsCommands::DefaultConfigurationFolder().empty())
+        return;
+    // A folder inside a device cannot be made, not even by root: the settings' writes fail, silently.
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
+
 std::string OptionsCommands::DefaultConfigurationFolder()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QString(base + QStringLiteral("/vantrel")).toStdString();
+    const std::string base = UserFolder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base + "/vantrel";
 }
 
 OptionsState OptionsCommands::CurrentOptions() const
@@ -46,13 +75,15 @@ OptionsState OptionsCommands::CurrentOptions() const
             m_windows.CurrentWindowSettings()};
 }
 
-bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened)
+bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened, std::string* whyUnopened)
 {
     OptionsState state = CurrentOptions();
     const OptionsReadResult read = ReadOptionsFile(path, state);
     if (!read.opened) {
         if (!quietWhenUnopened)
             ShowError(read.error);
+        if (whyUnopened != nullptr)
+            *whyUnopened = read.error;
         return false;
     }
     // What was read before a bad line takes effect, as the message says.
@@ -67,12 +98,35 @@ bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened)
     return true;
 }
 
+namespace {
+
+// Missing altogether, which is no reason to say anything; a link that leads nowhere is there.
+bool Missing(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+} // namespace
+
 void OptionsCommands::ReadDefaultOptions()
 {
-    if (Load(std::string(kDefaultOptionsFileName), true))
+    const std::string here(kDefaultOptionsFileName);
+    std::string whyNotHere;
+    if (Load(here, true, &whyNotHere))
         return;
-    if (!m_configurationFolder.empty())
-        (void)Load(InFolder(m_configurationFolder, kDefaultOptionsFileName), true);
+    const std::string configured = m_configurationFolder.empty()
+                                       ? std::string()
+                                       : InFolder(m_configurationFolder, kDefaultOptionsFileName);
+    std::string whyNotConfigured;
+    const bool loaded = !configured.empty() && Load(configured, true, &whyNotConfigured);
+    // A file that is there but cannot be read is passed over, but never silently: the user would not
+    // know which settings are in effect.
+    if (!Missing(here))
+        ShowWarning(whyNotHere + (loaded ? "\r\nThe options were read from \"" + configured + "\" instead."
+                                         : std::string("\r\nThe program starts with its standard options.")));
+    if (!loaded && !configured.empty() && !Missing(configured))
+        ShowWarning(whyNotConfigured);
 }
 
 void OptionsCommands::LoadOptions1Click()
@@ -82,30 +136,88 @@ void OptionsCommands::LoadOptions1Click()
     (void)Load(m_documents.OptionsFileName(), false);
 }
 
+namespace {
+
+/// The folders made so that the Save dialog can open in the configuration folder (it cannot start in one
+/// that does not exist); taken away again, when still empty, unless a file was written into them.
+class FoldersForTheDialog
+{
+public:
+    explicit FoldersForTheDialog(const std::string& folder)
+    {
+        if (folder.empty())
+            return;
+        std::error_code error;
+        for (std::filesystem::path missing = folder;
+             !missing.empty() && !std::filesystem::exists(missing, error) && missing != missing.parent_path();
+             missing = missing.parent_path())
+            m_made.push_back(missing);
+        std::filesystem::create_directories(folder, m_error);
+    }
+    ~FoldersForTheDialog()
+    {
+        if (m_kept)
+            return;
+        std::error_code ignored;
+        for (const std::filesystem::path& folder : m_made) // the deepest first; a folder not empty stays
+            std::filesystem::remove(folder, ignored);
+    }
+    FoldersForTheDialog(const FoldersForTheDialog&) = delete;
+    FoldersForTheDialog& operator=(const FoldersForTheDialog&) = delete;
+
+    void Keep() { m_kept = true; }
+    /// Why the folder could not be made; none when it is there.
+    [[nodiscard]] const std::error_code& Error() const { return m_error; }
+
+private:
+    std::vector<std::filesystem::path> m_made;
+    std::error_code m_error;
+    bool m_kept = false;
+};
+
+} // namespace
+
 void OptionsCommands::SaveOptions1Click()
 {
-    std::string folder = m_settingsFolder;
-    if (folder.empty() && !m_configurationFolder.empty()) {
-        folder = m_configurationFolder;
-        // So that the dialog can open there; when it cannot be made the dialog starts where it can.
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
+    std::string folder = m_settingsFolder.empty() ? m_configurationFolder : m_settingsFolder;
+    if (folder.empty() && !m_toldNoConfigurationFolder) {
+        m_toldNoConfigurationFolder = true;
+        m_app.services.messageBoxes.Show(
+            platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
+            "There is no configuration folder to keep the options in: HOME is not set and XDG_CONFIG_HOME is "
+            "not an absolute path.\r\nChoose where to save them; at start the options are read from "
+            "\"vntlw.def\" in the current folder.");
     }
+    // The configuration folder stays only when the options file goes into it; a cancelled dialog leaves
+    // nothing behind.
+    FoldersForTheDialog made(folder == m_configurationFolder ? folder : std::string());
     m_documents.SetOptionsFileName(InFolder(folder, kDefaultOptionsFileName));
     if (m_documents.Save1Click(documents::FileTarget::OptionsFile))
         return;
     const std::string path = m_documents.OptionsFileName();
+    if (made.Error() && FolderOf(path) == FolderOf(InFolder(folder, kDefaultOptionsFileName))) {
+        ShowError("Could not create folder \"" + folder + "\".\r\n" + made.Error().message() +
+                  ".\r\nThe options were not saved.");
+        return;
+    }
     const documents::WriteResult written = WriteOptionsFile(path, CurrentOptions());
     if (!written.ok) {
         ShowError(written.error);
         return;
     }
+    if (FolderOf(path) == FolderOf(InFolder(folder, kDefaultOptionsFileName)))
+        made.Keep();
     m_settingsFolder = FolderOf(path);
 }
 
 void OptionsCommands::ShowError(const std::string& text)
 {
     m_app.services.messageBoxes.Show(platform::MessageKind::Error, platform::MessageButtons::Ok, 0, text);
+}
+
+void OptionsCommands::ShowWarning(const std::string& text)
+{
+    m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0, text);
 }
 
 } // namespace startup

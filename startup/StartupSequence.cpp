@@ -1,12 +1,11 @@
 #include "startup/StartupSequence.h"
 
 #include "forms/FormResources.h"
-#include "platform/qt/QtMessageBoxes.h"
+#include "startup/HeadlessStart.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
-#include <QStandardPaths>
 
 #include <iostream>
 
@@ -21,12 +20,13 @@ StartupSettings StartupSettings::FromApplication(int argc, const char* const* ar
     settings.quitAfterShow = qEnvironmentVariable("VNTL_QUIT_AFTER_SHOW") == QLatin1String("1");
     settings.configurationFolder = OptionsCommands::DefaultConfigurationFolder();
     // The lesson has a file of its own beside the options file, whose layout stays as it is; the history
-    // goes to the program's folder among the desktop's per-user data.
-    settings.practiceFiles = {
-        settings.configurationFolder + "/koch-lesson.txt",
-        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/vantrel/practice-history.txt"))
-            .toStdString()};
+    // goes to the program's folder among the desktop's per-user data. Without those folders nothing is
+    // kept.
+    const std::string data = UserFolder("XDG_DATA_HOME", ".local/share");
+    settings.practiceFiles = {settings.configurationFolder.empty()
+                                  ? std::string()
+                                  : settings.configurationFolder + "/koch-lesson.txt",
+                              data.empty() ? std::string() : data + "/vantrel/practice-history.txt"};
     return settings;
 }
 
@@ -150,8 +150,7 @@ void StartupSequence::CommandLineStage()
     m_memo1Lines = std::make_unique<Memo1Lines>(*m_mainForm);
     // The usage goes to the terminal too, with its line breaks as the box shows them.
     auto printUsage = [](bool help, const std::string& message) {
-        std::ostream& stream = help ? std::cout : std::cerr;
-        stream << platform::QtMessageBoxes::DisplayText(message).toLocal8Bit().toStdString() << std::endl;
+        PrintUsage(help ? std::cout : std::cerr, message);
     };
     m_commandLine = std::make_unique<CommandLine>(CommandLineTargets{
         m_app.codeAttributes, m_app.characterSelection.NoPause, m_app.services.messageBoxes, *m_memo1Lines,

@@ -1,16 +1,26 @@
 #include "documents/TextFile.h"
 #include "startup/DesktopServices.h"
+#include "startup/HeadlessStart.h"
+#include "startup/OptionsCommands.h"
 #include "startup/StartupSequence.h"
 
 #include "platform/qt/TerminationSignals.h"
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char** argv)
 {
     // Under a file-size limit a write fails and is reported, rather than ending the program (the sound
     // library's shared memory would otherwise end it at start).
     documents::IgnoreFileSizeSignal();
+    startup::KeepLibrariesToTheXdgRule();
+    // The windowing library would abort without a display: the usage needs none, and anything else is
+    // told why it cannot start.
+    if (!startup::DisplayNamed())
+        return startup::RunWithoutDisplay(std::vector<std::string>(argv + (argc > 0), argv + argc), std::cout,
+                                          std::cerr);
     int status = 0;
     int endingSignal = 0;
     {

@@ -2,8 +2,10 @@
 
 namespace platform {
 
-/// Silences the diagnostics that ALSA and JACK print to stderr while PortAudio looks for devices (dozens
-/// of lines about devices that do not exist here). Safe to call more than once.
+/// Silences the diagnostics that the sound libraries print on standard error: ALSA's and JACK's while
+/// PortAudio looks for devices (dozens of lines about devices that do not exist here), and PortAudio's
+/// own ("Expression ... failed" when the sound server goes away). The program says itself, once, what
+/// the user needs to know. Safe to call more than once, from any thread.
 void QuietAudioLibraries();
 
 } // namespace platform

@@ -84,7 +84,7 @@ protected:
                                            into.SetLine(i, "group " + std::to_string(i) + " " + fontName);
                                    return generation;
                                }},
-                              dir.File("VNTLW-1234.TMP")};
+                              {{dir.Path().string()}}};
 
 private:
     fs::path m_oldDirectory;
@@ -293,7 +293,7 @@ TEST_F(DocumentCommandsTest, SaveTextQuestionDecidesWhetherTheCommandGoesOn)
             platform::ScriptedMessageBoxes messages;
             platform::ScriptedFileDialogs fileDialogs;
             DocumentCommands docs(window, mainWindow, textLines, messages, fileDialogs, printer,
-                                  {[] { return false; }, [] { return false; }, {}}, work.File("VNTLW-1.TMP"));
+                                  {[] { return false; }, [] { return false; }, {}}, {{work.Path().string()}});
             fs::create_directory(work.File("sub"));
             const std::string docPath = work.Write("sub/doc.txt", "old\r\n");
             const std::string otherPath = work.Write("other.txt", "other\r\n");
@@ -466,8 +466,9 @@ TEST_F(DocumentCommandsTest, CancelledQuestionLeavesTheStoreAsItWas)
 
 TEST_F(DocumentCommandsTest, ExitDeletesTheParkedTextFile)
 {
+    code.lines = {"parked"};
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
     const std::string parked = commands.ParkedTextPath();
-    dir.Write("VNTLW-1234.TMP", "parked\r\n");
     commands.Exit1Click();
     EXPECT_FALSE(fs::exists(parked));
     EXPECT_TRUE(main.ended);
@@ -480,7 +481,9 @@ TEST_F(DocumentCommandsTest, ExitDeletesTheParkedTextFile)
 
 TEST_F(DocumentCommandsTest, ReadyToEndAsksAboutUnsavedTextAndCancelKeepsEverything)
 {
-    const std::string parked = dir.Write("VNTLW-1234.TMP", "parked\r\n");
+    code.lines = {"parked"};
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
+    const std::string parked = commands.ParkedTextPath();
     code.lines = {"my notes"};
     code.modified = true;
     boxes.Answer(MessageResult::Cancel);
@@ -497,14 +500,33 @@ TEST_F(DocumentCommandsTest, ReadyToEndAsksAboutUnsavedTextAndCancelKeepsEveryth
 
 TEST_F(DocumentCommandsTest, TheParkedTextGoesWithTheCommandsHoweverTheProgramEnds)
 {
-    const std::string parked = dir.File("VNTLW-99.TMP");
+    TempDirectory places;
+    std::string parked;
     {
-        DocumentCommands program{code, main, textLines, boxes, dialogs, printer, {}, parked};
+        DocumentCommands program{code,    main,    textLines, boxes,
+                                 dialogs, printer, {},        {{places.Path().string()}}};
         code.lines = {"parked"};
         ASSERT_TRUE(program.SaveTextForKeyboard());
+        parked = program.ParkedTextPath();
         ASSERT_TRUE(fs::exists(parked));
     }
     EXPECT_FALSE(fs::exists(parked)) << "no Exit ran: a signal ends the program this way";
+    EXPECT_TRUE(fs::is_empty(places.Path())) << "its folder goes too";
+
+    // At a signal's end the window may never close (it was busy): what cannot be deleted is said here.
+    testing::internal::CaptureStderr();
+    {
+        DocumentCommands program{code,    main,    textLines, boxes,
+                                 dialogs, printer, {},        {{places.Path().string()}}};
+        ASSERT_TRUE(program.SaveTextForKeyboard());
+        parked = program.ParkedTextPath();
+        fs::remove(parked);
+        fs::create_directories(parked + "/inside");
+        program.ReportOnStandardError();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vntlw: Could not delete file \"" + parked + "\". Is a directory.\n");
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(DocumentCommandsTest, EditKeepsTheFirst300Lines)
@@ -582,18 +604,38 @@ TEST_F(DocumentCommandsTest, KeyboardTranslationParksTheTextAndGetsItBack)
 
 TEST_F(DocumentCommandsTest, TempFileFailuresAreReported)
 {
-    const std::string temp = commands.ParkedTextPath();
     code.lines = {"text"};
     EXPECT_FALSE(commands.RestoreTextAfterKeyboard()); // never written
     EXPECT_EQ(code.lines, Lines{"text"});
+    ASSERT_TRUE(commands.SaveTextForKeyboard());
+    const std::string temp = commands.ParkedTextPath();
 
-    fs::create_directory(temp); // cannot be written over
+    // A folder that is not empty in the file's place: it can be neither replaced nor deleted.
+    fs::remove(temp);
+    fs::create_directories(temp + "/inside");
     EXPECT_FALSE(commands.SaveTextForKeyboard());
-    EXPECT_EQ(BoxTexts(), (Lines{"Could not access file \"" + temp +
-                                     "\".\r\nNo such file or directory.\r\nThe code window keeps its text.",
+    commands.RemoveParkedText();
+    EXPECT_EQ(BoxTexts(), (Lines{"Could not access file \"VNTLW.TMP\".\r\nNo such file or directory.\r\n"
+                                 "The code window keeps its text.",
                                  "Cannot create file \"" + temp +
-                                     "\".\r\nIs a directory.\r\nKeyboard translation was not started."}));
+                                     "\".\r\nIs a directory.\r\nKeyboard translation was not started.",
+                                 "Could not delete file \"" + temp + "\".\r\nIs a directory."}));
     EXPECT_EQ(boxes.Shown()[1].kind, MessageKind::Error);
+    EXPECT_EQ(boxes.Shown()[2].kind, MessageKind::Warning);
+
+    // The file is told of once; at a signal's end nobody is there to answer, so a message goes to standard
+    // error in one line.
+    boxes.Clear();
+    commands.RemoveParkedText();
+    EXPECT_TRUE(boxes.Shown().empty()) << "told once already";
+    commands.ReportOnStandardError();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(commands.SaveTextForKeyboard());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vntlw: Cannot create file \"" + temp +
+                  "\". Is a directory. Keyboard translation was not started.\n");
+    EXPECT_TRUE(boxes.Shown().empty());
+    fs::remove_all(temp);
 }
 
 TEST_F(DocumentCommandsTest, RestoringALongTextWarnsOnce)

@@ -31,13 +31,14 @@ struct Program
         form.show();
         QApplication::processEvents();
         form.MenuItem("Keyboard1")->trigger();
+        parked = form.Documents().ParkedTextPath();
         form.CancelBitBtn()->click();
         form.MenuItem("Edit3")->trigger();
         form.Memo1()->insertPlainText("my notes");
         services.messageBoxes.Clear();
     }
 
-    [[nodiscard]] bool Parked() const { return std::filesystem::exists(app.parkedTextPath); }
+    [[nodiscard]] bool Parked() const { return std::filesystem::exists(parked); }
     [[nodiscard]] int Questions() const
     {
         int asked = 0;
@@ -55,6 +56,7 @@ struct Program
     testing_support::FakeServices services;
     forms::AppContext app{services.Services()};
     forms::TMainForm form{app};
+    std::string parked;
 };
 
 std::string ReadFile(const QString& path)
@@ -165,6 +167,50 @@ TEST(Closing, EndingWithoutQuestionsAsksNothingAndEndsASendingFirst)
         EXPECT_EQ(p.Questions(), 0);
         EXPECT_TRUE(p.form.isHidden());
         EXPECT_FALSE(p.Parked());
+    }
+}
+
+// A signal's end shows nothing modal: a parked file that cannot be read back or deleted is reported on
+// standard error, where Exit reports it in a box.
+TEST(Closing, AParkedFileThatCannotBeReadOrDeletedHoldsNoSignalsEnd)
+{
+    enum class End
+    {
+        Signal,
+        SignalDuringKeyboardTranslation,
+        Exit
+    };
+    for (const End end : {End::Signal, End::SignalDuringKeyboardTranslation, End::Exit}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Program p;
+        if (end == End::SignalDuringKeyboardTranslation)
+            p.form.MenuItem("Keyboard1")->trigger();
+        const std::string parked = p.form.Documents().ParkedTextPath();
+        std::filesystem::remove(parked);
+        std::filesystem::create_directories(parked + "/inside"); // neither read, deleted nor replaced
+        p.services.messageBoxes.Answer(MessageResult::No);
+        testing::internal::CaptureStderr();
+        if (end == End::Exit)
+            p.form.MenuItem("Exit1")->trigger();
+        else
+            p.form.EndWithoutQuestions();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(p.form.isHidden());
+        const std::string notDeleted = "Could not delete file \"" + parked + "\"";
+        if (end == End::Exit) {
+            // Asked about the text, then told once of the file, though Exit and the close both tried.
+            ASSERT_EQ(p.services.messageBoxes.Shown().size(), 2U);
+            EXPECT_EQ(p.services.messageBoxes.Shown().back().text, notDeleted + ".\r\nIs a directory.");
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_TRUE(p.services.messageBoxes.Shown().empty()) << "nothing modal";
+            const std::string notRead = end == End::SignalDuringKeyboardTranslation
+                                            ? "vntlw: Could not access file \"" + parked +
+                                                  "\". Is a directory. The code window keeps its text.\n"
+                                            : "";
+            EXPECT_EQ(said, notRead + "vntlw: " + notDeleted + ". Is a directory.\n");
+        }
+        std::filesystem::remove_all(parked);
     }
 }
 

@@ -26,7 +26,7 @@ TEST_F(SendingTest, KeyboardTranslationParksTheTextAndTypedESoundsOneDotThenShow
     EXPECT_EQ(view.codeWindow.caretResets, 1);
     EXPECT_TRUE(view.keyboardChecked);
     EXPECT_FALSE(view.textChecked);
-    EXPECT_TRUE(std::filesystem::exists(parkedText));
+    EXPECT_TRUE(std::filesystem::exists(ParkedText()));
 
     std::string shownWhileSounding = "?";
     pump.At(0.040, [&] { shownWhileSounding = view.Text(); });
@@ -152,8 +152,8 @@ TEST_F(SendingTest, CancelPutsTheParkedTextBackOnceAndLaterKeysAreSilent)
 TEST_F(SendingTest, AnEmptyWindowParksAnEmptyFileAndComesBackEmpty)
 {
     translator.Keyboard1Click();
-    ASSERT_TRUE(std::filesystem::exists(parkedText));
-    EXPECT_EQ(std::filesystem::file_size(parkedText), 0u);
+    ASSERT_TRUE(std::filesystem::exists(ParkedText()));
+    EXPECT_EQ(std::filesystem::file_size(ParkedText()), 0u);
     (void)translator.Memo1KeyPress('e');
     translator.CancelBitBtnClick();
     EXPECT_TRUE(view.Lines().empty());
@@ -206,15 +206,15 @@ TEST_F(SendingTest, TypedKeysSoundInTheInteractiveLatencyModeAndTextInTheRelaxed
 
 TEST_F(SendingTest, AParkingFileThatCannotBeWrittenStopsKeyboardTranslationFromStarting)
 {
-    // A folder in the file's place: the write cannot replace it.
-    std::filesystem::create_directory(parkedText);
+    // Nowhere to make the parking folder.
+    std::filesystem::remove_all(parkingFolder);
     view.SetLines({"precious"});
 
     translator.Keyboard1Click();
 
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].kind, platform::MessageKind::Error);
-    EXPECT_NE(boxes.Shown()[0].text.find(parkedText), std::string::npos);
+    EXPECT_NE(boxes.Shown()[0].text.find(parkingFolder.string()), std::string::npos);
     EXPECT_NE(boxes.Shown()[0].text.find("Keyboard translation was not started"), std::string::npos);
     EXPECT_EQ(view.Lines(), (Lines{"precious"}));
     EXPECT_EQ(translator.Mode(), TranslationMode::None);
@@ -230,13 +230,13 @@ TEST_F(SendingTest, AParkingFileThatCannotBeReadBackIsReportedAndTheWindowKeepsI
     view.SetLines({"parked"});
     translator.Keyboard1Click();
     (void)translator.Memo1KeyPress('e');
-    std::filesystem::remove(parkedText);
+    std::filesystem::remove(ParkedText());
 
     translator.CancelBitBtnClick();
 
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].kind, platform::MessageKind::Error);
-    EXPECT_NE(boxes.Shown()[0].text.find(parkedText), std::string::npos);
+    EXPECT_NE(boxes.Shown()[0].text.find(ParkedText()), std::string::npos);
     EXPECT_EQ(view.Lines(), (Lines{"e"}));
     // The other steps of Cancel still take effect.
     EXPECT_TRUE(view.mainWindow.blankPanelShown);

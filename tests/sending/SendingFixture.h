@@ -65,10 +65,11 @@ protected:
     platform::ScriptedMessageBoxes boxes;
     platform::ScriptedFileDialogs fileDialogs;
     platform::RecordingPrinter printer;
-    /// Where keyboard translation parks the code window's text.
-    const std::string parkedText = (parkingFolder / "VNTLW-1.TMP").string();
-    documents::DocumentCommands documents{view.codeWindow, view.mainWindow, textLines, boxes,
-                                          fileDialogs,     printer,         {},        parkedText};
+    documents::DocumentCommands documents{
+        view.codeWindow, view.mainWindow, textLines, boxes,
+        fileDialogs,     printer,         {},        {{parkingFolder.string()}}};
+    /// Where keyboard translation parked the code window's text.
+    [[nodiscard]] std::string ParkedText() const { return documents.ParkedTextPath(); }
     Translator translator{code,  pump, selection, textLines, documents, view.codeWindow, view.mainWindow,
                           state, view};
 };

@@ -11,15 +11,19 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -57,10 +61,7 @@ protected:
         m_oldDirectory = QDir::currentPath();
         QDir::setCurrent(m_directory.filePath("work"));
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_oldDirectory);
-    }
+    void TearDown() override { QDir::setCurrent(m_oldDirectory); }
 
     [[nodiscard]] QString Path(const QString& name) const { return m_directory.filePath(name); }
     [[nodiscard]] std::string Config() const { return Path("config").toStdString(); }
@@ -270,6 +271,179 @@ TEST_F(OptionsCommandsTest, ABadLineAtStartUpIsReportedAndStartUpGoesOn)
     EXPECT_NE(services.messageBoxes.Shown()[0].text.find("line 14"), std::string::npos);
     EXPECT_EQ(program.App().codeAttributes.CodeSpeed, 7);
     EXPECT_TRUE(program.App().characterSelection.NoPause);
+}
+
+// A current directory's file that is there but cannot be read is passed over, and said so once.
+TEST_F(OptionsCommandsTest, AnUnreadableFileInTheCurrentDirectoryIsReportedOnceAndPassedOver)
+{
+    struct Case
+    {
+        const char* name;
+        bool folderInItsPlace; // else a link that leads nowhere
+        bool inConfig;
+        int tone;
+        std::string reason;
+        std::string then;
+    };
+    const Case kCases[] = {{"a folder, the configuration folder's file read", true, true, 750,
+                            "Is a directory",
+                            "The options were read from \"" + Config() + "/vntlw.def\" instead."},
+                           {"a link to nothing, no other file", false, false, 600,
+                            "No such file or directory", "The program starts with its standard options."}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QDir("vntlw.def").removeRecursively();
+        QFile::remove("vntlw.def");
+        QFile::remove(QString::fromStdString(Config()) + "/vntlw.def");
+        if (c.folderInItsPlace)
+            ASSERT_TRUE(QDir().mkdir("vntlw.def"));
+        else
+            ASSERT_TRUE(QFile::link("gone.def", "vntlw.def"));
+        if (c.inConfig)
+            WriteFile(QString::fromStdString(Config()) + "/vntlw.def", OptionsText({{13, "750"}}));
+        testing_support::FakeServices services;
+        startup::StartupSequence program(services.Services(), {{kNotes}, 1h, false, {}, Config()});
+        program.Start();
+        EXPECT_EQ(program.App().codeAttributes.FreqOfTone, c.tone);
+        ASSERT_EQ(services.messageBoxes.Shown().size(), 1U);
+        EXPECT_EQ(services.messageBoxes.Shown()[0].kind, platform::MessageKind::Warning);
+        EXPECT_EQ(services.messageBoxes.Shown()[0].text,
+                  "Could not access file \"vntlw.def\".\r\n" + c.reason + ".\r\n" + c.then);
+    }
+}
+
+/// Sets environment variables for one test and puts them back afterwards.
+class Environment
+{
+public:
+    Environment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            m_old.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ~Environment()
+    {
+        for (const auto& [name, old] : m_old) {
+            if (old)
+                ::setenv(name.c_str(), old->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_old;
+};
+
+TEST(ConfigurationFolder, FollowsTheXdgRule)
+{
+    struct Case
+    {
+        const char* home;
+        const char* configHome;
+        std::string folder;
+    };
+    const Case kCases[] = {{"/home/ann", nullptr, "/home/ann/.config/vantrel"},
+                           {"/home/ann", "", "/home/ann/.config/vantrel"},
+                           {"/home/ann", "/srv/conf", "/srv/conf/vantrel"},
+                           {"/home/ann", "relcfg", "/home/ann/.config/vantrel"},
+                           {nullptr, "/srv/conf", "/srv/conf/vantrel"},
+                           {nullptr, nullptr, ""},
+                           {nullptr, "relcfg", ""},
+                           {"", nullptr, ""}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << (c.home ? c.home : "(HOME unset)") << " "
+                                        << (c.configHome ? c.configHome : "(XDG_CONFIG_HOME unset)"));
+        const Environment environment{{"HOME", c.home}, {"XDG_CONFIG_HOME", c.configHome}};
+        EXPECT_EQ(startup::OptionsCommands::DefaultConfigurationFolder(), c.folder);
+    }
+}
+
+// The windowing library reads the same variables: it must follow the same rule.
+TEST(ConfigurationFolder, TheLibrariesFollowTheRuleToo)
+{
+    const Environment environment{{"HOME", nullptr},
+                                  {"XDG_CONFIG_HOME", "relcfg"},
+                                  {"XDG_DATA_HOME", "reldata"},
+                                  {"XDG_CACHE_HOME", "/srv/cache"}};
+    const QString before = QFileInfo(QSettings(QSettings::UserScope, "QtProject").fileName()).absolutePath();
+    startup::KeepLibrariesToTheXdgRule();
+    EXPECT_EQ(std::getenv("XDG_CONFIG_HOME"), nullptr);
+    EXPECT_EQ(std::getenv("XDG_DATA_HOME"), nullptr);
+    EXPECT_STREQ(std::getenv("XDG_CACHE_HOME"), "/srv/cache");
+    {
+        // No configuration folder: the file dialogs' history is written nowhere ("/.config" before).
+        QSettings settings(QSettings::UserScope, "QtProject");
+        settings.setValue("FileDialog/history", "x");
+        settings.sync();
+        EXPECT_EQ(settings.status(), QSettings::AccessError);
+        EXPECT_FALSE(QFileInfo(QFileInfo(settings.fileName()).absolutePath()).isDir());
+    }
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, before);
+}
+
+TEST_F(OptionsCommandsTest, TheConfigurationFolderStaysOnlyWhenTheOptionsAreWrittenThere)
+{
+    const std::string folder = Path("new/vantrel").toStdString();
+    Window w(folder);
+    w.services.fileDialogs.Cancel();
+    w.form.MenuItem("SaveOptions1")->trigger();
+    ASSERT_EQ(w.services.fileDialogs.Shown().size(), 1U);
+    EXPECT_EQ(w.services.fileDialogs.Shown()[0].settings.fileName, folder + "/vntlw.def");
+    EXPECT_FALSE(QFileInfo::exists(Path("new"))) << "a cancelled dialog leaves nothing";
+
+    // Saved elsewhere: the configuration folder goes again, and so does a failed save.
+    w.services.fileDialogs.Choose(Path("elsewhere.def").toStdString());
+    w.form.MenuItem("SaveOptions1")->trigger();
+    EXPECT_TRUE(QFile::exists(Path("elsewhere.def")));
+    EXPECT_FALSE(QFileInfo::exists(Path("new")));
+    Window again(folder);
+    again.services.fileDialogs.Choose(folder + "/sub/vntlw.def");
+    again.form.MenuItem("SaveOptions1")->trigger();
+    EXPECT_EQ(again.services.messageBoxes.Shown().size(), 1U);
+    EXPECT_FALSE(QFileInfo::exists(Path("new")));
+
+    Window saving(folder);
+    saving.services.fileDialogs.Choose(folder + "/vntlw.def");
+    saving.form.MenuItem("SaveOptions1")->trigger();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/vntlw.def")));
+    EXPECT_TRUE(saving.services.messageBoxes.Shown().empty());
+
+    // A folder that cannot be made is named, with the reason.
+    WriteFile(Path("plain"), "not a folder");
+    Window blocked(Path("plain/vantrel").toStdString());
+    blocked.services.fileDialogs.Choose(Path("plain/vantrel/vntlw.def").toStdString());
+    blocked.form.MenuItem("SaveOptions1")->trigger();
+    ASSERT_EQ(blocked.services.messageBoxes.Shown().size(), 1U);
+    EXPECT_EQ(blocked.services.messageBoxes.Shown()[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(blocked.services.messageBoxes.Shown()[0].text,
+              "Could not create folder \"" + Path("plain/vantrel").toStdString() +
+                  "\".\r\nNot a directory.\r\nThe options were not saved.");
+}
+
+TEST_F(OptionsCommandsTest, WithoutAConfigurationFolderSaveOptionsSaysSoOnceAndOffersTheCurrentFolder)
+{
+    Window w("");
+    w.services.fileDialogs.Cancel();
+    w.services.fileDialogs.Cancel();
+    w.form.MenuItem("SaveOptions1")->trigger();
+    w.form.MenuItem("SaveOptions1")->trigger();
+    ASSERT_EQ(w.services.messageBoxes.Shown().size(), 1U);
+    EXPECT_EQ(w.services.messageBoxes.Shown()[0].kind, platform::MessageKind::Information);
+    EXPECT_NE(w.services.messageBoxes.Shown()[0].text.find("There is no configuration folder"),
+              std::string::npos);
+    ASSERT_EQ(w.services.fileDialogs.Shown().size(), 2U);
+    EXPECT_EQ(w.services.fileDialogs.Shown()[1].settings.fileName, "vntlw.def");
+    EXPECT_TRUE(QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << "nothing made";
 }
 
 } // namespace

@@ -141,7 +141,8 @@ TEST(ProgramProcess, EachProgramParksItsTextInAFileOfItsOwnInTheRuntimeFolder)
         SCOPED_TRACE(parked);
         const QFileInfo file(QString::fromStdString(parked));
         EXPECT_TRUE(file.exists());
-        EXPECT_EQ(file.absolutePath(), QDir(folders.runtime.path()).absolutePath());
+        // In a folder of the program's own there.
+        EXPECT_EQ(QFileInfo(file.absolutePath()).absolutePath(), QDir(folders.runtime.path()).absolutePath());
     }
     EXPECT_TRUE(QDir(folders.work.path()).entryList(QDir::Files).isEmpty())
         << "nothing in the working folder";
@@ -206,7 +207,7 @@ TEST(ProgramProcess, TheParkedTextGoesHoweverTheProgramEnds)
             EXPECT_EQ(program.ReadUntil("sent"), "sent") << "the sending returned before the program ended";
         }
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(parked)));
-        EXPECT_TRUE(QDir(folders.runtime.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(folders.runtime.path()).isEmpty()) << "its folder goes too";
     }
 }
 
