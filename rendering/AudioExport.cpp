@@ -9,16 +9,21 @@ namespace rendering {
 namespace {
 
 ExportResult Render(int fd, AudioFormat format, LineSource& text, const RenderSettings& settings,
-                    const AudioTags& tags, const ProgressCallback& progress)
+                    const AudioTags& tags, const ProgressCallback& progress,
+                    const std::function<bool()>& cancelled)
 {
     AudioFileWriter writer;
     if (std::string error = writer.Open(fd, format, SampleRateFor(format), tags); !error.empty())
         return {ExportOutcome::Failed, std::move(error)};
-    const std::function<bool()> failed = [&writer] { return !writer.Error().empty(); };
-    const RenderOutcome outcome = RenderText(text, settings, SampleRateFor(format), writer, failed, progress);
-    std::string error = writer.Close();
-    if (outcome == RenderOutcome::Cancelled)
+    const auto cancelledNow = [&cancelled] { return cancelled && cancelled(); };
+    const std::function<bool()> stopped = [&writer, &cancelledNow] {
+        return !writer.Error().empty() || cancelledNow();
+    };
+    const RenderOutcome outcome =
+        RenderText(text, settings, SampleRateFor(format), writer, stopped, progress);
+    if (outcome == RenderOutcome::Cancelled || cancelledNow())
         return {ExportOutcome::Cancelled, {}};
+    std::string error = writer.Close();
     if (error.empty())
         error = text.Error();
     if (!error.empty())
@@ -30,7 +35,7 @@ ExportResult Render(int fd, AudioFormat format, LineSource& text, const RenderSe
 
 ExportResult ExportAudio(const std::string& path, LineSource& text, const RenderSettings& settings,
                          const AudioTags& tags, const ProgressCallback& progress,
-                         const TemporaryFileCreated& created)
+                         const std::function<bool()>& cancelled, const TemporaryFileCreated& created)
 {
     const std::optional<AudioFormat> format = AudioFormatForPath(path);
     if (!format)
@@ -40,9 +45,11 @@ ExportResult ExportAudio(const std::string& path, LineSource& text, const Render
         return {ExportOutcome::Failed, std::strerror(error)};
     if (created)
         created(file.TemporaryPath());
-    ExportResult result = Render(file.Descriptor(), *format, text, settings, tags, progress);
+    ExportResult result = Render(file.Descriptor(), *format, text, settings, tags, progress, cancelled);
     if (result.outcome != ExportOutcome::Written)
         return result; // the temporary file goes with `file`
+    if (cancelled && cancelled())
+        return {ExportOutcome::Cancelled, {}};
     if (const int error = file.Commit(); error != 0)
         return {ExportOutcome::Failed, std::strerror(error)};
     return result;
@@ -51,7 +58,7 @@ ExportResult ExportAudio(const std::string& path, LineSource& text, const Render
 ExportResult RenderWavTo(int fd, LineSource& text, const RenderSettings& settings, const AudioTags& tags,
                          const ProgressCallback& progress)
 {
-    return Render(fd, AudioFormat::Wav, text, settings, tags, progress);
+    return Render(fd, AudioFormat::Wav, text, settings, tags, progress, {});
 }
 
 std::optional<LinePiece> LinesInMemory::NextPiece()

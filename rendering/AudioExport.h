@@ -27,10 +27,13 @@ using TemporaryFileCreated = std::function<void(const std::string& temporaryPath
 
 /// Renders the text into an audio file at path, in the format its extension names. The file appears
 /// only when it is complete: until then it is written under a temporary name beside it, which a
-/// cancelled or failed export removes.
+/// cancelled or failed export removes. The export is cancelled when progress returns false (after a
+/// line) or cancelled returns true (asked after every character, and before the file takes the old
+/// one's place).
 [[nodiscard]] ExportResult ExportAudio(const std::string& path, LineSource& text,
                                        const RenderSettings& settings, const AudioTags& tags,
                                        const ProgressCallback& progress,
+                                       const std::function<bool()>& cancelled = {},
                                        const TemporaryFileCreated& created = {});
 
 /// Renders the text as WAV into an open descriptor (standard output): a complete file when it can be

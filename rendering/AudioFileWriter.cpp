@@ -42,6 +42,58 @@ bool IsPipe(int fd)
 
 } // namespace
 
+SF_VIRTUAL_IO AudioFileWriter::DescriptorIo()
+{
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* user) -> sf_count_t {
+        const auto* file = static_cast<const AudioFileWriter::SndfileIo*>(user);
+        struct stat info
+        {
+        };
+        if (::fstat(file->fd, &info) != 0)
+            return -1;
+        return static_cast<sf_count_t>(info.st_size) - file->start;
+    };
+    io.seek = [](sf_count_t offset, int whence, void* user) -> sf_count_t {
+        const auto* file = static_cast<const AudioFileWriter::SndfileIo*>(user);
+        if (whence == SEEK_SET)
+            offset += file->start;
+        const off_t at = ::lseek(file->fd, static_cast<off_t>(offset), whence);
+        return at < 0 ? -1 : static_cast<sf_count_t>(at) - file->start;
+    };
+    io.read = [](void* ptr, sf_count_t count, void* user) -> sf_count_t {
+        const auto* file = static_cast<const AudioFileWriter::SndfileIo*>(user);
+        ssize_t got = 0;
+        do
+            got = ::read(file->fd, ptr, static_cast<std::size_t>(count));
+        while (got < 0 && errno == EINTR);
+        return got < 0 ? 0 : got;
+    };
+    io.write = [](const void* ptr, sf_count_t count, void* user) -> sf_count_t {
+        auto* file = static_cast<AudioFileWriter::SndfileIo*>(user);
+        const auto* from = static_cast<const char*>(ptr);
+        sf_count_t done = 0;
+        while (done < count) {
+            const ssize_t written = ::write(file->fd, from + done, static_cast<std::size_t>(count - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                if (file->error == 0)
+                    file->error = written < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += written;
+        }
+        return done;
+    };
+    io.tell = [](void* user) -> sf_count_t {
+        const auto* file = static_cast<const AudioFileWriter::SndfileIo*>(user);
+        const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+        return at < 0 ? -1 : static_cast<sf_count_t>(at) - file->start;
+    };
+    return io;
+}
+
 AudioFileWriter::AudioFileWriter() = default;
 
 AudioFileWriter::~AudioFileWriter()
@@ -80,9 +132,14 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
     info.samplerate = sampleRateHz;
     info.channels = 1;
     info.format = SndfileFormat(format);
-    m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    const off_t start = ::lseek(fd, 0, SEEK_CUR);
+    if (start < 0)
+        return m_error = std::strerror(errno);
+    m_io = {fd, static_cast<long long>(start), 0};
+    static SF_VIRTUAL_IO io = DescriptorIo(); // libsndfile keeps a pointer to it
+    m_file = sf_open_virtual(&io, SFM_WRITE, &info, &m_io);
     if (m_file == nullptr)
-        return m_error = sf_strerror(nullptr);
+        return m_error = SndfileError(sf_strerror(nullptr));
     for (const auto& [kind, text] :
          {std::pair{SF_STR_TITLE, &tags.title}, std::pair{SF_STR_COMMENT, &tags.comment},
           std::pair{SF_STR_SOFTWARE, &tags.software}}) {
@@ -124,8 +181,8 @@ void AudioFileWriter::Flush()
         WriteBytes(m_pcm.data(), m_buffered * sizeof(std::int16_t));
     } else if (m_file != nullptr && m_error.empty() && m_buffered > 0) {
         const auto count = static_cast<sf_count_t>(m_buffered);
-        if (sf_write_short(m_file, m_pcm.data(), count) != count)
-            m_error = sf_strerror(m_file);
+        if (sf_write_short(m_file, m_pcm.data(), count) != count || m_io.error != 0)
+            m_error = SndfileError(sf_strerror(m_file));
     }
     m_buffered = 0;
 }
@@ -164,7 +221,8 @@ std::string AudioFileWriter::Close()
         // The LAME tag takes the place of the empty first frame, now that the length is known.
         const std::vector<unsigned char> tag = m_mp3->LameTag();
         if (m_error.empty() && !tag.empty()) {
-            const ssize_t written = ::pwrite(m_fd, tag.data(), tag.size(), static_cast<off_t>(m_mp3AudioStart));
+            const ssize_t written =
+                ::pwrite(m_fd, tag.data(), tag.size(), static_cast<off_t>(m_mp3AudioStart));
             if (written < 0)
                 m_error = std::strerror(errno);
             else if (static_cast<std::size_t>(written) != tag.size())
@@ -175,10 +233,15 @@ std::string AudioFileWriter::Close()
     if (m_file != nullptr) {
         const int status = sf_close(m_file);
         m_file = nullptr;
-        if (status != SF_ERR_NO_ERROR && m_error.empty())
-            m_error = sf_error_number(status);
+        if ((status != SF_ERR_NO_ERROR || m_io.error != 0) && m_error.empty())
+            m_error = SndfileError(sf_error_number(status));
     }
     return m_error;
+}
+
+std::string AudioFileWriter::SndfileError(const char* words) const
+{
+    return m_io.error != 0 ? std::strerror(m_io.error) : words;
 }
 
 } // namespace rendering

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sf_private_tag;
+struct SF_VIRTUAL_IO;
 
 namespace rendering {
 
@@ -23,8 +24,9 @@ struct AudioTags
 };
 
 /// Encodes mono samples into an open file descriptor as WAV, FLAC or Ogg Vorbis (libsndfile) or MP3
-/// (LAME, which the file must be seekable for), or, into a pipe, as a WAV stream of unknown length. Samples are converted to 16 bits as the WAV files of
-/// the offline output are. The descriptor stays the caller's: it is not closed here.
+/// (LAME, which the file must be seekable for), or, into a pipe, as a WAV stream of unknown length. Samples
+/// are converted to 16 bits as the WAV files of the offline output are. The descriptor stays the caller's: it
+/// is not closed here.
 class AudioFileWriter final : public SampleSink
 {
 public:
@@ -50,7 +52,21 @@ private:
     /// Hands the buffered samples to the file and empties the buffer.
     void Flush();
 
+    /// The descriptor as libsndfile sees it: positions count from where the file began, and the first
+    /// failed write keeps its errno (the Vorbis writer drops it and says "Unspecified internal error.").
+    struct SndfileIo
+    {
+        int fd = -1;
+        long long start = 0;
+        int error = 0;
+    };
+    /// libsndfile's access to an SndfileIo.
+    static SF_VIRTUAL_IO DescriptorIo();
+    /// Why the file failed: the system's reason when a write failed, else libsndfile's words.
+    [[nodiscard]] std::string SndfileError(const char* words) const;
+
     sf_private_tag* m_file = nullptr;
+    SndfileIo m_io;
     int m_fd = -1;
     bool m_stream = false;
     std::unique_ptr<Mp3Encoder> m_mp3;

@@ -60,11 +60,20 @@ void ExportAudio1Click(const ExportAudioContext& context, const RenderSettings& 
     tags.comment = SettingsComment(settings);
     tags.software = SoftwareName();
 
-    context.progressDialogs.Open("Export Audio", "Rendering \"" + codepage::PathForMessage(*path) + "\"...");
-    const ExportResult result = ExportAudio(*path, text, settings, tags, [&](const RenderProgress& progress) {
-        return context.progressDialogs.Update(progress.fraction);
-    });
-    context.progressDialogs.Close();
+    // The render runs on the dialog's thread with everything it reads its own (the lines, the settings
+    // and tags, the path), so that the window goes on meanwhile and a signal that ends the program
+    // cancels it.
+    ExportResult result;
+    context.progressDialogs.Run("Export Audio", "Rendering \"" + codepage::PathForMessage(*path) + "\"...",
+                                [&](platform::WorkProgress& work) {
+                                    result = ExportAudio(
+                                        *path, text, settings, tags,
+                                        [&work](const RenderProgress& progress) {
+                                            work.Report(progress.fraction);
+                                            return !work.StopAsked();
+                                        },
+                                        [&work] { return work.StopAsked(); });
+                                });
     if (result.outcome != ExportOutcome::Failed)
         return;
     std::string reason = result.reason;

@@ -23,10 +23,10 @@ struct ExportAudioContext
 };
 
 /// File > Export Audio...: asks for a file (its type chooses WAV, FLAC, Ogg Vorbis or MP3) and renders
-/// the code window's first 300 lines into it as Translate > Text would send them with settings, under a
-/// progress dialog whose Cancel stops it. The code window is not changed. A failure says why; neither a
-/// cancelled nor a failed export leaves a file behind or changes one that was there. documentFileName
-/// gives the suggested name and the title tag.
+/// the code window's first 300 lines into it as Translate > Text would send them with settings, off the
+/// window's thread under a progress dialog whose Cancel stops it (as does a signal that ends the program).
+/// The code window is not changed. A failure says why; neither a cancelled nor a failed export leaves a file
+/// behind or changes one that was there. documentFileName gives the suggested name and the title tag.
 void ExportAudio1Click(const ExportAudioContext& context, const RenderSettings& settings,
                        const std::string& documentFileName);
 

@@ -196,8 +196,11 @@ void DeferredToneOutput::Silence()
         return;
     }
     m_live.reset();
-    m_piece = {};
-    m_lateOrigin = kNever;
+    // The held piece is ended where it is heard, not forgotten: like the outputs it stands for, this one
+    // still says how far the piece has got, for a sending that waits for its cancelled character to run
+    // out (a close while the sound server does not answer would otherwise wait for ever).
+    if (m_piece.Piece())
+        m_piece.End(HeldHeard(m_clock.NowSeconds()));
 }
 
 } // namespace startup

@@ -27,8 +27,9 @@ class DeferredToneOutput final : public platform::ToneOutput
 public:
     using Opener = std::function<platform::ToneOutputChoice()>;
     /// How long closing waits for an opening still under way; a worker stuck in a sound server that does
-    /// not answer is then left to the end of the process.
-    static constexpr double kCloseWaitSeconds = 2.0;
+    /// not answer is then left to the end of the process. With the output's own wait for its worker, a
+    /// close waits on the sound server for a fifth of a second at most.
+    static constexpr double kCloseWaitSeconds = 0.1;
 
     /// Starts open on a worker thread at once. The clock is the one the keying's instants are on.
     explicit DeferredToneOutput(Opener open = platform::OpenToneOutput,

@@ -4,10 +4,13 @@
 #include "startup/OptionsCommands.h"
 #include "startup/StartupSequence.h"
 
+#include "platform/audio/PortAudioToneOutput.h"
 #include "platform/qt/TerminationSignals.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -35,5 +38,11 @@ int main(int argc, char** argv)
     // Everything is cleaned up by now; a program that a signal ended says so to its parent.
     if (endingSignal != 0)
         platform::EndBySignal(endingSignal);
+    // A sound server that stopped answering holds a thread in its library: the process ends without the
+    // static destructors that would run under it.
+    if (platform::PortAudioToneOutput::ThreadLeftInSoundLibrary()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

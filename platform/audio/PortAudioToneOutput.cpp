@@ -45,12 +45,30 @@ double Now()
 }
 
 /// PortAudio's start and end (Pa_Initialize, Pa_Terminate) are program-wide: an output that opens while
-/// the worker of one before it still ends must wait for it.
+/// the worker of one before it still ends must wait for it. Never destroyed: a thread left stuck in the
+/// sound library at exit may still hold it.
 std::mutex& LibraryLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
+
+/// How long closing waits for the worker to leave the sound library; a server that does not answer
+/// (stopped, or gone away) holds it for good, and a close must stay quick.
+constexpr auto kCloseWait = std::chrono::milliseconds(100);
+
+/// Threads now inside the sound library on an output's behalf: openers and workers.
+std::atomic<int> g_threadsInLibrary{0};
+
+/// Counts the calling thread in for as long as it lives.
+class InLibrary
+{
+public:
+    InLibrary() { g_threadsInLibrary.fetch_add(1); }
+    ~InLibrary() { g_threadsInLibrary.fetch_sub(1); }
+    InLibrary(const InLibrary&) = delete;
+    InLibrary& operator=(const InLibrary&) = delete;
+};
 
 PaStream* AsStream(void* stream)
 {
@@ -644,6 +662,8 @@ struct PortAudioToneOutput::Core
             CloseLive();
             Pa_Terminate();
         }
+        // Out of the library before the close hears of it, so that a program that ends then sees none.
+        g_threadsInLibrary.fetch_sub(1);
         {
             const std::lock_guard<std::mutex> lock(mutex);
             workerDone = true;
@@ -674,6 +694,7 @@ PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
 PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double startTimeoutSeconds)
 {
     QuietAudioLibraries();
+    const InLibrary opener;
     Opened result;
     const std::lock_guard<std::mutex> library(LibraryLock());
     PaError error = Pa_Initialize();
@@ -722,6 +743,7 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
     output->m_deviceName = info->name;
     output->m_mode = mode;
     core->liveMode = mode;
+    g_threadsInLibrary.fetch_add(1); // the worker's, given back at the end of Run
     std::thread([core] { core->Run(); }).detach();
     result.output = std::move(output);
     return result;
@@ -736,7 +758,12 @@ PortAudioToneOutput::~PortAudioToneOutput()
     m_core->Post({Core::Kind::Quit, nullptr, m_mode});
     std::unique_lock<std::mutex> lock(m_core->mutex);
     // A worker stuck in a server that does not answer keeps its own reference to the core.
-    m_core->done.wait_for(lock, std::chrono::milliseconds(1500), [this] { return m_core->workerDone; });
+    m_core->done.wait_for(lock, kCloseWait, [this] { return m_core->workerDone; });
+}
+
+bool PortAudioToneOutput::ThreadLeftInSoundLibrary()
+{
+    return g_threadsInLibrary.load() > 0;
 }
 
 void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)

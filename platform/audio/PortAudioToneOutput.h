@@ -74,9 +74,13 @@ public:
     [[nodiscard]] static Opened Open(LatencyMode mode = LatencyMode::Relaxed,
                                      double startTimeoutSeconds = 2.0);
 
-    /// Stops every stream at once and ends the worker (for at most a second and a half; a worker stuck in
-    /// a sound server that does not answer is left to the end of the process).
+    /// Stops every stream at once and ends the worker (waiting for at most a tenth of a second; a worker
+    /// stuck in a sound server that does not answer is left to the end of the process).
     ~PortAudioToneOutput() override;
+    /// Whether a thread is still inside the sound library for an output (a worker left stuck, or an
+    /// opening under way): a process that ends then must not run its static destructors under it, and
+    /// ends with std::_Exit instead.
+    [[nodiscard]] static bool ThreadLeftInSoundLibrary();
     PortAudioToneOutput(const PortAudioToneOutput&) = delete;
     PortAudioToneOutput& operator=(const PortAudioToneOutput&) = delete;
 

@@ -2,26 +2,20 @@
 
 #include "platform/core/ProgressDialogs.h"
 
-#include <memory>
-
-class QProgressDialog;
+#include <chrono>
 
 namespace platform {
 
-/// The progress dialog as a QProgressDialog, application-modal, shown only when the work lasts longer
-/// than a moment.
+/// The progress dialog as a QProgressDialog, application-modal, over work on a thread of its own.
 class QtProgressDialogs final : public ProgressDialogs
 {
 public:
-    QtProgressDialogs();
-    ~QtProgressDialogs() override;
+    /// Work that lasts longer than this gets its dialog. Until then the window takes no input (it still
+    /// repaints), so that no command can start under the work before the dialog blocks the window.
+    static constexpr std::chrono::milliseconds kShowAfter{400};
 
-    void Open(const std::string& title, const std::string& label) override;
-    [[nodiscard]] bool Update(double fraction) override;
-    void Close() override;
-
-private:
-    std::unique_ptr<QProgressDialog> m_dialog;
+    void Run(const std::string& title, const std::string& label,
+             const std::function<void(WorkProgress&)>& work) override;
 };
 
 } // namespace platform

@@ -210,7 +210,7 @@ int main(int argc, char** argv)
             interrupt::Hold(false);
         };
         interrupt::Hold(true);
-        result = rendering::ExportAudio(request.output, text, request.settings, tags, progress, created);
+        result = rendering::ExportAudio(request.output, text, request.settings, tags, progress, {}, created);
         interrupt::Hold(false);
         // Committed or removed by now.
         interrupt::g_partialFile.store(nullptr, std::memory_order_release);

@@ -7,12 +7,16 @@
 //   send TEXT       the code window gets TEXT, then Translate > Text (at the start speed, 3 wpm); prints
 //                   "sending" first and "sent" when the sending has returned
 //   cancel          the Cancel button; prints "text TEXT" with the code window's text
+//   export PATH     the code window gets a text of some 100 minutes at the start speed, then File >
+//                   Export Audio to PATH under the real progress dialog; prints "exporting" first and
+//                   "exported" when the command has returned
 //   close           the window's close button
 // Message boxes are answered OK, or No for "Save text?".
 
 #include "documents/TextFile.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/QtEventPump.h"
+#include "platform/qt/QtProgressDialogs.h"
 #include "platform/qt/TerminationSignals.h"
 #include "startup/StartupSequence.h"
 #include "support/FakeServices.h"
@@ -50,10 +54,11 @@ struct ScriptedServices
     platform::SteadyClock clock;
     platform::QtEventPump eventPump{clock};
     NoToSaveText messageBoxes;
+    platform::QtProgressDialogs progressDialogs;
 
     [[nodiscard]] forms::Services Services()
     {
-        return fakes.ServicesWith(clock, eventPump, fakes.toneOutput, messageBoxes);
+        return fakes.ServicesWith(clock, eventPump, fakes.toneOutput, messageBoxes, &progressDialogs);
     }
 };
 
@@ -62,7 +67,7 @@ void Say(const std::string& line)
     std::cout << line << std::endl;
 }
 
-void Obey(startup::StartupSequence& program, const std::string& line)
+void Obey(startup::StartupSequence& program, ScriptedServices& services, const std::string& line)
 {
     forms::TMainForm* form = program.MainForm();
     const std::size_t space = line.find(' ');
@@ -81,6 +86,15 @@ void Obey(startup::StartupSequence& program, const std::string& line)
     } else if (command == "cancel") {
         form->CancelBitBtn()->click();
         Say("text " + form->Memo1()->toPlainText().toStdString());
+    } else if (command == "export") {
+        QStringList lines;
+        for (int i = 0; i < 30; ++i)
+            lines << QStringLiteral("PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS");
+        form->Memo1()->setPlainText(lines.join('\n'));
+        services.fakes.fileDialogs.Choose(text.toStdString());
+        Say("exporting");
+        form->MenuItem("ExportAudio1")->trigger();
+        Say("exported");
     } else if (command == "close") {
         form->close();
     }
@@ -111,7 +125,7 @@ int main(int argc, char** argv)
             for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
-                Obey(program, line);
+                Obey(program, services, line);
             }
         });
         // Posted before start-up: it runs once a loop runs, the main loop when no title window shows.

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string_view>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace rendering {
@@ -163,7 +164,8 @@ std::vector<std::int16_t> ReadWithSndfile(const std::string& path, SF_INFO& info
     EXPECT_STREQ(sf_get_string(file, SF_STR_COMMENT), "Comment");
     // libsndfile adds its own name to it.
     const char* software = sf_get_string(file, SF_STR_SOFTWARE);
-    EXPECT_TRUE(software != nullptr && std::string_view(software).starts_with("Vantrel")) << (software != nullptr ? software : "no software tag");
+    EXPECT_TRUE(software != nullptr && std::string_view(software).starts_with("Vantrel"))
+        << (software != nullptr ? software : "no software tag");
     sf_close(file);
     return samples;
 }
@@ -248,6 +250,69 @@ TEST(AudioExport, AFailedOrCancelledExportLeavesNothingAndTheOldFileAsItWas)
 
     EXPECT_EQ(ReadBytes(old), "the old file");
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"folder.wav", "old.wav"}));
+}
+
+/// A file system of 64 KiB mounted on a fresh folder, for as long as it lives; Mounted() is false where
+/// this process may not mount one (not root, or no right to mount in its namespace).
+class TinyFileSystem
+{
+public:
+    TinyFileSystem() { m_mounted = ::mount("tmpfs", m_folder.Path().c_str(), "tmpfs", 0, "size=64k") == 0; }
+    TinyFileSystem(const TinyFileSystem&) = delete;
+    TinyFileSystem& operator=(const TinyFileSystem&) = delete;
+    ~TinyFileSystem()
+    {
+        if (m_mounted)
+            ::umount(m_folder.Path().c_str());
+    }
+    [[nodiscard]] bool Mounted() const { return m_mounted; }
+    [[nodiscard]] const TempFolder& Folder() const { return m_folder; }
+
+private:
+    TempFolder m_folder;
+    bool m_mounted = false;
+};
+
+// Every encoder's writes go through one path that keeps the system's reason: Ogg Vorbis through
+// libsndfile alone used to say "Unspecified internal error." on a full disk.
+TEST(AudioExport, EveryFormatSaysWhyTheDiskRefusedItsWrites)
+{
+    const std::vector<std::string> lines(60, "PARIS PARIS PARIS PARIS");
+    const RenderSettings settings = Settings(20, 20, 600);
+    constexpr const char* kExtensions[] = {".wav", ".flac", ".ogg", ".mp3"};
+
+    TinyFileSystem tiny;
+    if (tiny.Mounted()) {
+        const std::string old = tiny.Folder().Write("old.ogg", "the old file");
+        for (const char* extension : kExtensions) {
+            SCOPED_TRACE(extension);
+            const std::string path = extension == std::string_view(".ogg")
+                                         ? old
+                                         : tiny.Folder().File(std::string("new") + extension);
+            const ExportResult full = Export(path, lines, settings);
+            EXPECT_EQ(full.outcome, ExportOutcome::Failed);
+            EXPECT_EQ(full.reason, "No space left on device");
+            EXPECT_EQ(Names(tiny.Folder()), std::vector<std::string>{"old.ogg"});
+        }
+        EXPECT_EQ(ReadBytes(old), "the old file");
+    }
+
+    // A file-size limit binds everywhere, root or not; the export gets EFBIG rather than the signal.
+    TempFolder folder;
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{30000, limit.rlim_max};
+    for (const char* extension : kExtensions) {
+        SCOPED_TRACE(extension);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const ExportResult limited = Export(folder.File(std::string("big") + extension), lines, settings);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_EQ(limited.outcome, ExportOutcome::Failed);
+        EXPECT_EQ(limited.reason, "File too large");
+    }
+    EXPECT_TRUE(Names(folder).empty());
+    if (!tiny.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system here; the full disk was not tried";
 }
 
 } // namespace

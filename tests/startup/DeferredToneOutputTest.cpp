@@ -144,6 +144,20 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
     }
 }
 
+// A sending cancelled by a close waits until the character heard has run out: a piece silenced while
+// the sound server does not answer still goes on on the clock, as every output's piece does.
+TEST_F(DeferredOpening, ASilencedPieceIsStillHeardOnTheClockButNeverPlayed)
+{
+    output.Play(Dash(), 0.0, 0.0);
+    const double grace = platform::kPieceStartGraceSeconds;
+    clock.AdvanceTo(grace + 0.5);
+    output.Silence();
+    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(grace + 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(grace + 1.0), 1.0);
+    Open();
+    EXPECT_EQ(recording->Plays(), 0) << "silenced sound never sounds";
+}
+
 TEST_F(DeferredOpening, OnlyALiveToneStillOnWhenTheOutputComesSounds)
 {
     output.ToneOn(600, 0.0);

@@ -2,6 +2,7 @@
 // script sees of it, the signals that end it, and two programs side by side.
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -208,6 +209,36 @@ TEST(ProgramProcess, TheParkedTextGoesHoweverTheProgramEnds)
         }
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(parked)));
         EXPECT_TRUE(QDir(folders.runtime.path()).isEmpty()) << "its folder goes too";
+    }
+}
+
+// A termination signal during File > Export Audio cancels it: the program ends by the signal, the old
+// file stays as it was and nothing else is left beside it (the export would take a minute or more).
+TEST(ProgramProcess, ASignalDuringAnExportCancelsItAndEndsTheProgram)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Folders folders;
+        const QString old = QDir(folders.work.path()).filePath("old.ogg");
+        {
+            QFile file(old);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the old file");
+        }
+        Program program(folders.work.path(), folders.runtime.path(), {"/H"});
+        program.ReadUntil("ready");
+        program.Tell("export " + old.toStdString());
+        program.ReadUntil("exporting");
+        program.Signal(signal);
+        ASSERT_TRUE(program.Finished());
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::CrashExit) << "ended by the signal";
+        EXPECT_EQ(program.Process().exitCode(), signal);
+        EXPECT_EQ(program.ReadUntil("exported"), "exported")
+            << "the command returned before the program ended";
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("the old file"));
+        EXPECT_EQ(QDir(folders.work.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.ogg"});
     }
 }
 

@@ -34,12 +34,22 @@ struct FakeServices
     {
         return ServicesWith(clock, eventPump, toneOutput, messageBoxes);
     }
-    /// The fakes but for these: a real clock, event loop or sound, or boxes of a test's own.
+    /// The fakes but for these: a real clock, event loop or sound, boxes or progress dialogs of a test's own.
     [[nodiscard]] forms::Services ServicesWith(const platform::Clock& realClock, platform::EventPump& pump,
-                                               platform::ToneOutput& sound, platform::MessageBoxes& boxes)
+                                               platform::ToneOutput& sound, platform::MessageBoxes& boxes,
+                                               platform::ProgressDialogs* progress = nullptr)
     {
-        return {realClock,         pump,        sound,   boxes,          help, shell, beeper,
-                appearanceDialogs, fileDialogs, printer, progressDialogs};
+        return {realClock,
+                pump,
+                sound,
+                boxes,
+                help,
+                shell,
+                beeper,
+                appearanceDialogs,
+                fileDialogs,
+                printer,
+                progress != nullptr ? *progress : progressDialogs};
     }
 };
 
