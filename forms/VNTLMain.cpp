@@ -44,6 +44,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <algorithm>
 #include <cassert>
 
 namespace forms {
@@ -61,6 +62,9 @@ const QColor kSilver(192, 192, 192);
 const QColor kWindowBlue(0, 0, 213);
 const QColor kFrameRed(255, 0, 0);
 const QColor kBlankGrey(160, 160, 160);
+// The Edit commands whose shortcut would change the text under the grey panel.
+constexpr MenuHandle kTextChangingEditCommands[] = {MenuHandle::Undo, MenuHandle::Cut, MenuHandle::Paste,
+                                                    MenuHandle::Delete};
 
 constexpr QSize kClientSize(609, 401);
 constexpr QSize kMenuOffClientSize(611, 403);
@@ -165,6 +169,7 @@ void TMainForm::BuildWindow()
     m_memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     m_memo1->installEventFilter(this);
+    m_memo1->viewport()->installEventFilter(this);
     // The code window was drawn for a whole practice line of 59 characters in its font. A desktop's fixed
     // font is often wider than the old Courier, and a wrapped line would be sent as two, with a word gap
     // at the break: the window grows until a practice line, the document margins and the caret fit.
@@ -436,6 +441,8 @@ void TMainForm::ConnectCommands()
                 connect(item, &QAction::triggered, this, command);
         }
     }
+    for (const MenuHandle changesText : kTextChangingEditCommands)
+        Item(changesText)->installEventFilter(this);
     // Opening the main menu's Edit menu uncovers the code window; opening the popup's runs nothing.
     connect(Item(MenuHandle::EditMenu)->menu(), &QMenu::aboutToShow, this, CommandOf(MenuHandle::Edit));
     connect(m_memo1, &QPlainTextEdit::textChanged, this,
@@ -1048,7 +1055,29 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
+    if (EditsCoveredText(watched, *event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TMainForm::EditsCoveredText(const QObject* watched, const QEvent& event) const
+{
+    // The code window can hold the keyboard focus under the panel: a command gives it the focus and then
+    // covers it, or gives it while the window is inactive, and hiding a control of an inactive window
+    // leaves it the window's focus, so the keys the window receives next still go to it.
+    if (m_editWindowBlankPanel->isHidden())
+        return false;
+    if (watched == m_memo1)
+        return event.type() == QEvent::KeyPress || event.type() == QEvent::InputMethod;
+    if (watched == m_memo1->viewport())
+        return event.type() == QEvent::DragEnter || event.type() == QEvent::DragMove ||
+               event.type() == QEvent::Drop;
+    // The main menu's items keep their shortcuts while the focus is elsewhere; chosen from the Edit menu,
+    // which uncovers the window first, they work as ever.
+    if (event.type() != QEvent::Shortcut)
+        return false;
+    return std::ranges::any_of(kTextChangingEditCommands,
+                               [&](MenuHandle changesText) { return watched == Item(changesText); });
 }
 
 void TMainForm::changeEvent(QEvent* event)

@@ -246,6 +246,10 @@ private:
     void CloseIfAsked();
     /// Keyboard translation of a key typed into the code window; true when the translator took it.
     bool Memo1KeyPress(const QKeyEvent& event);
+    /// True for an event that would let the user change the code window's text while the grey panel
+    /// covers it: a key, composed input or a drop for the window, or the shortcut of an Edit command that
+    /// changes the text. The user cannot see such a change, so it is not let through.
+    [[nodiscard]] bool EditsCoveredText(const QObject* watched, const QEvent& event) const;
     /// Sets the check mark of a row's items in both menus.
     void SetMarks(MenuHandle handle, bool checked);
     void SetEnabledBoth(MenuHandle handle, bool enabled);

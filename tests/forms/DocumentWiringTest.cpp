@@ -6,9 +6,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -43,6 +45,66 @@ protected:
         EXPECT_EQ(!form.Memo1()->isHidden(), memoShown);
         EXPECT_EQ(!form.EditWindowBlankPanel()->isHidden(), covered);
     }
+};
+
+// A file of the lines "line 1" to "line <count>", ended by CR LF; its path, or empty when it cannot be
+// written.
+QString NumberedLinesFile(const QTemporaryDir& dir, const char* name, int count)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    for (int i = 1; i <= count; ++i)
+        file.write("line " + QByteArray::number(i) + "\r\n");
+    return path;
+}
+
+// A window of its own, with what a user does to its code window.
+struct CodeWindowUser
+{
+    CodeWindowUser()
+    {
+        form.show();
+        QApplication::processEvents();
+    }
+    void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(form.Memo1(), &press);
+    }
+    // Keys as they reach the code window, covered or not.
+    void Keys(const QString& text)
+    {
+        for (const QChar c : text)
+            Press(Qt::Key_unknown, Qt::NoModifier, c);
+    }
+    // Typing as a user does it: the popup's Edit command uncovers the window first.
+    void Type(const QString& text)
+    {
+        form.MenuItem("Edit3")->trigger();
+        Keys(text);
+    }
+    // What the window's shortcut map sends an item when its key is pressed, wherever the focus is; the item
+    // enabled, as an earlier opening of the Edit menu can leave it.
+    void Shortcut(const char* name)
+    {
+        QAction* item = form.MenuItem(name);
+        item->setEnabled(true);
+        QShortcutEvent event(item->shortcut(), 0);
+        QApplication::sendEvent(item, &event);
+    }
+    [[nodiscard]] QString Text() const { return form.Memo1()->toPlainText(); }
+    testing_support::FakeServices services;
+    forms::AppContext app{services.Services()};
+    forms::TMainForm form{app};
+};
+
+// A step of a table of cases: what the user does, and its name for the trace.
+struct UserStep
+{
+    const char* name;
+    std::function<void(CodeWindowUser&)> run;
 };
 
 TEST_F(DocumentWiringTest, RandomNewFillsTheCoveredCodeWindow)
@@ -129,6 +191,109 @@ TEST_F(DocumentWiringTest, CancelAfterEditGivesTheIdleLook)
         for (const QAction* item : form.TopLevelItems(main))
             EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     }
+}
+
+// The grey panel hides the text, so nothing that reaches the code window under it may change the text.
+// The focus can rest there: Open gives the window the focus and hides it, which in a window that is not
+// active (a message box has just closed) leaves it the window's focus; New and Cancel leave it shown under
+// the panel. The events are sent to the code window itself, however the focus came to it, each case in a
+// window of its own so that no input can hide what another did.
+TEST(CoveredCodeWindow, TakesNoEditsUntilTheEditMenuUncoversIt)
+{
+    using Window = CodeWindowUser;
+    QTemporaryDir dir;
+    const QString path = NumberedLinesFile(dir, "long.txt", 301);
+    ASSERT_FALSE(path.isEmpty());
+    QApplication::clipboard()->setText("PASTED");
+
+    const UserStep fills[] = {
+        {"Open of a file of 301 lines",
+         [&](Window& w) {
+             w.services.fileDialogs.Choose(path.toStdString());
+             w.form.MenuItem("Open1")->trigger();
+         }},
+        {"random New", [](Window& w) { w.form.MenuItem("New1")->trigger(); }},
+        {"Cancel after an edit",
+         [](Window& w) {
+             w.Type("k");
+             w.form.CancelBitBtn()->click();
+         }},
+    };
+    const UserStep inputs[] = {
+        {"typed keys", [](Window& w) { w.Keys("fsf"); }},
+        {"Delete and Return",
+         [](Window& w) {
+             w.Press(Qt::Key_Delete, Qt::NoModifier);
+             w.Press(Qt::Key_Return, Qt::NoModifier, "\r");
+         }},
+        {"Ctrl+V and Shift+Insert",
+         [](Window& w) {
+             w.Press(Qt::Key_V, Qt::ControlModifier);
+             w.Press(Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"composed input",
+         [](Window& w) {
+             QInputMethodEvent composed;
+             composed.setCommitString("IME");
+             QApplication::sendEvent(w.form.Memo1(), &composed);
+         }},
+        {"a drag and drop",
+         [](Window& w) {
+             QWidget* viewport = w.form.Memo1()->viewport();
+             QMimeData dropped;
+             dropped.setText("DROPPED");
+             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(viewport, &enter);
+             QDragMoveEvent move(QPoint(6, 6), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(viewport, &move);
+             QDropEvent drop(QPointF(6, 6), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(viewport, &drop);
+         }},
+        {"the Paste shortcut", [](Window& w) { w.Shortcut("Paste1"); }},
+        {"the Cut shortcut",
+         [](Window& w) {
+             w.form.Memo1()->selectAll();
+             w.Shortcut("Cut1");
+         }},
+        {"the Delete shortcut",
+         [](Window& w) {
+             w.form.Memo1()->selectAll();
+             w.Shortcut("Delete1");
+         }},
+    };
+    for (const UserStep& fill : fills) {
+        SCOPED_TRACE(fill.name);
+        for (const UserStep& input : inputs) {
+            SCOPED_TRACE(input.name);
+            Window w;
+            fill.run(w);
+            ASSERT_FALSE(w.form.EditWindowBlankPanel()->isHidden());
+            const QString filled = w.Text();
+            ASSERT_FALSE(filled.isEmpty());
+            input.run(w);
+            EXPECT_TRUE(w.Text() == filled)
+                << "line 1 is now: " << w.form.Memo1()->document()->firstBlock().text().toStdString();
+        }
+    }
+
+    {
+        SCOPED_TRACE("the Undo shortcut after Cancel, with the user's edit still to undo");
+        Window w;
+        fills[2].run(w);
+        ASSERT_TRUE(w.form.Memo1()->document()->isUndoAvailable());
+        const QString filled = w.Text();
+        w.Shortcut("Undo1");
+        EXPECT_TRUE(w.Text() == filled);
+    }
+
+    // The Edit menu uncovers the window, which then takes typing and the shortcuts again.
+    Window w;
+    fills[0].run(w);
+    emit w.form.findChild<QMenu*>("Edit1Menu")->aboutToShow();
+    ASSERT_TRUE(w.form.EditWindowBlankPanel()->isHidden());
+    w.Keys("q");
+    w.Shortcut("Paste1");
+    EXPECT_EQ(w.form.Memo1()->document()->firstBlock().text(), "qPASTEDline 1");
 }
 
 TEST_F(DocumentWiringTest, FileCommandsRunFromBothMenus)
@@ -271,42 +436,11 @@ TEST_F(DocumentWiringTest, OpenThenSaveGivesBackEveryFileByteForByte)
 // Undo undoes the user's edits and never the text that a command put into the window.
 TEST(DocumentUndo, UndoStopsAtTheTextTheWindowWasFilledWith)
 {
-    struct Window
-    {
-        Window()
-        {
-            form.show();
-            QApplication::processEvents();
-        }
-        void Press(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
-        {
-            QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-            QApplication::sendEvent(form.Memo1(), &press);
-        }
-        void Type(const QString& text)
-        {
-            form.MenuItem("Edit3")->trigger();
-            for (const QChar c : text)
-                Press(Qt::Key_unknown, Qt::NoModifier, c);
-        }
-        testing_support::FakeServices services;
-        forms::AppContext app{services.Services()};
-        forms::TMainForm form{app};
-    };
+    using Window = CodeWindowUser;
     QTemporaryDir dir;
-    const QString path = dir.filePath("ten.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int i = 1; i <= 10; ++i)
-            file.write("line " + QByteArray::number(i) + "\r\n");
-    }
-    struct Case
-    {
-        const char* name;
-        std::function<void(Window&)> fill;
-    };
-    const Case kCases[] = {
+    const QString path = NumberedLinesFile(dir, "ten.txt", 10);
+    ASSERT_FALSE(path.isEmpty());
+    const UserStep kCases[] = {
         {"Open",
          [&](Window& w) {
              w.Type("typed before");
@@ -334,10 +468,10 @@ TEST(DocumentUndo, UndoStopsAtTheTextTheWindowWasFilledWith)
              w.form.CancelBitBtn()->click();
          }},
     };
-    for (const Case& c : kCases) {
+    for (const UserStep& c : kCases) {
         SCOPED_TRACE(c.name);
         Window w;
-        c.fill(w);
+        c.run(w);
         const QString filled = w.form.Memo1()->toPlainText();
         ASSERT_FALSE(filled.isEmpty());
         EXPECT_FALSE(w.form.Memo1()->document()->isUndoAvailable());
