@@ -272,13 +272,15 @@ void Translator::PauseBitBtnClick()
     m_view.EnableButton(Button::Start, true);
     m_view.EnableKeyboardCopyButton(Button::Help, true);
     const bool holding = m_playing && !m_cancelPlanned;
+    PausePlan plan{};
     double heard = 0.0;
     double clicked = 0.0;
     if (holding) {
         // What is heard stops here; what the output holds beyond it is dropped, to be played again.
         clicked = m_code.Waiter().Clock().NowSeconds();
         heard = m_code.Output().HeardPieceSeconds(clicked);
-        m_code.Output().EndPiece(heard);
+        plan = PlanPause(*m_text, heard);
+        m_code.Output().EndPiece(plan.endSeconds);
         ShowStatus(heard, true);
     } else {
         m_code.Sounder().Silence();
@@ -293,19 +295,24 @@ void Translator::PauseBitBtnClick()
     PauseWait();
     // Closing ends the pause too: the element heard then runs out silently, measured from here.
     if (holding && m_playing)
-        Resume(heard, clicked);
+        Resume(plan, heard, clicked);
 }
 
-void Translator::Resume(double heard, double clicked)
+void Translator::Resume(const PausePlan& plan, double heard, double clicked)
 {
-    // The interrupted element is not played again: the sending goes on at the end of the wait that was
-    // heard, which ends as measured from its own start, or at once when that moment has passed.
-    const std::vector<double>& ends = m_text->piece.waitEnds;
-    const auto end = std::upper_bound(ends.begin(), ends.end(), heard + kTolerance);
-    const double from = end != ends.end() ? *end : m_text->piece.lengthSeconds;
     const double now = m_code.Waiter().Clock().NowSeconds();
-    m_code.Output().Play(m_text->piece.keying, from, std::max(clicked + (from - heard), now));
     m_statusShown.clear();
+    // The interrupted sign sounds again whole after a character's silence: the ear hears each letter as
+    // it is, once, and the window has shown it once already. A Cancel or a close during the pause needs
+    // no sound: the sign then runs out as it would have.
+    if (plan.again && !m_state.Cancelled && !m_quit) {
+        m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds, now + m_text->characterSilenceSeconds);
+        return;
+    }
+    // Otherwise the wait that was heard ends as measured from its own start, or at once when that moment
+    // has passed.
+    const double from = plan.again ? WaitEndAfter(m_text->piece, heard) : plan.resumeSeconds;
+    m_code.Output().Play(m_text->piece.keying, from, std::max(clicked + (from - heard), now));
 }
 
 void Translator::PauseWait()

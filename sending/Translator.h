@@ -64,7 +64,8 @@ public:
     /// When it ends or is cancelled the window holds again the whole text it held before.
     void SendText(int n);
     /// Pause: the sound stops at the moment heard, the output dropping what it holds beyond it, and
-    /// PauseWait waits until Start or Cancel; the text then goes on after the element that was heard.
+    /// PauseWait waits until Start or Cancel. Start sounds a sign that had begun again whole, after a
+    /// character's silence; in a gap between signs it goes on with the next one (see PlanPause).
     void PauseBitBtnClick();
     /// Start: resumes a paused sending (it never starts one).
     void StartBitBtnClick();
@@ -111,7 +112,7 @@ private:
     /// Where a Cancel heard at this moment of the text is acted on, and what is heard until then.
     void PlanCancel(double heard);
     /// Goes on after a pause that held the text at the moment heard, clicked at the clock's instant.
-    void Resume(double heard, double clicked);
+    void Resume(const PausePlan& plan, double heard, double clicked);
     [[nodiscard]] double NextStatusChange(double heard) const;
     void ShowStatus(double heard, bool paused);
     void DrainTypedKeys();

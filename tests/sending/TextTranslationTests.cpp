@@ -217,7 +217,7 @@ TEST_F(SendingTest, CancelDuringALineEndGapStopsAfterThatGap)
     EXPECT_FALSE(state.Cancelled);
 }
 
-TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
+TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartSoundsTheLetterAgain)
 {
     view.SetLines({"T"});
     bool pausedLook = false;
@@ -232,7 +232,12 @@ TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
     translator.Text1Click();
 
     EXPECT_TRUE(pausedLook);
-    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(2000 + kAfter + kCharGap + kWordGap).Stretches());
+    EXPECT_EQ(HeardSoFar(), Keying()
+                                .Tone(100)
+                                .Silence(2000 + kAfter + kCharGap)
+                                .Sign("-")
+                                .Silence(kCharGap + kWordGap)
+                                .Stretches());
     EXPECT_FALSE(state.Paused);
     EXPECT_EQ(view.startHint, "Start code translation");
 }
