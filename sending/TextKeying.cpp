@@ -48,7 +48,8 @@ PausePlan PlanPause(const TextKeying& text, double heardSeconds)
     const auto mark = std::upper_bound(marks.begin(), marks.end(), heardSeconds + kTolerance,
                                        [](double at, const Mark& m) { return at < m.offSeconds; });
     if (mark != marks.end()) {
-        const bool begun = heardSeconds >= mark->onSeconds - kEdge;
+        // An output may fall silent a little after the end it is given: a rise that close counts as begun.
+        const bool begun = heardSeconds >= mark->onSeconds - kEdge / 2.0 - platform::kEndLatenessSeconds;
         const bool afterOwnSign = mark != marks.begin() && std::prev(mark)->sign == mark->sign;
         if (begun || afterOwnSign) {
             const double end =

@@ -88,9 +88,9 @@ struct PausePlan
 
 /// The Pause rule: a sign (a character, or a prosign run together) that has begun to sound when Pause
 /// is heard is sounded again from its first element after Start, so that the ear never hears a changed
-/// letter; in the silence between signs Start goes on with the next one. A sign has begun once its first
-/// edge has (Pause up to an edge before the middle of a rise still leaves the element silent); a started
-/// element sounds for at least an edge, so that the cut is a soft fall, not a click.
+/// letter; in the silence between signs Start goes on with the next one. An element counts as begun from
+/// platform::kEndLatenessSeconds before its rise (an earlier Pause leaves it silent), and a begun element
+/// sounds for at least an edge, so that no click-like fragment is heard.
 [[nodiscard]] PausePlan PlanPause(const TextKeying& text, double heardSeconds);
 /// The end of the wait under way at a moment of a piece (or the piece's end): where an element
 /// interrupted there ends.

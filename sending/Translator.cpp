@@ -136,6 +136,7 @@ void Translator::SendText(int n)
     const platform::Clock& clock = waiter.Clock();
     output.Play(text.piece.keying, 0.0, waiter.KeyingInstant());
     m_playing = true;
+    m_resumed = {0.0, 0.0, false};
     m_cancelPlanned = false;
     m_statusLine = 1;
     m_statusShown.clear();
@@ -279,7 +280,10 @@ void Translator::PauseBitBtnClick()
         // What is heard stops here; what the output holds beyond it is dropped, to be played again.
         clicked = m_code.Waiter().Clock().NowSeconds();
         heard = m_code.Output().HeardPieceSeconds(clicked);
-        plan = PlanPause(*m_text, heard);
+        // Before the moment the text last went on from, nothing of it has sounded yet (the output starting,
+        // or the silence before a sign sounded again): it goes on from there once more.
+        plan = heard < m_resumed.resumeSeconds ? PausePlan{heard, m_resumed.resumeSeconds, m_resumed.again}
+                                               : PlanPause(*m_text, heard);
         m_code.Output().EndPiece(plan.endSeconds);
         ShowStatus(heard, true);
     } else {
@@ -307,12 +311,14 @@ void Translator::Resume(const PausePlan& plan, double heard, double clicked)
     // no sound: the sign then runs out as it would have.
     if (plan.again && !m_state.Cancelled && !m_quit) {
         m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds, now + m_text->characterSilenceSeconds);
+        m_resumed = plan;
         return;
     }
     // Otherwise the wait that was heard ends as measured from its own start, or at once when that moment
     // has passed.
     const double from = plan.again ? WaitEndAfter(m_text->piece, heard) : plan.resumeSeconds;
     m_code.Output().Play(m_text->piece.keying, from, std::max(clicked + (from - heard), now));
+    m_resumed = {from, from, false};
 }
 
 void Translator::PauseWait()

@@ -142,6 +142,8 @@ private:
     bool m_cancelPlanned = false;
     bool m_quitting = false;
     double m_actAt = 0.0;
+    /// Where the text last went on from (its start, or a Start), and whether a sign sounds again there.
+    PausePlan m_resumed{};
     CarriedState m_cancelState;
     int m_statusLine = 1;
     std::string m_statusShown;

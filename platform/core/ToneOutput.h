@@ -90,6 +90,11 @@ public:
     [[nodiscard]] virtual std::string TakeSoundMessage() { return {}; }
 };
 
+/// How much later than the moment it is ended at a piece may still sound: a device drops the sound it
+/// holds a few milliseconds after it is told to. A rise due within this of an end, and the half edge before
+/// its middle, is either heard whole or not at all (a Pause leaves no click-like fragment).
+inline constexpr double kEndLatenessSeconds = 0.008;
+
 /// As long as a device may take to start: a piece that has not begun to sound this long after it was due
 /// will not, and goes on without sound. A stream normally starts within some tens of milliseconds; a
 /// loaded machine or a busy server may take a good part of a second.

@@ -44,6 +44,23 @@ protected:
                 tones.push_back(s.ms);
         return tones;
     }
+    /// The tones heard so far have the lengths expected, in milliseconds. The recording rounds clock
+    /// instants and the model moments of the piece, so they may be a millisecond apart.
+    void ExpectTones(const std::vector<std::int64_t>& expected) const
+    {
+        const std::vector<std::int64_t> heard = Tones(HeardSoFar());
+        ASSERT_EQ(heard.size(), expected.size());
+        for (std::size_t k = 0; k < heard.size(); ++k)
+            EXPECT_NEAR(heard[k], expected[k], 1) << "mark " << k;
+    }
+    /// The instant of the first tone-on after an instant (infinite when none).
+    [[nodiscard]] double FirstToneAfter(double instant) const
+    {
+        for (const platform::KeyingEvent& e : tone.Events())
+            if (e.on && e.atSeconds > instant)
+                return e.atSeconds;
+        return platform::ToneOutput::kNever;
+    }
     /// The marks of a piece's keying as [on, off) moments.
     [[nodiscard]] static std::vector<std::pair<double, double>> Marks(const platform::Keying& keying)
     {
@@ -115,7 +132,10 @@ TEST_F(BufferedSoundTest, PauseNeverChangesALetterWhereverItComes)
         {"in a word gap", (marks[4].second + marks[5].first) / 2.0, 5, false, 0.0},
         {"in the prosign's R", middle(8), 5, true, middle(8) - marks[8].first},
         {"at the start of a rise", marks[2].first - 0.001, 0, true, kEdge},
-        {"just before an edge", marks[4].first - 2.0 * kEdge, 4, false, 0.0},
+        {"a little before a rise", marks[4].first - kEdge / 2.0 - platform::kEndLatenessSeconds + 0.001, 4,
+         true, kEdge},
+        {"before a rise", marks[4].first - kEdge / 2.0 - platform::kEndLatenessSeconds - 0.002, 4, false,
+         0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,19 +158,9 @@ TEST_F(BufferedSoundTest, PauseNeverChangesALetterWhereverItComes)
             expected.push_back(ToMs(marks[m].first + c.fragment) - ToMs(marks[m].first));
         for (std::size_t k = c.signStart; k < marks.size(); ++k)
             expected.push_back(ToMs(marks[k].second) - ToMs(marks[k].first));
-        // The recording rounds clock instants, the model moments of the piece: a millisecond apart at most.
-        const std::vector<std::int64_t> heard = Tones(HeardSoFar());
-        ASSERT_EQ(heard.size(), expected.size());
-        for (std::size_t k = 0; k < heard.size(); ++k)
-            EXPECT_NEAR(heard[k], expected[k], 1) << "mark " << k;
-
-        const auto& events = tone.Events();
-        const auto resumed = std::find_if(events.begin(), events.end(), [&](const platform::KeyingEvent& e) {
-            return e.on && e.atSeconds > startClick;
-        });
-        ASSERT_NE(resumed, events.end());
+        ExpectTones(expected);
         const double gap = c.again ? std::max(characterSilence, kStartDelay) : kStartDelay;
-        EXPECT_NEAR(resumed->atSeconds, startClick + gap, 1e-9)
+        EXPECT_NEAR(FirstToneAfter(startClick), startClick + gap, 1e-9)
             << "a sign heard again comes after a character's silence, the next one as soon as the output "
                "starts (its wait has run out during the pause)";
 
@@ -166,6 +176,49 @@ TEST_F(BufferedSoundTest, PauseNeverChangesALetterWhereverItComes)
         EXPECT_EQ(shown, whole);
         EXPECT_EQ(translator.SentText(), (std::vector<std::string>{"PE <AR>T", ""}));
         EXPECT_FALSE(state.InProsign);
+    }
+}
+
+TEST_F(BufferedSoundTest, APauseBeforeTheSoundGoesOnHoldsTheTextWhereItWouldGoOn)
+{
+    // Before the output has started, and in the silence before a cut sign sounds again, the moment heard
+    // lies before where the text goes on: a Pause there must neither sound a fragment nor go back.
+    const std::vector<std::string> text{"PE"};
+    const TextKeying model = Model(text);
+    const auto marks = Marks(*model.piece.keying);
+    const double characterSilence = (kAfter + kCharGap) / 1000.0;
+    std::vector<std::int64_t> whole;
+    for (const auto& [on, off] : marks)
+        whole.push_back(ToMs(off) - ToMs(on));
+    struct Case
+    {
+        const char* name;
+        bool cutFirst; ///< first Pause in the dash of P, and Start
+    };
+    for (const Case c : {Case{"before the output starts", false}, Case{"before the cut sign again", true}}) {
+        SCOPED_TRACE(c.name);
+        tone.Clear();
+        view.SetLines(text);
+        const double begin = clock.NowSeconds();
+        double start = begin;
+        std::vector<std::int64_t> expected;
+        if (c.cutFirst) {
+            const double cut = begin + kStartDelay + marks[1].first + 0.050;
+            pump.At(cut, [&] { translator.PauseBitBtnClick(); });
+            pump.At(cut + 1.0, [&] { translator.StartBitBtnClick(); });
+            start = cut + 1.0;
+            expected = {whole[0], 50};
+        }
+        // Half way through the output's start, or through the character's silence.
+        const double pause = start + (c.cutFirst ? characterSilence : kStartDelay) / 2.0;
+        pump.At(pause, [&] { translator.PauseBitBtnClick(); });
+        pump.At(pause + 2.0, [&] { translator.StartBitBtnClick(); });
+
+        translator.Text1Click();
+
+        expected.insert(expected.end(), whole.begin(), whole.end());
+        ExpectTones(expected);
+        EXPECT_NEAR(FirstToneAfter(pause), pause + 2.0 + (c.cutFirst ? characterSilence : kStartDelay), 1e-9);
     }
 }
 
