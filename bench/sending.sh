@@ -34,25 +34,8 @@ export QT_QPA_PLATFORM=offscreen
 seconds=${BENCH_SECONDS:-120}
 keys=${KEYS:-30}
 
-# Records the monitor into $work/$1.raw (with its time base in $work/$1.time) until stop_recording.
-start_recording() {
-  mkfifo "$work/$1.fifo"
-  "$tools/record_monitor" "$work/$1.raw" "$work/$1.time" <"$work/$1.fifo" &
-  monitor=$!
-  parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 --raw >"$work/$1.fifo" &
-  recorder=$!
-  for _ in $(seq 1 100); do
-    [ -s "$work/$1.raw" ] && break
-    sleep 0.05
-  done
-}
-stop_recording() {
-  sleep 0.3 # the device's own latency
-  kill "$recorder"
-  wait "$recorder" 2>/dev/null || true
-  recorder=""
-  wait "$monitor" # ends with the pipe
-}
+# start_recording NAME, stop_recording
+source "$root/bench/recording.sh"
 
 status=0
 echo "machine load: $(uptime | sed 's/.*load average/load average/')"
