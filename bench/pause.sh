@@ -17,18 +17,10 @@ for tool in send_text record_monitor analyse_pauses; do
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
-work=$(mktemp -d)
-recorder=""
-cleanup() {
-  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, removed at exit; start_recording NAME, stop_recording
+source "$root/bench/recording.sh"
 export QT_QPA_PLATFORM=offscreen
 pauses=${PAUSES:-30}
-# start_recording NAME, stop_recording
-source "$root/bench/recording.sh"
-
 status=0
 for speeds in ${SPEEDS:-50/50 13/25}; do
   code=${speeds%/*}

@@ -1,6 +1,13 @@
-# Recording the sound server's monitor for the benchmark scripts, sourced by them. Needs $work (a folder of
-# the script's own) and $tools (the built bench tools); sets $recorder while parec runs, so that the
-# script's cleanup can stop it.
+# Recording the sound server's monitor for the benchmark scripts, sourced by them once the sound server
+# runs. Needs $tools (the built bench tools); makes $work, a folder of the script's own, and removes it at
+# exit, stopping the parec that $recorder names (if any).
+work=$(mktemp -d)
+recorder=""
+cleanup() {
+  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 # Records the monitor into $work/$1.raw (with its time base in $work/$1.time) until stop_recording.
 start_recording() {

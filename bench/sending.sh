@@ -23,19 +23,11 @@ for tool in send_text record_monitor analyse_keying analyse_key_latency analyse_
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
-work=$(mktemp -d)
-recorder=""
-cleanup() {
-  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, removed at exit; start_recording NAME, stop_recording
+source "$root/bench/recording.sh"
 export QT_QPA_PLATFORM=offscreen
 seconds=${BENCH_SECONDS:-120}
 keys=${KEYS:-30}
-
-# start_recording NAME, stop_recording
-source "$root/bench/recording.sh"
 
 status=0
 echo "machine load: $(uptime | sed 's/.*load average/load average/')"

@@ -38,6 +38,14 @@ void FindSigns(TextKeying& text, double pauseAfterSeconds)
     }
 }
 
+/// The end of the wait under way at a moment of a piece (or the piece's end).
+double WaitEndAfter(const engine::Piece& piece, double heardSeconds)
+{
+    const auto end =
+        std::upper_bound(piece.waitEnds.begin(), piece.waitEnds.end(), heardSeconds + kTolerance);
+    return end != piece.waitEnds.end() ? *end : piece.lengthSeconds;
+}
+
 } // namespace
 
 PausePlan PlanPause(const TextKeying& text, double heardSeconds)
@@ -60,13 +68,6 @@ PausePlan PlanPause(const TextKeying& text, double heardSeconds)
     }
     // Between signs: the text goes on at the end of the wait heard.
     return {heardSeconds, WaitEndAfter(text.piece, heardSeconds), false};
-}
-
-double WaitEndAfter(const engine::Piece& piece, double heardSeconds)
-{
-    const auto end =
-        std::upper_bound(piece.waitEnds.begin(), piece.waitEnds.end(), heardSeconds + kTolerance);
-    return end != piece.waitEnds.end() ? *end : piece.lengthSeconds;
 }
 
 TextKeying KeyText(const documents::TextLines& textLines, int n,

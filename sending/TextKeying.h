@@ -92,9 +92,6 @@ struct PausePlan
 /// platform::kEndLatenessSeconds before its rise (an earlier Pause leaves it silent), and a begun element
 /// sounds for at least an edge, so that no click-like fragment is heard.
 [[nodiscard]] PausePlan PlanPause(const TextKeying& text, double heardSeconds);
-/// The end of the wait under way at a moment of a piece (or the piece's end): where an element
-/// interrupted there ends.
-[[nodiscard]] double WaitEndAfter(const engine::Piece& piece, double heardSeconds);
 
 /// Keys TextLines 1..n (1 <= n <= 300) with the attributes and the selection's code set and NoPause, from
 /// the carried state given.

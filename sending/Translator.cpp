@@ -196,14 +196,19 @@ void Translator::SendText(int n)
         m_documents.PutBackSentText();
 }
 
+std::vector<CancelPoint>::const_iterator Translator::CancelPointAt(double heard) const
+{
+    const std::vector<CancelPoint>& points = m_text->cancelPoints;
+    return std::lower_bound(points.begin(), points.end(), heard - kTolerance,
+                            [](const CancelPoint& p, double at) { return p.atSeconds < at; });
+}
+
 void Translator::PlanCancel(double heard)
 {
     // The character heard when Cancel came finishes; in a gap, the gap runs out and nothing more sounds.
-    const std::vector<CancelPoint>& points = m_text->cancelPoints;
-    const auto point = std::lower_bound(points.begin(), points.end(), heard - kTolerance,
-                                        [](const CancelPoint& p, double at) { return p.atSeconds < at; });
+    const auto point = CancelPointAt(heard);
     m_cancelPlanned = true;
-    if (point == points.end()) {
+    if (point == m_text->cancelPoints.end()) {
         m_actAt = m_text->piece.lengthSeconds;
         m_cancelState = m_text->end;
         return;
@@ -306,19 +311,28 @@ void Translator::Resume(const PausePlan& plan, double heard, double clicked)
 {
     const double now = m_code.Waiter().Clock().NowSeconds();
     m_statusShown.clear();
-    // The interrupted sign sounds again whole after a character's silence: the ear hears each letter as
-    // it is, once, and the window has shown it once already. A Cancel or a close during the pause needs
-    // no sound: the sign then runs out as it would have.
-    if (plan.again && !m_state.Cancelled && !m_quit) {
+    if (plan.again && (m_state.Cancelled || m_quit)) {
+        // A Cancel or a close during a pause in a sign: the rest of it alone would be another letter, so
+        // nothing more sounds, and the sending stops where the character heard ends.
+        const auto point = CancelPointAt(heard);
+        const double from =
+            point != m_text->cancelPoints.end() ? point->atSeconds : m_text->piece.lengthSeconds;
+        m_code.Output().Play(m_text->piece.keying, from, now);
+        m_resumed = {from, from, false};
+        return;
+    }
+    if (plan.again) {
+        // The interrupted sign sounds again whole after a character's silence: the ear hears each letter
+        // as it is, once, and the window has shown it once already.
         m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds, now + m_text->characterSilenceSeconds);
         m_resumed = plan;
         return;
     }
-    // Otherwise the wait that was heard ends as measured from its own start, or at once when that moment
-    // has passed.
-    const double from = plan.again ? WaitEndAfter(m_text->piece, heard) : plan.resumeSeconds;
-    m_code.Output().Play(m_text->piece.keying, from, std::max(clicked + (from - heard), now));
-    m_resumed = {from, from, false};
+    // Between signs the wait that was heard ends as measured from its own start, or at once when that
+    // moment has passed.
+    m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds,
+                         std::max(clicked + (plan.resumeSeconds - heard), now));
+    m_resumed = {plan.resumeSeconds, plan.resumeSeconds, false};
 }
 
 void Translator::PauseWait()

@@ -65,7 +65,8 @@ public:
     void SendText(int n);
     /// Pause: the sound stops at the moment heard, the output dropping what it holds beyond it, and
     /// PauseWait waits until Start or Cancel. Start sounds a sign that had begun again whole, after a
-    /// character's silence; in a gap between signs it goes on with the next one (see PlanPause).
+    /// character's silence; in a gap between signs it goes on with the next one (see PlanPause). Cancel
+    /// or a close during the pause sounds nothing more of a sign that had begun.
     void PauseBitBtnClick();
     /// Start: resumes a paused sending (it never starts one).
     void StartBitBtnClick();
@@ -109,6 +110,8 @@ private:
     void SetTopMenus(bool enabled);
     void SetTranslationMode(TranslationMode mode);
     [[nodiscard]] bool ActOnCancel();
+    /// The place where a Cancel heard at this moment of the text is acted on (or the end).
+    [[nodiscard]] std::vector<CancelPoint>::const_iterator CancelPointAt(double heard) const;
     /// Where a Cancel heard at this moment of the text is acted on, and what is heard until then.
     void PlanCancel(double heard);
     /// Goes on after a pause that held the text at the moment heard, clicked at the clock's instant.
