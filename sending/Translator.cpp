@@ -302,7 +302,7 @@ void Translator::PauseBitBtnClick()
         m_codeWindow.SetFocus();
     }
     PauseWait();
-    // Closing ends the pause too: the element heard then runs out silently, measured from here.
+    // Closing ends the pause too (see Resume).
     if (holding && m_playing)
         Resume(plan, heard, clicked);
 }
@@ -313,8 +313,9 @@ void Translator::Resume(const PausePlan& plan, double heard, double clicked)
     m_statusShown.clear();
     if (plan.again && (m_state.Cancelled || m_quit)) {
         // A Cancel or a close during a pause in a sign: the rest of it alone would be another letter, so
-        // nothing more sounds, and the sending stops where the character heard ends.
-        const auto point = CancelPointAt(heard);
+        // nothing more sounds, and the sending stops where the character heard ends (in the silence before
+        // a sign sounds again, where its first character ends).
+        const auto point = CancelPointAt(std::max(heard, plan.resumeSeconds));
         const double from =
             point != m_text->cancelPoints.end() ? point->atSeconds : m_text->piece.lengthSeconds;
         m_code.Output().Play(m_text->piece.keying, from, now);
