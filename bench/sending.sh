@@ -23,36 +23,11 @@ for tool in send_text record_monitor analyse_keying analyse_key_latency analyse_
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
-work=$(mktemp -d)
-recorder=""
-cleanup() {
-  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, removed at exit; start_recording NAME, stop_recording
+source "$root/bench/recording.sh"
 export QT_QPA_PLATFORM=offscreen
 seconds=${BENCH_SECONDS:-120}
 keys=${KEYS:-30}
-
-# Records the monitor into $work/$1.raw (with its time base in $work/$1.time) until stop_recording.
-start_recording() {
-  mkfifo "$work/$1.fifo"
-  "$tools/record_monitor" "$work/$1.raw" "$work/$1.time" <"$work/$1.fifo" &
-  monitor=$!
-  parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 --raw >"$work/$1.fifo" &
-  recorder=$!
-  for _ in $(seq 1 100); do
-    [ -s "$work/$1.raw" ] && break
-    sleep 0.05
-  done
-}
-stop_recording() {
-  sleep 0.3 # the device's own latency
-  kill "$recorder"
-  wait "$recorder" 2>/dev/null || true
-  recorder=""
-  wait "$monitor" # ends with the pipe
-}
 
 status=0
 echo "machine load: $(uptime | sed 's/.*load average/load average/')"

@@ -13,13 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tools="$root/$build/bench"
 [ -x "$tools/send_keying" ] && [ -x "$tools/analyse_keying" ] || { echo "no tools in $tools: build first" >&2; exit 1; }
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
-work=$(mktemp -d)
-recorder=""
-cleanup() {
-  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# $work, removed at exit; start_recording NAME, stop_recording
+source "$root/bench/recording.sh"
 seconds=${BENCH_SECONDS:-60}
 wpm=${WPM:-50}
 mode=${MODE:-relaxed}

@@ -7,6 +7,7 @@
 #include "generation/CharacterSelection.h"
 #include "platform/core/ToneOutput.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,15 @@ struct CarriedState
 {
     bool InProsign = false;
     bool WordGapDue = false;
+};
+
+/// One mark of a piece: tone from on to off (the 50 % points of its edges), and the sign it belongs to: a
+/// run of marks with no more than an element's pause between them, which the ear hears as one character.
+struct Mark
+{
+    double onSeconds;
+    double offSeconds;
+    std::size_t sign;
 };
 
 /// What the code window shows at a moment of the sending: one character appended to the last line, or
@@ -55,7 +65,33 @@ struct TextKeying
     std::vector<CancelPoint> cancelPoints;
     int lines = 0;
     CarriedState end;
+    /// Every mark of the keying, in order, with the sign it belongs to.
+    std::vector<Mark> marks;
+    /// Where each sign's first mark begins (its tone-on moment).
+    std::vector<double> signStarts;
+    /// The silence that a sign sounded again after a Pause waits out first: the pause after the last
+    /// element plus the character gap.
+    double characterSilenceSeconds = 0.0;
 };
+
+/// What a Pause heard at a moment of a text does to its sound, and where Start goes on.
+struct PausePlan
+{
+    /// The moment at which the sound ends: the moment heard, or a little later when an element has just
+    /// begun, so that no fragment shorter than an edge is heard.
+    double endSeconds;
+    /// Where Start goes on: the start of the interrupted sign (again), or the end of the wait heard.
+    double resumeSeconds;
+    /// The Pause came inside a sign: Start sounds it again whole, after the character silence.
+    bool again;
+};
+
+/// The Pause rule: a sign (a character, or a prosign run together) that has begun to sound when Pause
+/// is heard is sounded again from its first element after Start, so that the ear never hears a changed
+/// letter; in the silence between signs Start goes on with the next one. An element counts as begun from
+/// platform::kEndLatenessSeconds before its rise (an earlier Pause leaves it silent), and a begun element
+/// sounds for at least an edge, so that no click-like fragment is heard.
+[[nodiscard]] PausePlan PlanPause(const TextKeying& text, double heardSeconds);
 
 /// Keys TextLines 1..n (1 <= n <= 300) with the attributes and the selection's code set and NoPause, from
 /// the carried state given.

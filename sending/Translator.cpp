@@ -136,6 +136,7 @@ void Translator::SendText(int n)
     const platform::Clock& clock = waiter.Clock();
     output.Play(text.piece.keying, 0.0, waiter.KeyingInstant());
     m_playing = true;
+    m_resumed = {0.0, 0.0, false};
     m_cancelPlanned = false;
     m_statusLine = 1;
     m_statusShown.clear();
@@ -198,14 +199,19 @@ void Translator::SendText(int n)
         m_documents.PutBackSentText();
 }
 
+std::vector<CancelPoint>::const_iterator Translator::CancelPointAt(double heard) const
+{
+    const std::vector<CancelPoint>& points = m_text->cancelPoints;
+    return std::lower_bound(points.begin(), points.end(), heard - kTolerance,
+                            [](const CancelPoint& p, double at) { return p.atSeconds < at; });
+}
+
 void Translator::PlanCancel(double heard)
 {
     // The character heard when Cancel came finishes; in a gap, the gap runs out and nothing more sounds.
-    const std::vector<CancelPoint>& points = m_text->cancelPoints;
-    const auto point = std::lower_bound(points.begin(), points.end(), heard - kTolerance,
-                                        [](const CancelPoint& p, double at) { return p.atSeconds < at; });
+    const auto point = CancelPointAt(heard);
     m_cancelPlanned = true;
-    if (point == points.end()) {
+    if (point == m_text->cancelPoints.end()) {
         m_actAt = m_text->piece.lengthSeconds;
         m_cancelState = m_text->end;
         return;
@@ -275,13 +281,18 @@ void Translator::PauseBitBtnClick()
     m_view.EnableButton(Button::Start, true);
     m_view.EnableKeyboardCopyButton(Button::Help, true);
     const bool holding = m_playing && !m_cancelPlanned;
+    PausePlan plan{};
     double heard = 0.0;
     double clicked = 0.0;
     if (holding) {
         // What is heard stops here; what the output holds beyond it is dropped, to be played again.
         clicked = m_code.Waiter().Clock().NowSeconds();
         heard = m_code.Output().HeardPieceSeconds(clicked);
-        m_code.Output().EndPiece(heard);
+        // Before the moment the text last went on from, nothing of it has sounded yet (the output starting,
+        // or the silence before a sign sounded again): it goes on from there once more.
+        plan = heard < m_resumed.resumeSeconds ? PausePlan{heard, m_resumed.resumeSeconds, m_resumed.again}
+                                               : PlanPause(*m_text, heard);
+        m_code.Output().EndPiece(plan.endSeconds);
         ShowStatus(heard, true);
     } else {
         m_code.Sounder().Silence();
@@ -294,21 +305,38 @@ void Translator::PauseBitBtnClick()
         m_codeWindow.SetFocus();
     }
     PauseWait();
-    // Closing ends the pause too: the element heard then runs out silently, measured from here.
+    // Closing ends the pause too (see Resume).
     if (holding && m_playing)
-        Resume(heard, clicked);
+        Resume(plan, heard, clicked);
 }
 
-void Translator::Resume(double heard, double clicked)
+void Translator::Resume(const PausePlan& plan, double heard, double clicked)
 {
-    // The interrupted element is not played again: the sending goes on at the end of the wait that was
-    // heard, which ends as measured from its own start, or at once when that moment has passed.
-    const std::vector<double>& ends = m_text->piece.waitEnds;
-    const auto end = std::upper_bound(ends.begin(), ends.end(), heard + kTolerance);
-    const double from = end != ends.end() ? *end : m_text->piece.lengthSeconds;
     const double now = m_code.Waiter().Clock().NowSeconds();
-    m_code.Output().Play(m_text->piece.keying, from, std::max(clicked + (from - heard), now));
     m_statusShown.clear();
+    if (plan.again && (m_state.Cancelled || m_quit)) {
+        // A Cancel or a close during a pause in a sign: the rest of it alone would be another letter, so
+        // nothing more sounds, and the sending stops where the character heard ends (in the silence before
+        // a sign sounds again, where its first character ends).
+        const auto point = CancelPointAt(std::max(heard, plan.resumeSeconds));
+        const double from =
+            point != m_text->cancelPoints.end() ? point->atSeconds : m_text->piece.lengthSeconds;
+        m_code.Output().Play(m_text->piece.keying, from, now);
+        m_resumed = {from, from, false};
+        return;
+    }
+    if (plan.again) {
+        // The interrupted sign sounds again whole after a character's silence: the ear hears each letter
+        // as it is, once, and the window has shown it once already.
+        m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds, now + m_text->characterSilenceSeconds);
+        m_resumed = plan;
+        return;
+    }
+    // Between signs the wait that was heard ends as measured from its own start, or at once when that
+    // moment has passed.
+    m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds,
+                         std::max(clicked + (plan.resumeSeconds - heard), now));
+    m_resumed = {plan.resumeSeconds, plan.resumeSeconds, false};
 }
 
 void Translator::PauseWait()

@@ -64,7 +64,9 @@ public:
     /// When it ends or is cancelled the window holds again the whole text it held before.
     void SendText(int n);
     /// Pause: the sound stops at the moment heard, the output dropping what it holds beyond it, and
-    /// PauseWait waits until Start or Cancel; the text then goes on after the element that was heard.
+    /// PauseWait waits until Start or Cancel. Start sounds a sign that had begun again whole, after a
+    /// character's silence; in a gap between signs it goes on with the next one (see PlanPause). Cancel
+    /// or a close during the pause sounds nothing more of a sign that had begun.
     void PauseBitBtnClick();
     /// Start: resumes a paused sending (it never starts one).
     void StartBitBtnClick();
@@ -108,10 +110,12 @@ private:
     void SetTopMenus(bool enabled);
     void SetTranslationMode(TranslationMode mode);
     [[nodiscard]] bool ActOnCancel();
+    /// The place where a Cancel heard at this moment of the text is acted on (or the end).
+    [[nodiscard]] std::vector<CancelPoint>::const_iterator CancelPointAt(double heard) const;
     /// Where a Cancel heard at this moment of the text is acted on, and what is heard until then.
     void PlanCancel(double heard);
     /// Goes on after a pause that held the text at the moment heard, clicked at the clock's instant.
-    void Resume(double heard, double clicked);
+    void Resume(const PausePlan& plan, double heard, double clicked);
     [[nodiscard]] double NextStatusChange(double heard) const;
     void ShowStatus(double heard, bool paused);
     void DrainTypedKeys();
@@ -141,6 +145,8 @@ private:
     bool m_cancelPlanned = false;
     bool m_quitting = false;
     double m_actAt = 0.0;
+    /// Where the text last went on from (its start, or a Start), and whether a sign sounds again there.
+    PausePlan m_resumed{};
     CarriedState m_cancelState;
     int m_statusLine = 1;
     std::string m_statusShown;

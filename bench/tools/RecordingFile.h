@@ -36,6 +36,17 @@ inline std::optional<double> ReadTimeBase(const std::string& path)
     return origin;
 }
 
+/// The command line of an analyser of a recording against a keying: RECORDING EXPECTED [--list]. False,
+/// with the usage on standard error, when it is not that.
+inline bool RecordingAndKeyingArguments(int argc, char** argv, bool& list)
+{
+    list = argc == 4 && std::string(argv[3]) == "--list";
+    if (argc == 3 || list)
+        return true;
+    std::fprintf(stderr, "usage: %s RECORDING EXPECTED [--list]\n", argv[0]);
+    return false;
+}
+
 /// A recording with its time base, as the analysers of timing against the sender's clock take them.
 struct TimedRecording
 {

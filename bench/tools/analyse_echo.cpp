@@ -11,6 +11,7 @@
 // distance. Prints one figure a line; exits with 1 when the recording does not match the model.
 
 #include "KeyingFile.h"
+#include "KeyingSpaces.h"
 
 #include "RecordingFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
@@ -132,18 +133,28 @@ int main(int argc, char** argv)
         std::printf("analysis failed: no mark at or after the Pause\n");
         return 1;
     }
+    // Start sounds the cut sign again from its first mark, after a character's silence: the sign's marks
+    // are no more than an element's pause apart, and a character's silence is the shortest space between
+    // signs.
+    const bench::KeyingSpaces spaces = bench::SpacesOf(model);
+    const double characterSilence = spaces.signSeconds;
+    std::size_t signStart = modelCut;
+    while (signStart > 0 &&
+           model[signStart].startSeconds - model[signStart - 1].endSeconds <= 1.5 * spaces.elementSeconds)
+        --signStart;
     // Marks played after the Pause (held by the output and not dropped): they sound again after Start.
     const std::size_t again = resumed - cut - 1;
     int wrong = 0;
     for (std::size_t i = 0; i < heard.size(); ++i) {
         if (i == cut || (i > cut && i < resumed))
             continue;
-        const std::size_t m = i < cut ? i : modelCut + 1 + (i - resumed);
+        const std::size_t m = i < cut ? i : signStart + (i - resumed);
         if (m >= model.size() || std::abs((heard[i].endSeconds - heard[i].startSeconds) -
                                           (model[m].endSeconds - model[m].startSeconds)) > 0.001)
             ++wrong;
     }
-    const std::size_t skipped = model.size() - std::min(model.size(), heard.size() - again);
+    const std::size_t after = model.size() - signStart;
+    const std::size_t skipped = after - std::min(after, heard.size() - resumed);
     std::printf("pause to silence: %.1f ms\n", 1000.0 * (origin + heard[resumed - 1].endSeconds - pause));
     std::printf("mark cut by the pause heard for: %.1f of %.1f ms (the output said %.1f)\n",
                 1000.0 * (heard[cut].endSeconds - heard[cut].startSeconds),
@@ -154,10 +165,8 @@ int main(int argc, char** argv)
     std::printf("pause to silence on the sound's time line: %.1f ms\n",
                 1000.0 * ((heard[cut].endSeconds - heard[cut].startSeconds) -
                           (pauseHeard - model[modelCut].startSeconds)));
-    // Start goes on with the interrupted element's pause after, then the next mark.
-    const double pauseAfter = model[modelCut + 1].startSeconds - model[modelCut].endSeconds;
-    std::printf("start to sound after the pause after: %.1f ms\n",
-                1000.0 * (origin + heard[resumed].startSeconds - start - pauseAfter));
+    std::printf("start to sound after the character gap: %.1f ms\n",
+                1000.0 * (origin + heard[resumed].startSeconds - start - characterSilence));
     std::printf("marks played on by the server after Pause, heard again after Start: %zu\n", again);
     std::printf("marks skipped: %zu\n", skipped);
     std::printf("marks of the wrong length: %d\n", wrong);

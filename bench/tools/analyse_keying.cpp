@@ -46,11 +46,9 @@ std::optional<platform::WavAudio> ReadRecording(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    const bool list = argc == 4 && std::string(argv[3]) == "--list";
-    if (argc != 3 && !list) {
-        std::fprintf(stderr, "usage: %s RECORDING EXPECTED [--list]\n", argv[0]);
+    bool list = false;
+    if (!bench::RecordingAndKeyingArguments(argc, argv, list))
         return 2;
-    }
     const std::optional<platform::WavAudio> recording = ReadRecording(argv[1]);
     const auto expected = bench::ReadKeying(argv[2]);
     if (!recording || !expected) {

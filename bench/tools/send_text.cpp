@@ -9,13 +9,16 @@
 //   send_text --keys 30 --key-times FILE
 //   send_text --code 20 --char 20 --type-ahead TEXT --expected FILE
 //   send_text --code 50 --char 50 --seconds 20 --expected FILE --echoes FILE [--pause-at 8]
+//   send_text --code 50 --char 50 --seconds 90 --expected FILE --pauses 30 [--pause-seed N]
 //   send_text --idle 30 | --keyboard-wait 30
 //   send_text --stall-server PID
 //   send_text --print-now
 //
 // --echoes writes the moment of each echo into the code window, in the model and in the real sending,
 // and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
-// Start 2 s later, notes both, and prints the longest time the window's thread was blocked. --idle and
+// Start 2 s later, notes both, and prints the longest time the window's thread was blocked; --pauses
+// clicks Pause at so many random moments (0.3 to 3 s of sending apart, seeded) and Start 0.6 to 1.5 s
+// after each, for analyse_pauses. --idle and
 // --keyboard-wait print the CPU use while the program waits. --type-ahead types the keys of TEXT under
 // Translate > Keyboard, the first alone and the rest 10 ms apart while it sounds (keys typed ahead), and
 // writes the keying that the same keys give on a virtual clock.
@@ -67,9 +70,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +90,8 @@ struct Options
     std::string echoes;    ///< where to write the moments of the echoes (model and real)
     double pauseAt = -1.0; ///< seconds into the sending: Pause in the next mark heard, then Start
     double pauseSeconds = 2.0;
+    int pauses = 0; ///< Pause and Start this often at random moments of the sending
+    int pauseSeed = 20270102;
     double idleSeconds = 0.0;         ///< instead of sending: the main window open, idle, for so long
     double keyboardWaitSeconds = 0.0; ///< instead: Translate > Keyboard waiting for keys for so long
     int stallServer = 0;              ///< instead: stop this sound server mid-text, then let it go on
@@ -106,6 +113,8 @@ bool Parse(int argc, char** argv, Options& options)
                               {"--key-times", &options.keyTimes},
                               {"--echoes", &options.echoes},
                               {"--pause-at", &options.pauseAt},
+                              {"--pauses", &options.pauses},
+                              {"--pause-seed", &options.pauseSeed},
                               {"--idle", &options.idleSeconds},
                               {"--keyboard-wait", &options.keyboardWaitSeconds},
                               {"--stall-server", &options.stallServer},
@@ -328,6 +337,34 @@ void SchedulePause(forms::TMainForm& form, const platform::ToneOutput& output, c
                        [poll] { poll->start(1); });
 }
 
+/// Clicks Pause options.pauses times at random moments of the sending, each after 0.3 to 3 s of sound,
+/// and Start 0.6 to 1.5 s after each Pause; the same moments for the same seed. The pauses are longer than
+/// any gap of the text, so that the analysis can tell where one came.
+void SchedulePauses(forms::TMainForm& form, const Options& options)
+{
+    auto random = std::make_shared<std::mt19937>(static_cast<std::mt19937::result_type>(options.pauseSeed));
+    auto left = std::make_shared<int>(options.pauses);
+    auto next = std::make_shared<std::function<void()>>();
+    auto ms = [random](double low, double high) {
+        return static_cast<int>(
+            std::lround(1000.0 * std::uniform_real_distribution<double>(low, high)(*random)));
+    };
+    *next = [&form, left, next, ms] {
+        if ((*left)-- <= 0)
+            return;
+        QTimer::singleShot(ms(0.3, 3.0), Qt::PreciseTimer, &form, [&form, next, ms] {
+            QTimer::singleShot(ms(0.6, 1.5), Qt::PreciseTimer, &form, [&form, next] {
+                form.StartBitBtn()->click();
+                (*next)();
+            });
+            form.PauseBitBtn()->click();
+        });
+    };
+    // The chain holds itself until the window goes.
+    QObject::connect(&form, &QObject::destroyed, [next] { *next = nullptr; });
+    (*next)();
+}
+
 int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
              const platform::RecordingToneOutput& sent, const Options& options)
 {
@@ -355,6 +392,8 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
     const double wallBefore = clock.NowSeconds();
     if (options.pauseAt >= 0.0)
         SchedulePause(form, output, clock, model, options, wallBefore, echoes);
+    if (options.pauses > 0)
+        SchedulePauses(form, options);
     form.MenuItem("Text1")->trigger();
     const double ended = clock.NowSeconds();
     const double thread = bench::CpuSeconds(RUSAGE_THREAD) - threadBefore;

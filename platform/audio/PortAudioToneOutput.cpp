@@ -103,6 +103,19 @@ unsigned long FramesOf(const PortAudioToneOutput::StreamShape& shape, double rat
                                                                rate / PortAudioToneOutput::kSampleRateHz)));
 }
 
+/// The moment of the first tone-on of keying at or after moment (never when there is none).
+double RiseAfter(const Keying& keying, double moment)
+{
+    auto event = std::lower_bound(keying.begin(), keying.end(), moment,
+                                  [](const KeyingEvent& e, double at) { return e.atSeconds < at; });
+    for (bool on = event != keying.begin() && std::prev(event)->on; event != keying.end(); ++event) {
+        if (event->on && !on)
+            return event->atSeconds;
+        on = event->on;
+    }
+    return ToneOutput::kNever;
+}
+
 double DacDelay(const PaStreamCallbackTimeInfo* time)
 {
     return (time != nullptr && time->outputBufferDacTime > time->currentTime)
@@ -141,7 +154,10 @@ struct PortAudioToneOutput::PieceStream
     double appliedEnd = ToneOutput::kNever;
 
     // Shared.
-    std::atomic<double> end{ToneOutput::kNever};    ///< from the user interface
+    std::atomic<double> end{ToneOutput::kNever}; ///< from the user interface
+    /// From the user interface with end: the stream closes by this moment at the latest, before the rise
+    /// of a mark meant for after the end, which would otherwise sound in part before the close.
+    std::atomic<double> closeBy{ToneOutput::kNever};
     std::atomic<double> origin{ToneOutput::kNever}; ///< the steady-clock instant at which from is heard
     std::atomic<double> lastBuffer{0.0};            ///< when the callback last ran
     /// The moment at which the rendering ended (the piece's end, or the moment it was ended at); never
@@ -500,9 +516,9 @@ struct PortAudioToneOutput::Core
         if (!std::isfinite(heard))
             return false;
         auto closeAt = [&stream, linger] {
-            return std::min(stream.end.load() + kCloseMarginSeconds,
-                            stream.renderedUntil.load(std::memory_order_seq_cst) + kCloseMarginSeconds +
-                                linger);
+            return std::min(
+                {stream.end.load() + kCloseMarginSeconds, stream.closeBy.load(),
+                 stream.renderedUntil.load(std::memory_order_seq_cst) + kCloseMarginSeconds + linger});
         };
         double at = closeAt();
         if (heard >= at) {
@@ -859,15 +875,21 @@ void PortAudioToneOutput::EndPiece(double endSeconds)
 {
     if (!m_piece)
         return;
-    auto endAt = [](PieceStream& piece, double end) {
-        if (end < piece.end.load())
-            piece.end.store(end, std::memory_order_release);
+    // A piece rendered far ahead still holds what comes after the end when the stream closes: a rise
+    // that begins within the close margin must not be heard in part, as a click.
+    const double rise = RiseAfter(*m_piece->keying, endSeconds);
+    auto endAt = [](PieceStream& piece, double end, double riseAt) {
+        if (end >= piece.end.load())
+            return;
+        const double closeBy = std::max(end, riseAt - Oscillator::kRampSeconds / 2.0 - kEndLatenessSeconds);
+        piece.closeBy.store(std::min(piece.closeBy.load(), closeBy), std::memory_order_release);
+        piece.end.store(end, std::memory_order_release);
     };
-    endAt(*m_piece, endSeconds);
+    endAt(*m_piece, endSeconds, rise);
     // A follower that is (or may be) joined on ends its host there too; so does ending it before it
     // begins, which ends the piece before it at that moment.
     if (m_piece->host && m_piece->answer.load(std::memory_order_acquire) != kRefused)
-        endAt(*m_piece->host, m_piece->hostJoin + endSeconds);
+        endAt(*m_piece->host, m_piece->hostJoin + endSeconds, m_piece->hostJoin + rise);
     // The worker closes the stream when the end has been heard; at once for a moment already heard. A
     // command, not a bare notify: a worker between its duties and its wait would miss that, and sleep on.
     m_core->Post({Core::Kind::End, nullptr, m_mode});

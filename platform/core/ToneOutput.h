@@ -90,6 +90,13 @@ public:
     [[nodiscard]] virtual std::string TakeSoundMessage() { return {}; }
 };
 
+/// How much later than the moment it is ended at a piece may still sound: a device drops the sound it
+/// holds some milliseconds after it is told to, and the moment heard is an estimate. A rise due within
+/// this of an end, and the half edge before its middle, is either heard for an edge or more or not at all
+/// (a Pause leaves no click-like fragment). Recorded from a sound server's monitor, a rise asked to be
+/// cut 8 ms ahead still sounded for 1.5 ms.
+inline constexpr double kEndLatenessSeconds = 0.015;
+
 /// As long as a device may take to start: a piece that has not begun to sound this long after it was due
 /// will not, and goes on without sound. A stream normally starts within some tens of milliseconds; a
 /// loaded machine or a busy server may take a good part of a second.

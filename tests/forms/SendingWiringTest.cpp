@@ -231,10 +231,10 @@ TEST_P(ClosingWhileSendingTest, TheWindowHidesTheSendingEndsAndTheProgramExitsWi
 
     EXPECT_TRUE(hiddenAtOnce);
     EXPECT_FALSE(ToneLeftOn());
-    // The close silences the dot that sounds and the rest of the 5 plays out silently, from the close
-    // or, after a pause, from the end of the pause.
+    // The close silences the dot that sounds and the rest of the 5 plays out silently; a 5 that a pause
+    // cut is done with at once.
     EXPECT_EQ(Tones(), (paused ? std::vector<long>{79} : std::vector<long>{79, 42}));
-    EXPECT_EQ(std::lround(services.clock.NowSeconds() * 1000.0), paused ? 200 + 4 * 158 : 5 * 158);
+    EXPECT_EQ(std::lround(services.clock.NowSeconds() * 1000.0), paused ? 200 : 5 * 158);
     // The close goes through once the event loop runs, and the loop ends with exit code 0.
     QTimer hang;
     hang.setSingleShot(true);

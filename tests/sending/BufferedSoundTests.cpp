@@ -4,6 +4,7 @@
 
 #include "SendingFixture.h"
 
+#include "platform/core/Oscillator.h"
 #include "sending/TextKeying.h"
 
 #include <algorithm>
@@ -42,6 +43,23 @@ protected:
             if (s.tone)
                 tones.push_back(s.ms);
         return tones;
+    }
+    /// The tones heard so far have the lengths expected, in milliseconds. The recording rounds clock
+    /// instants and the model moments of the piece, so they may be a millisecond apart.
+    void ExpectTones(const std::vector<std::int64_t>& expected) const
+    {
+        const std::vector<std::int64_t> heard = Tones(HeardSoFar());
+        ASSERT_EQ(heard.size(), expected.size());
+        for (std::size_t k = 0; k < heard.size(); ++k)
+            EXPECT_NEAR(heard[k], expected[k], 1) << "mark " << k;
+    }
+    /// The instant of the first tone-on after an instant (infinite when none).
+    [[nodiscard]] double FirstToneAfter(double instant) const
+    {
+        for (const platform::KeyingEvent& e : tone.Events())
+            if (e.on && e.atSeconds > instant)
+                return e.atSeconds;
+        return platform::ToneOutput::kNever;
     }
     /// The marks of a piece's keying as [on, off) moments.
     [[nodiscard]] static std::vector<std::pair<double, double>> Marks(const platform::Keying& keying)
@@ -88,41 +106,120 @@ TEST_F(BufferedSoundTest, EachEchoAndTheEndComeWhenTheirSoundIsHeard)
     EXPECT_EQ(view.mainWindow.panel4, "VNTL");
 }
 
-TEST_F(BufferedSoundTest, PauseInTheMiddleResumesAtTheHeardElementWithNothingSkippedOrRepeated)
+TEST_F(BufferedSoundTest, PauseNeverChangesALetterWhereverItComes)
 {
-    const std::vector<std::string> text{"PARIS PARIS PARIS"};
-    view.SetLines(text);
+    // P .--. is marks 0-3, E mark 4, the prosign <AR> .-.-. marks 5-9 (R's dash is mark 8), T mark 10.
+    const std::vector<std::string> text{"PE <AR>T"};
     const TextKeying model = Model(text);
     const auto marks = Marks(*model.piece.keying);
-    // Pause in the middle of the seventh mark as heard (the first dot of the first R): the sender has keyed
-    // the whole text by then.
-    const std::size_t interrupted = 6;
-    const double heardAtPause = (marks[interrupted].first + marks[interrupted].second) / 2.0;
-    const double pauseClick = kStartDelay + heardAtPause;
-    std::string shownWhilePaused;
-    pump.At(pauseClick, [&] { translator.PauseBitBtnClick(); });
-    pump.At(pauseClick + 3.0, [&] { shownWhilePaused = view.Text(); });
-    pump.At(pauseClick + 5.0, [&] { translator.StartBitBtnClick(); });
+    ASSERT_EQ(marks.size(), 11u);
+    constexpr double kEdge = platform::Oscillator::kRampSeconds;
+    const double characterSilence = (kAfter + kCharGap) / 1000.0;
+    auto middle = [&](std::size_t m) { return (marks[m].first + marks[m].second) / 2.0; };
+    struct Case
+    {
+        const char* name;
+        double heard;          ///< the moment of the text heard at the Pause
+        std::size_t signStart; ///< the first mark heard again after Start (none: the next one)
+        bool again;
+        double fragment; ///< what is heard of the interrupted mark before the Pause (0: none)
+    };
+    const Case cases[] = {
+        {"in a dot", middle(0), 0, true, middle(0) - marks[0].first},
+        {"in a dash", middle(1), 0, true, middle(1) - marks[1].first},
+        {"in an element gap", (marks[1].second + marks[2].first) / 2.0, 0, true, 0.0},
+        {"in a character gap", (marks[3].second + marks[4].first) / 2.0, 4, false, 0.0},
+        {"in a word gap", (marks[4].second + marks[5].first) / 2.0, 5, false, 0.0},
+        {"in the prosign's R", middle(8), 5, true, middle(8) - marks[8].first},
+        {"at the start of a rise", marks[2].first - 0.001, 0, true, kEdge},
+        {"a little before a rise", marks[4].first - kEdge / 2.0 - platform::kEndLatenessSeconds + 0.001, 4,
+         true, kEdge},
+        {"before a rise", marks[4].first - kEdge / 2.0 - platform::kEndLatenessSeconds - 0.002, 4, false,
+         0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tone.Clear();
+        view.SetLines(text);
+        const double pauseClick = clock.NowSeconds() + kStartDelay + c.heard;
+        const double startClick = pauseClick + 5.0;
+        pump.At(pauseClick, [&] { translator.PauseBitBtnClick(); });
+        pump.At(startClick, [&] { translator.StartBitBtnClick(); });
+        const std::size_t changesBefore = view.Changes().size();
 
-    translator.Text1Click();
+        translator.Text1Click();
 
-    std::vector<std::int64_t> expected;
+        // Every mark up to the Pause, what was heard of the one cut, then from the sign's first mark on.
+        std::vector<std::int64_t> expected;
+        std::size_t m = 0;
+        for (; m < marks.size() && marks[m].second <= c.heard; ++m)
+            expected.push_back(ToMs(marks[m].second) - ToMs(marks[m].first));
+        if (c.fragment > 0.0)
+            expected.push_back(ToMs(marks[m].first + c.fragment) - ToMs(marks[m].first));
+        for (std::size_t k = c.signStart; k < marks.size(); ++k)
+            expected.push_back(ToMs(marks[k].second) - ToMs(marks[k].first));
+        ExpectTones(expected);
+        const double gap = c.again ? std::max(characterSilence, kStartDelay) : kStartDelay;
+        EXPECT_NEAR(FirstToneAfter(startClick), startClick + gap, 1e-9)
+            << "a sign heard again comes after a character's silence, the next one as soon as the output "
+               "starts (its wait has run out during the pause)";
+
+        // The window shows each character once, in order, as it is heard.
+        const std::string whole = "PE <AR>T\r\n";
+        std::string shown;
+        const std::vector<FakeSendView::Change>& changes = view.Changes();
+        for (std::size_t k = changesBefore + 1; k + 1 < changes.size(); ++k) {
+            EXPECT_GT(changes[k].text.size(), shown.size());
+            EXPECT_TRUE(whole.starts_with(changes[k].text)) << changes[k].text;
+            shown = changes[k].text;
+        }
+        EXPECT_EQ(shown, whole);
+        EXPECT_EQ(translator.SentText(), (std::vector<std::string>{"PE <AR>T", ""}));
+        EXPECT_FALSE(state.InProsign);
+    }
+}
+
+TEST_F(BufferedSoundTest, APauseBeforeTheSoundGoesOnHoldsTheTextWhereItWouldGoOn)
+{
+    // Before the output has started, and in the silence before a cut sign sounds again, the moment heard
+    // lies before where the text goes on: a Pause there must neither sound a fragment nor go back.
+    const std::vector<std::string> text{"PE"};
+    const TextKeying model = Model(text);
+    const auto marks = Marks(*model.piece.keying);
+    const double characterSilence = (kAfter + kCharGap) / 1000.0;
+    std::vector<std::int64_t> whole;
     for (const auto& [on, off] : marks)
-        expected.push_back(ToMs(off) - ToMs(on));
-    expected[interrupted] = ToMs(heardAtPause) - ToMs(marks[interrupted].first);
-    EXPECT_EQ(Tones(HeardSoFar()), expected) << "every mark once, the interrupted one cut at the Pause";
-    EXPECT_EQ(shownWhilePaused, "PAR") << "the window shows what was heard";
-    EXPECT_EQ(view.Lines(), (std::vector<std::string>{"PARIS PARIS PARIS"}));
-    // Start, 5 s after the Pause, goes on with the interrupted element's pause after.
-    const auto& events = tone.Events();
-    const auto resumed = std::find_if(events.begin(), events.end(), [&](const platform::KeyingEvent& e) {
-        return e.on && e.atSeconds > pauseClick;
-    });
-    ASSERT_NE(resumed, events.end());
-    EXPECT_NEAR(resumed->atSeconds,
-                pauseClick + 5.0 + kStartDelay + (marks[interrupted + 1].first - marks[interrupted].second),
-                1e-9)
-        << "the output starts again, late by its own delay, after the pause after";
+        whole.push_back(ToMs(off) - ToMs(on));
+    struct Case
+    {
+        const char* name;
+        bool cutFirst; ///< first Pause in the dash of P, and Start
+    };
+    for (const Case c : {Case{"before the output starts", false}, Case{"before the cut sign again", true}}) {
+        SCOPED_TRACE(c.name);
+        tone.Clear();
+        view.SetLines(text);
+        const double begin = clock.NowSeconds();
+        double start = begin;
+        std::vector<std::int64_t> expected;
+        if (c.cutFirst) {
+            const double cut = begin + kStartDelay + marks[1].first + 0.050;
+            pump.At(cut, [&] { translator.PauseBitBtnClick(); });
+            pump.At(cut + 1.0, [&] { translator.StartBitBtnClick(); });
+            start = cut + 1.0;
+            expected = {whole[0], 50};
+        }
+        // Half way through the output's start, or through the character's silence.
+        const double pause = start + (c.cutFirst ? characterSilence : kStartDelay) / 2.0;
+        pump.At(pause, [&] { translator.PauseBitBtnClick(); });
+        pump.At(pause + 2.0, [&] { translator.StartBitBtnClick(); });
+
+        translator.Text1Click();
+
+        expected.insert(expected.end(), whole.begin(), whole.end());
+        ExpectTones(expected);
+        EXPECT_NEAR(FirstToneAfter(pause), pause + 2.0 + (c.cutFirst ? characterSilence : kStartDelay), 1e-9);
+    }
 }
 
 TEST_F(BufferedSoundTest, CancelInTheMiddleOfACharacterFinishesThatCharacterOnly)

@@ -227,7 +227,7 @@ TEST_F(SendingTest, CancelDuringALineEndGapStopsAfterThatGap)
     EXPECT_FALSE(state.Cancelled);
 }
 
-TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
+TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartSoundsTheLetterAgain)
 {
     view.SetLines({"T"});
     bool pausedLook = false;
@@ -242,23 +242,30 @@ TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartGoesOnWithItsPauseAfter)
     translator.Text1Click();
 
     EXPECT_TRUE(pausedLook);
-    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(2000 + kAfter + kCharGap + kWordGap).Stretches());
+    EXPECT_EQ(HeardSoFar(), Keying()
+                                .Tone(100)
+                                .Silence(2000 + kAfter + kCharGap)
+                                .Sign("-")
+                                .Silence(kCharGap + kWordGap)
+                                .Stretches());
     EXPECT_FALSE(state.Paused);
     EXPECT_EQ(view.startHint, "Start code translation");
 }
 
-TEST_F(SendingTest, CancelDuringAPauseEndsItAndStopsAfterTheCharacter)
+TEST_F(SendingTest, CancelDuringAPauseInACharacterSoundsNothingMoreAndStops)
 {
-    view.SetLines({"TE"});
-    pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
+    // Pause in the first dash of P: the rest of it alone would sound as another letter.
+    view.SetLines({"PE"});
+    pump.At(0.258, [&] { translator.PauseBitBtnClick(); });
     pump.At(1.000, [&] { translator.CancelBitBtnClick(); });
 
     translator.Text1Click();
 
-    EXPECT_EQ(HeardSoFar(), Keying().Tone(100).Silence(900 + kAfter).Stretches());
+    EXPECT_EQ(HeardSoFar(), Keying().Sign(".").Tone(100).Silence(1000 - 258).Stretches());
+    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0) << "the sending stops with the Cancel";
     EXPECT_FALSE(state.Paused);
     EXPECT_FALSE(state.Cancelled);
-    EXPECT_EQ(view.Lines(), (Lines{"TE"}));
+    EXPECT_EQ(view.Lines(), (Lines{"PE"}));
 }
 
 // Closing the main window asks the translator to quit; Translate > Text must then return promptly with
@@ -282,8 +289,9 @@ TEST_P(ClosingTest, ClosingTheWindowEndsSendingWithTheToneOff)
     EXPECT_TRUE(translator.CloseRequested());
     EXPECT_FALSE(translator.Busy());
     EXPECT_FALSE(state.Paused);
-    // The T that was sounding finishes its element silently, and nothing follows.
-    EXPECT_EQ(ToMs(clock.NowSeconds()), paused ? 1000 + kAfter : kDash + kAfter);
+    // The T that was sounding finishes its element silently, and nothing follows; one cut by the pause
+    // is done with at once.
+    EXPECT_EQ(ToMs(clock.NowSeconds()), paused ? 1000 : kDash + kAfter);
     EXPECT_FALSE(ToneLeftOn());
     EXPECT_EQ(HeardSoFar().front(), (Stretch{true, 100}));
     EXPECT_EQ(tone.Silences(), 1) << "the close drops what the output holds";

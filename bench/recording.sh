@@ -1,0 +1,30 @@
+# Recording the sound server's monitor for the benchmark scripts, sourced by them once the sound server
+# runs. Needs $tools (the built bench tools); makes $work, a folder of the script's own, and removes it at
+# exit, stopping the parec that $recorder names (if any).
+work=$(mktemp -d)
+recorder=""
+cleanup() {
+  [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Records the monitor into $work/$1.raw (with its time base in $work/$1.time) until stop_recording.
+start_recording() {
+  mkfifo "$work/$1.fifo"
+  "$tools/record_monitor" "$work/$1.raw" "$work/$1.time" <"$work/$1.fifo" &
+  monitor=$!
+  parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 --raw >"$work/$1.fifo" &
+  recorder=$!
+  for _ in $(seq 1 100); do
+    [ -s "$work/$1.raw" ] && break
+    sleep 0.05
+  done
+}
+stop_recording() {
+  sleep 0.3 # the device's own latency
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null || true
+  recorder=""
+  wait "$monitor" # ends with the pipe
+}
