@@ -17,7 +17,6 @@ namespace forms {
 namespace {
 
 constexpr int kResultsTopic = 61;
-constexpr std::size_t kTroubleShown = 6;
 
 QString FromCp1252(std::string_view text)
 {
@@ -162,7 +161,7 @@ void TResultsForm::ShowScore(const practice::ScoredCopy& scored, std::optional<i
     FillCopy(scored);
 
     const std::vector<practice::TroubleCharacter> trouble =
-        practice::MostMissed(score, scored.Table, kTroubleShown);
+        practice::MostMissed(score, scored.Table, practice::kMostMissedListed);
     if (trouble.empty()) {
         m_troubleLabel->setText(tr("No character was missed or confused."));
     } else {

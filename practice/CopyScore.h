@@ -102,6 +102,13 @@ struct TroubleCharacter
 [[nodiscard]] std::vector<TroubleCharacter> MostMissed(const CopyScore& score, engine::CodeTable table,
                                                        std::size_t limit);
 
+/// The accuracy as every window, a saved copy and the history show it: one decimal, rounded down, so that
+/// a copy below 90 % never shows as 90.0 (the pass mark) nor an imperfect one as 100.0. "91.0", no sign.
+[[nodiscard]] std::string AccuracyFigure(double percent);
+
+/// How many of the most missed characters the Results window and a saved copy list.
+inline constexpr std::size_t kMostMissedListed = 6;
+
 /// The dots and dashes ("." and "-") that table sends for a character; empty when it sends none. Barred
 /// R, S and V show their first variant.
 [[nodiscard]] std::string PatternOf(unsigned char c, engine::CodeTable table);

@@ -93,7 +93,7 @@ private:
 
 /// One line that sums the score up: "93.5 %: 47 correct, 2 missed, 1 wrong, 0 extra of 50 sent".
 [[nodiscard]] std::string ScoreSummary(const CopyScore& score);
-/// The accuracy as shown: one decimal, rounded down, so that a copy below 90 % never shows as 90.0.
+/// The accuracy as shown, with its sign: AccuracyFigure and " %".
 [[nodiscard]] std::string AccuracyText(double percent);
 
 } // namespace practice
