@@ -152,12 +152,13 @@ void TResultsForm::ShowScore(const practice::ScoredCopy& scored, std::optional<i
     m_accuracyLabel->setText(
         tr("Accuracy %1").arg(QString::fromStdString(practice::AccuracyText(score.AccuracyPercent()))));
     m_speedsLabel->setText(Speeds(scored).toHtmlEscaped());
-    m_countsLabel->setText(tr("%1 correct, %2 missed, %3 wrong, %4 extra, of %5 characters sent")
+    const int sent = score.SentCharacters();
+    m_countsLabel->setText(tr("%1 correct, %2 missed, %3 wrong, %4 extra, %5")
                                .arg(score.Correct)
                                .arg(score.Missed)
                                .arg(score.Wrong)
                                .arg(score.Extra)
-                               .arg(score.SentCharacters()));
+                               .arg(sent == 1 ? tr("of 1 character sent") : tr("of %1 characters sent").arg(sent)));
     FillCopy(scored);
 
     const std::vector<practice::TroubleCharacter> trouble =

@@ -47,6 +47,7 @@ public:
     [[nodiscard]] QTextEdit* CopyView() const { return m_copyView; }
     [[nodiscard]] QLabel* AccuracyLabel() const { return m_accuracyLabel; }
     [[nodiscard]] QLabel* TroubleLabel() const { return m_troubleLabel; }
+    [[nodiscard]] QLabel* CountsLabel() const { return m_countsLabel; }
     [[nodiscard]] QPushButton* NextLessonBitBtn() const { return m_nextLessonBitBtn; }
 
     void NextLessonBitBtnClick();
