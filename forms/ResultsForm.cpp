@@ -16,7 +16,6 @@
 namespace forms {
 namespace {
 
-constexpr int kResultsTopic = 61;
 
 QString FromCp1252(std::string_view text)
 {
@@ -138,7 +137,7 @@ TResultsForm::TResultsForm(Actions actions, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_actions.help)
-            m_actions.help(kResultsTopic);
+            m_actions.help(kHelpContext);
     });
     connect(m_nextLessonBitBtn, &QPushButton::clicked, this, &TResultsForm::NextLessonBitBtnClick);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);

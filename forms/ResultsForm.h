@@ -39,6 +39,9 @@ public:
     static inline const QColor kMissedText{110, 110, 110};
     static inline const QColor kExtraText{0, 90, 200};
 
+    /// Its help topic, which the Keyboard Copy window's Results item shares.
+    static constexpr int kHelpContext = 61;
+
     TResultsForm(Actions actions, QWidget* parent = nullptr);
 
     /// Fills the window from a score; offeredLesson is the next Koch lesson when the score earned it.

@@ -55,7 +55,6 @@ constexpr int kPracticeLineLength = 59;
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
 constexpr int kContentsTopic = 1;
-constexpr int kResultsTopic = 61;
 
 const QColor kSilver(192, 192, 192);
 const QColor kWindowBlue(0, 0, 213);
@@ -419,7 +418,7 @@ void TMainForm::ConnectCommands()
     m_kbForm->PopupMenu1()->addSeparator();
     QAction* results = m_kbForm->PopupMenu1()->addAction(tr("&Results..."));
     results->setObjectName(QStringLiteral("Results1"));
-    results->setProperty(kHelpContextProperty, kResultsTopic);
+    results->setProperty(kHelpContextProperty, TResultsForm::kHelpContext);
     connect(results, &QAction::triggered, this, &TMainForm::ShowLastResults);
     connect(m_kbForm->PopupMenu1(), &QMenu::aboutToShow, this,
             [this, results] { results->setEnabled(m_app.course.LastScore().has_value()); });
