@@ -41,6 +41,12 @@ std::string Course::Open(const PracticeFiles& files)
     return read.Error;
 }
 
+void Course::ResumeLesson(generation::CharacterSelection& selection) const
+{
+    if (m_lesson)
+        ApplyLesson(selection, *m_lesson);
+}
+
 std::string Course::ChooseLesson(generation::CharacterSelection& selection, int lesson)
 {
     ApplyLesson(selection, lesson);

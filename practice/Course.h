@@ -59,6 +59,9 @@ public:
     [[nodiscard]] std::string Open(const PracticeFiles& files);
     [[nodiscard]] const PracticeFiles& Files() const { return m_files; }
 
+    /// Puts the lesson read by Open in force again, as it was when the program last ended: the custom
+    /// selection becomes its characters. Nothing without a kept lesson.
+    void ResumeLesson(generation::CharacterSelection& selection) const;
     /// The lesson chosen last (kept between runs), if any.
     [[nodiscard]] std::optional<int> Lesson() const { return m_lesson; }
     /// Makes lesson the current one, sets the custom selection to its characters and keeps the lesson;

@@ -53,6 +53,26 @@ TEST(Course, KeepsTheLessonAndScoresIntoTheHistory)
     EXPECT_EQ(course.PracticeName(selection), "Custom selection");
 }
 
+TEST(Course, AKeptLessonIsInForceAgainAtTheNextStart)
+{
+    const documents_test::TempDirectory dir;
+    const practice::PracticeFiles files{dir.File("koch-lesson"), dir.File("history.txt")};
+    {
+        practice::Course course;
+        generation::CharacterSelection before;
+        ASSERT_EQ(course.Open(files), "");
+        course.ResumeLesson(before);
+        EXPECT_EQ(before, generation::CharacterSelection{}) << "no lesson kept: the start selection stays";
+        ASSERT_EQ(course.ChooseLesson(before, 4), "");
+    }
+    practice::Course course;
+    generation::CharacterSelection selection; // the start selection of a new run
+    ASSERT_EQ(course.Open(files), "");
+    course.ResumeLesson(selection);
+    EXPECT_EQ(course.PractisedLesson(selection), 4);
+    EXPECT_EQ(course.PracticeName(selection), "Koch lesson 4");
+}
+
 TEST(Course, AScoreThatCannotBeRecordedSaysWhy)
 {
     const documents_test::TempDirectory dir;
