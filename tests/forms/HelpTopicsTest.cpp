@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
@@ -95,6 +96,36 @@ TEST(HelpTopics, EveryContextOpensAPageOfItsOwnThatNamesItsOwner)
             EXPECT_TRUE(title.contains(name, Qt::CaseInsensitive) || popupItem) << name.toStdString();
         }
     }
+}
+
+// A link whose text names a page leads to that page (the Koch lesson's links once led to Export Audio);
+// a link in a sentence ("scored") is left to the page's author.
+TEST(HelpTopics, EveryLinkLeadsToThePageItNames)
+{
+    help::InitHelpResources();
+    QStringList titles;
+    for (const QString& name : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")}))
+        titles << PageTitle(name.chopped(5).toInt());
+    const QRegularExpression link(QStringLiteral("<a href=\"(\\d+)\\.html\">([^<]*)</a>"));
+    int links = 0;
+    for (const QString& name : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")})) {
+        QFile page(QStringLiteral(":/help/") + name);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString html = QString::fromUtf8(page.readAll());
+        for (auto match = link.globalMatch(html); match.hasNext(); ++links) {
+            const QRegularExpressionMatch m = match.next();
+            QString text = QTextDocumentFragment::fromHtml(m.captured(2)).toPlainText();
+            if (text.endsWith(QStringLiteral("...")))
+                text.chop(3);
+            const QString title = PageTitle(m.captured(1).toInt());
+            if (titles.filter(text, Qt::CaseInsensitive).isEmpty())
+                continue;
+            EXPECT_TRUE(title.contains(text, Qt::CaseInsensitive))
+                << name.toStdString() << ": \"" << text.toStdString() << "\" leads to \"" << title.toStdString()
+                << "\"";
+        }
+    }
+    EXPECT_GT(links, 0);
 }
 
 } // namespace
