@@ -185,14 +185,18 @@ void TResultsForm::ShowScore(const practice::ScoredCopy& scored, std::optional<i
 
     m_offeredLesson = offeredLesson;
     m_nextLessonPanel->setVisible(offeredLesson.has_value());
-    if (offeredLesson) {
-        const char added = practice::LessonNewCharacter(*offeredLesson);
-        m_nextLessonLabel->setText(tr("Well done! Lesson %1 adds <b>%2</b> %3.")
-                                       .arg(*offeredLesson)
-                                       .arg(CharacterText(static_cast<unsigned char>(added)).toHtmlEscaped(),
-                                            PatternText(practice::PatternOf(static_cast<unsigned char>(added),
-                                                                            engine::CodeTable::Standard))));
-    }
+    m_nextLessonBitBtn->show();
+    if (offeredLesson)
+        m_nextLessonLabel->setText(
+            tr("Well done! Lesson %1 adds %2.").arg(*offeredLesson).arg(NewCharacterText(*offeredLesson)));
+}
+
+QString TResultsForm::NewCharacterText(int lesson)
+{
+    const auto added = static_cast<unsigned char>(practice::LessonNewCharacter(lesson));
+    return QStringLiteral("<b>%1</b> %2")
+        .arg(CharacterText(added).toHtmlEscaped(),
+             PatternText(practice::PatternOf(added, engine::CodeTable::Standard)));
 }
 
 void TResultsForm::FillCopy(const practice::ScoredCopy& scored)
@@ -246,8 +250,11 @@ void TResultsForm::NextLessonBitBtnClick()
         return;
     const int lesson = *m_offeredLesson;
     m_offeredLesson.reset();
-    m_nextLessonPanel->hide();
     m_actions.nextLesson(lesson);
+    // Said where the button was, so that the learner sees the step was taken and what it brought.
+    m_nextLessonBitBtn->hide();
+    m_nextLessonLabel->setText(
+        tr("Lesson %1 is now in force; its new character: %2.").arg(lesson).arg(NewCharacterText(lesson)));
 }
 
 } // namespace forms

@@ -52,10 +52,13 @@ public:
     [[nodiscard]] QLabel* TroubleLabel() const { return m_troubleLabel; }
     [[nodiscard]] QLabel* CountsLabel() const { return m_countsLabel; }
     [[nodiscard]] QPushButton* NextLessonBitBtn() const { return m_nextLessonBitBtn; }
+    [[nodiscard]] QLabel* NextLessonLabel() const { return m_nextLessonLabel; }
 
     void NextLessonBitBtnClick();
 
 private:
+    /// A lesson's new character in bold with its dots and dashes, as rich text.
+    [[nodiscard]] static QString NewCharacterText(int lesson);
     void FillCopy(const practice::ScoredCopy& scored);
 
     Actions m_actions;

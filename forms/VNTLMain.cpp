@@ -21,6 +21,8 @@
 #include "forms/TextLook.h"
 #include "generation/Generator.h"
 #include "platform/qt/ScreenFit.h"
+#include "practice/CopyScore.h"
+#include "practice/KochCourse.h"
 #include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
@@ -54,6 +56,8 @@ constexpr int kPracticeLineLength = 59;
 
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
+// How often the next lesson's new character sounds when the learner goes on to it.
+constexpr int kNewCharacterSoundings = 3;
 constexpr int kContentsTopic = 1;
 
 const QColor kSilver(192, 192, 192);
@@ -1134,7 +1138,15 @@ void TMainForm::ShowLastResults()
         return;
     }
     if (!m_resultsForm) {
-        TResultsForm::Actions actions{[this](int lesson) { ChooseKochLesson(lesson); },
+        TResultsForm::Actions actions{[this](int lesson) {
+                                          ChooseKochLesson(lesson);
+                                          // As a Koch course introduces a character: its sign, a few times.
+                                          m_panelSounder->Introduce(
+                                              practice::PatternOf(static_cast<unsigned char>(
+                                                                      practice::LessonNewCharacter(lesson)),
+                                                                  engine::CodeTable::Standard),
+                                              kNewCharacterSoundings);
+                                      },
                                       [this] { Progress1Click(); }, [this] { SaveScoreWithCopy(); },
                                       [this](int context) { ShowTopic(context); }};
         m_resultsForm = std::make_unique<TResultsForm>(std::move(actions), this);
