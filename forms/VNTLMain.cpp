@@ -15,6 +15,7 @@
 #include "forms/KochForm.h"
 #include "forms/MenuTable.h"
 #include "forms/PanelSounder.h"
+#include "forms/PopupMenuKey.h"
 #include "forms/PracticeWindowLook.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
@@ -459,6 +460,7 @@ void TMainForm::ConnectCommands()
     // F1 outside the menus: the main window's topic.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowTopic(kMainWindowTopic); });
+    AddPopupMenuKey(*this);
 }
 
 void TMainForm::FormCreate()
