@@ -1,8 +1,6 @@
 #include "practice/CopyScore.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -278,14 +276,6 @@ double CopyScore::AccuracyPercent() const
 {
     const int total = SentCharacters() + Extra;
     return total == 0 ? 0.0 : 100.0 * Correct / total;
-}
-
-std::string AccuracyFigure(double percent)
-{
-    char text[32];
-    // The small addition keeps a whole tenth that the division left just below itself (81.8 as 81.7999...).
-    std::snprintf(text, sizeof text, "%.1f", std::floor(percent * 10.0 + 1e-9) / 10.0);
-    return text;
 }
 
 unsigned char ScoredForm(char c, CodeTable table)
