@@ -6,6 +6,7 @@
 #include "forms/FormResources.h"
 #include "forms/IconView.h"
 #include "platform/qt/ScreenFit.h"
+#include "vntl/Version.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -58,7 +59,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     const QColor red(255, 0, 0);
     QLabel* label7 = MakeLabel(panel2, "Label7", QStringLiteral("Vantrel"), nameFont, red, Qt::AlignRight);
     QLabel* label13 = MakeLabel(panel2, "Label13", tr("Morse Code Practice"), nameFont, red, Qt::AlignRight);
-    QLabel* label8 = MakeLabel(panel2, "Label8", QStringLiteral("Version 3.13"),
+    QLabel* label8 = MakeLabel(panel2, "Label8", QStringLiteral("Version ") + QLatin1String(vntl::kVersion),
                                InterfaceFont(PointsForCharacterHeight(12), true), Qt::black, Qt::AlignRight);
     panelLayout->Place(label7, {173, 6, 86, 17}, AnchorTop | AnchorRight);
     panelLayout->Place(label13, {104, 20, 154, 17}, AnchorTop | AnchorRight);

@@ -3,6 +3,7 @@
 #include "forms/CharacterPanels.h"
 #include "forms/DialogButton.h"
 #include "forms/FormFonts.h"
+#include "forms/PopupMenuKey.h"
 #include "platform/qt/ScreenFit.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -44,28 +47,84 @@ CharacterPanel::CharacterPanel(const QString& caption, const QFont& font, QWidge
     setMinimumSize(metrics.horizontalAdvance(caption) + metrics.horizontalAdvance(QLatin1Char('M')),
                    metrics.height() + 6);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Reached with Tab as the boxes are; a click does not take the focus from them.
+    setFocusPolicy(Qt::TabFocus);
 }
 
-void CharacterPanel::mousePressEvent(QMouseEvent* event)
+void CharacterPanel::Down()
 {
-    if (event->button() != Qt::LeftButton) {
-        QLabel::mousePressEvent(event);
-        return;
-    }
     m_down = true;
     setFrameShadow(QFrame::Sunken);
     emit MouseDown();
 }
 
+void CharacterPanel::Up()
+{
+    m_down = false;
+    m_downKey = 0;
+    setFrameShadow(QFrame::Raised);
+    emit MouseUp();
+}
+
+void CharacterPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_down) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    Down();
+}
+
 void CharacterPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_down) {
+    if (event->button() != Qt::LeftButton || !m_down || m_downKey != 0) {
         QLabel::mouseReleaseEvent(event);
         return;
     }
-    m_down = false;
-    setFrameShadow(QFrame::Raised);
-    emit MouseUp();
+    Up();
+}
+
+void CharacterPanel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool sounds = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!sounds || event->modifiers() & ~Qt::KeypadModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    // Held down, the key repeats: the panel sounds once, as for one press of the button.
+    if (!event->isAutoRepeat() && !m_down) {
+        m_downKey = key;
+        Down();
+    }
+    event->accept();
+}
+
+void CharacterPanel::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != m_downKey || event->isAutoRepeat() || !m_down) {
+        QLabel::keyReleaseEvent(event);
+        return;
+    }
+    Up();
+}
+
+void CharacterPanel::focusOutEvent(QFocusEvent* event)
+{
+    // A key that held the panel down would never come up here.
+    if (m_down && m_downKey != 0)
+        Up();
+    QLabel::focusOutEvent(event);
+}
+
+void CharacterPanel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
 }
 
 BoxSelectionForm::BoxSelectionForm(BoxSelectionServices services, const Captions& captions, QWidget* parent)
@@ -138,6 +197,7 @@ BoxSelectionForm::BoxSelectionForm(BoxSelectionServices services, const Captions
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QLatin1String(captions.popupName));
     m_popupMenu->installEventFilter(this);
+    AddPopupMenuKey(*this);
 
     connect(ok, &QPushButton::clicked, this, &BoxSelectionForm::OKBitBtnClick);
     connect(cancel, &QPushButton::clicked, this, &BoxSelectionForm::CancelBitBtnClick);

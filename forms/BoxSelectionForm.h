@@ -19,7 +19,8 @@ class QVBoxLayout;
 
 namespace forms {
 
-/// A panel that shows a character and tells when the left button goes down on it and up again.
+/// A panel that shows a character and tells when the left button goes down on it and up again; Space or
+/// Enter on the focused panel acts as the button does, so that it can be sounded from the keyboard.
 class CharacterPanel final : public QLabel
 {
     Q_OBJECT
@@ -34,9 +35,17 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Down();
+    void Up();
+
     bool m_down = false;
+    int m_downKey = 0; ///< the key that holds the panel down, 0 when the mouse does (or nothing)
 };
 
 /// What a dialog of character boxes works through, besides its model.

@@ -16,8 +16,6 @@
 namespace forms {
 namespace {
 
-constexpr int kKochTopic = 60;
-
 QString Spaced(std::string_view characters)
 {
     QString text;
@@ -92,7 +90,7 @@ TKochForm::TKochForm(Actions actions, QWidget* parent)
     });
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_actions.help)
-            m_actions.help(kKochTopic);
+            m_actions.help(kHelpContext);
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cancel, &QPushButton::click);

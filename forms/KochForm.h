@@ -24,6 +24,9 @@ public:
         std::function<void(int context)> help;
     };
 
+    /// Its help topic, which Options > Code Generation > Koch Lesson... shares.
+    static constexpr int kHelpContext = 63;
+
     TKochForm(Actions actions, QWidget* parent = nullptr);
 
     /// Shows the dialog with the current lesson (or lesson 1) chosen.

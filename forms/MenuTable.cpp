@@ -215,7 +215,7 @@ constexpr MenuEntry kMenu[] = {
      .mainName = "KochLesson1",
      .popupName = "KochLesson2",
      .caption = "&Koch Lesson...",
-     .helpContext = 60,
+     .helpContext = 63,
      .mainCheck = CheckMark::Off,
      .popupCheck = CheckMark::Off},
     Separator(3),

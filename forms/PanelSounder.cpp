@@ -15,6 +15,14 @@ void PanelSounder::Press(std::string_view elements)
     });
 }
 
+void PanelSounder::Introduce(std::string_view elements, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += (i == 0 ? "" : " ") + std::string(elements);
+    Press(repeated);
+}
+
 void PanelSounder::Due(std::string elements)
 {
     if (m_playing) {
@@ -40,8 +48,10 @@ void PanelSounder::Play(std::string_view elements)
         for (char element : elements) {
             if (element == '.')
                 code.SendDot();
-            else
+            else if (element == '-')
                 code.SendDash();
+            else
+                code.CharacterGap();
         }
     });
 }

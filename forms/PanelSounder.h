@@ -28,8 +28,12 @@ public:
     PanelSounder(const PanelSounder&) = delete;
     PanelSounder& operator=(const PanelSounder&) = delete;
 
-    /// A panel was pressed: elements ("." and "-") sound kDelaySeconds from now.
+    /// A panel was pressed: elements ("." and "-"; a space is a character gap) sound kDelaySeconds from now.
     void Press(std::string_view elements);
+
+    /// A character is introduced, as a Koch course does: its elements sound times over, a character gap
+    /// between them, kDelaySeconds from now, in turn with the panels' sounds.
+    void Introduce(std::string_view elements, int times);
 
     /// A pattern is sounding.
     [[nodiscard]] bool Playing() const { return m_playing; }

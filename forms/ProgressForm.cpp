@@ -20,7 +20,6 @@
 namespace forms {
 namespace {
 
-constexpr int kProgressTopic = 62;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
 {
@@ -83,7 +82,7 @@ TProgressForm::TProgressForm(std::function<void(int)> help, QWidget* parent)
     connect(m_includeCancelled, &QCheckBox::toggled, this, &TProgressForm::ShowRecords);
     connect(helpButton, &QPushButton::clicked, this, [this] {
         if (m_help)
-            m_help(kProgressTopic);
+            m_help(kHelpContext);
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, helpButton, &QPushButton::click);

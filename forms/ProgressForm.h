@@ -23,6 +23,9 @@ class TProgressForm final : public QDialog
     Q_OBJECT
 
 public:
+    /// Its help topic, which Options > Code Generation > Progress... shares.
+    static constexpr int kHelpContext = 62;
+
     TProgressForm(std::function<void(int context)> help, QWidget* parent = nullptr);
 
     /// Reads the history file and shows it; a damaged line is named in the window and left out.

@@ -16,8 +16,6 @@
 namespace forms {
 namespace {
 
-constexpr int kResultsTopic = 61;
-constexpr std::size_t kTroubleShown = 6;
 
 QString FromCp1252(std::string_view text)
 {
@@ -139,7 +137,7 @@ TResultsForm::TResultsForm(Actions actions, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_actions.help)
-            m_actions.help(kResultsTopic);
+            m_actions.help(kHelpContext);
     });
     connect(m_nextLessonBitBtn, &QPushButton::clicked, this, &TResultsForm::NextLessonBitBtnClick);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -153,16 +151,17 @@ void TResultsForm::ShowScore(const practice::ScoredCopy& scored, std::optional<i
     m_accuracyLabel->setText(
         tr("Accuracy %1").arg(QString::fromStdString(practice::AccuracyText(score.AccuracyPercent()))));
     m_speedsLabel->setText(Speeds(scored).toHtmlEscaped());
-    m_countsLabel->setText(tr("%1 correct, %2 missed, %3 wrong, %4 extra, of %5 characters sent")
+    const int sent = score.SentCharacters();
+    m_countsLabel->setText(tr("%1 correct, %2 missed, %3 wrong, %4 extra, %5")
                                .arg(score.Correct)
                                .arg(score.Missed)
                                .arg(score.Wrong)
                                .arg(score.Extra)
-                               .arg(score.SentCharacters()));
+                               .arg(sent == 1 ? tr("of 1 character sent") : tr("of %1 characters sent").arg(sent)));
     FillCopy(scored);
 
     const std::vector<practice::TroubleCharacter> trouble =
-        practice::MostMissed(score, scored.Table, kTroubleShown);
+        practice::MostMissed(score, scored.Table, practice::kMostMissedListed);
     if (trouble.empty()) {
         m_troubleLabel->setText(tr("No character was missed or confused."));
     } else {
@@ -186,14 +185,18 @@ void TResultsForm::ShowScore(const practice::ScoredCopy& scored, std::optional<i
 
     m_offeredLesson = offeredLesson;
     m_nextLessonPanel->setVisible(offeredLesson.has_value());
-    if (offeredLesson) {
-        const char added = practice::LessonNewCharacter(*offeredLesson);
-        m_nextLessonLabel->setText(tr("Well done! Lesson %1 adds <b>%2</b> %3.")
-                                       .arg(*offeredLesson)
-                                       .arg(CharacterText(static_cast<unsigned char>(added)).toHtmlEscaped(),
-                                            PatternText(practice::PatternOf(static_cast<unsigned char>(added),
-                                                                            engine::CodeTable::Standard))));
-    }
+    m_nextLessonBitBtn->show();
+    if (offeredLesson)
+        m_nextLessonLabel->setText(
+            tr("Well done! Lesson %1 adds %2.").arg(*offeredLesson).arg(NewCharacterText(*offeredLesson)));
+}
+
+QString TResultsForm::NewCharacterText(int lesson)
+{
+    const auto added = static_cast<unsigned char>(practice::LessonNewCharacter(lesson));
+    return QStringLiteral("<b>%1</b> %2")
+        .arg(CharacterText(added).toHtmlEscaped(),
+             PatternText(practice::PatternOf(added, engine::CodeTable::Standard)));
 }
 
 void TResultsForm::FillCopy(const practice::ScoredCopy& scored)
@@ -247,8 +250,11 @@ void TResultsForm::NextLessonBitBtnClick()
         return;
     const int lesson = *m_offeredLesson;
     m_offeredLesson.reset();
-    m_nextLessonPanel->hide();
     m_actions.nextLesson(lesson);
+    // Said where the button was, so that the learner sees the step was taken and what it brought.
+    m_nextLessonBitBtn->hide();
+    m_nextLessonLabel->setText(
+        tr("Lesson %1 is now in force; its new character: %2.").arg(lesson).arg(NewCharacterText(lesson)));
 }
 
 } // namespace forms

@@ -39,6 +39,9 @@ public:
     static inline const QColor kMissedText{110, 110, 110};
     static inline const QColor kExtraText{0, 90, 200};
 
+    /// Its help topic, which the Keyboard Copy window's Results item shares.
+    static constexpr int kHelpContext = 61;
+
     TResultsForm(Actions actions, QWidget* parent = nullptr);
 
     /// Fills the window from a score; offeredLesson is the next Koch lesson when the score earned it.
@@ -47,11 +50,15 @@ public:
     [[nodiscard]] QTextEdit* CopyView() const { return m_copyView; }
     [[nodiscard]] QLabel* AccuracyLabel() const { return m_accuracyLabel; }
     [[nodiscard]] QLabel* TroubleLabel() const { return m_troubleLabel; }
+    [[nodiscard]] QLabel* CountsLabel() const { return m_countsLabel; }
     [[nodiscard]] QPushButton* NextLessonBitBtn() const { return m_nextLessonBitBtn; }
+    [[nodiscard]] QLabel* NextLessonLabel() const { return m_nextLessonLabel; }
 
     void NextLessonBitBtnClick();
 
 private:
+    /// A lesson's new character in bold with its dots and dashes, as rich text.
+    [[nodiscard]] static QString NewCharacterText(int lesson);
     void FillCopy(const practice::ScoredCopy& scored);
 
     Actions m_actions;

@@ -6,6 +6,7 @@
 #include "forms/FormResources.h"
 #include "forms/IconView.h"
 #include "platform/qt/ScreenFit.h"
+#include "vntl/Version.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -61,7 +62,7 @@ TTitleForm::TTitleForm(std::chrono::milliseconds interval, QWidget* parent)
     // The product name on the first line, what it is for on the second.
     QLabel* label6 = MakeLabel(m_panel2, "Label6", QStringLiteral("Vantrel"), nameFont, red);
     QLabel* label7 = MakeLabel(m_panel2, "Label7", tr("Morse Code Practice"), nameFont, red);
-    QLabel* label1 = MakeLabel(m_panel2, "Label1", QStringLiteral("Version 3.13"),
+    QLabel* label1 = MakeLabel(m_panel2, "Label1", QStringLiteral("Version ") + QLatin1String(vntl::kVersion),
                                InterfaceFont(PointsForCharacterHeight(13), true), Qt::black);
     panel2Layout->Place(label6, {59, 20, 203, 37}, AnchorTop | AnchorHCenter);
     panel2Layout->Place(label7, {7, 52, 307, 41}, AnchorTop | AnchorHCenter);

@@ -15,12 +15,15 @@
 #include "forms/KochForm.h"
 #include "forms/MenuTable.h"
 #include "forms/PanelSounder.h"
+#include "forms/PopupMenuKey.h"
 #include "forms/PracticeWindowLook.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
 #include "forms/TextLook.h"
 #include "generation/Generator.h"
 #include "platform/qt/ScreenFit.h"
+#include "practice/CopyScore.h"
+#include "practice/KochCourse.h"
 #include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
@@ -55,8 +58,9 @@ constexpr int kPracticeLineLength = 59;
 
 constexpr const char* kHelpContextProperty = "helpContext";
 constexpr int kMainWindowTopic = 7;
+// How often the next lesson's new character sounds when the learner goes on to it.
+constexpr int kNewCharacterSoundings = 3;
 constexpr int kContentsTopic = 1;
-constexpr int kResultsTopic = 61;
 
 const QColor kSilver(192, 192, 192);
 const QColor kWindowBlue(0, 0, 213);
@@ -424,7 +428,7 @@ void TMainForm::ConnectCommands()
     m_kbForm->PopupMenu1()->addSeparator();
     QAction* results = m_kbForm->PopupMenu1()->addAction(tr("&Results..."));
     results->setObjectName(QStringLiteral("Results1"));
-    results->setProperty(kHelpContextProperty, kResultsTopic);
+    results->setProperty(kHelpContextProperty, TResultsForm::kHelpContext);
     connect(results, &QAction::triggered, this, &TMainForm::ShowLastResults);
     connect(m_kbForm->PopupMenu1(), &QMenu::aboutToShow, this,
             [this, results] { results->setEnabled(m_app.course.LastScore().has_value()); });
@@ -463,6 +467,7 @@ void TMainForm::ConnectCommands()
     // F1 outside the menus: the main window's topic.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { ShowTopic(kMainWindowTopic); });
+    AddPopupMenuKey(*this);
 }
 
 void TMainForm::FormCreate()
@@ -1165,7 +1170,15 @@ void TMainForm::ShowLastResults()
         return;
     }
     if (!m_resultsForm) {
-        TResultsForm::Actions actions{[this](int lesson) { ChooseKochLesson(lesson); },
+        TResultsForm::Actions actions{[this](int lesson) {
+                                          ChooseKochLesson(lesson);
+                                          // As a Koch course introduces a character: its sign, a few times.
+                                          m_panelSounder->Introduce(
+                                              practice::PatternOf(static_cast<unsigned char>(
+                                                                      practice::LessonNewCharacter(lesson)),
+                                                                  engine::CodeTable::Standard),
+                                              kNewCharacterSoundings);
+                                      },
                                       [this] { Progress1Click(); }, [this] { SaveScoreWithCopy(); },
                                       [this](int context) { ShowTopic(context); }};
         m_resultsForm = std::make_unique<TResultsForm>(std::move(actions), this);

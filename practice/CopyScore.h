@@ -2,7 +2,9 @@
 
 #include "engine/CodeTables.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -101,6 +103,20 @@ struct TroubleCharacter
 /// characters copied without error are left out.
 [[nodiscard]] std::vector<TroubleCharacter> MostMissed(const CopyScore& score, engine::CodeTable table,
                                                        std::size_t limit);
+
+/// The accuracy as every window, a saved copy and the history show it: one decimal, rounded down, so that
+/// a copy below 90 % never shows as 90.0 (the pass mark) nor an imperfect one as 100.0. "91.0", no sign.
+/// Inline, so that a reader of the history needs nothing else of the scoring.
+[[nodiscard]] inline std::string AccuracyFigure(double percent)
+{
+    char text[32];
+    // The small addition keeps a whole tenth that the division left just below itself (81.8 as 81.7999...).
+    std::snprintf(text, sizeof text, "%.1f", std::floor(percent * 10.0 + 1e-9) / 10.0);
+    return text;
+}
+
+/// How many of the most missed characters the Results window and a saved copy list.
+inline constexpr std::size_t kMostMissedListed = 6;
 
 /// The dots and dashes ("." and "-") that table sends for a character; empty when it sends none. Barred
 /// R, S and V show their first variant.

@@ -41,6 +41,12 @@ std::string Course::Open(const PracticeFiles& files)
     return read.Error;
 }
 
+void Course::ResumeLesson(generation::CharacterSelection& selection) const
+{
+    if (m_lesson)
+        ApplyLesson(selection, *m_lesson);
+}
+
 std::string Course::ChooseLesson(generation::CharacterSelection& selection, int lesson)
 {
     ApplyLesson(selection, lesson);
@@ -114,9 +120,7 @@ std::optional<int> Course::OfferedLesson() const
 
 std::string AccuracyText(double percent)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %%", std::floor(percent * 10.0 + 1e-9) / 10.0);
-    return text;
+    return AccuracyFigure(percent) + " %";
 }
 
 std::string ScoreSummary(const CopyScore& score)
@@ -138,7 +142,7 @@ std::vector<std::string> CopyWithScore(const ScoredCopy& scored)
     lines.push_back("Sent at " + std::to_string(scored.CodeSpeed) + " wpm, characters at " +
                     std::to_string(scored.CharSpeed) + " wpm; " + scored.Practice + "; " + when +
                     (scored.Finished ? "" : "; cancelled"));
-    const std::vector<TroubleCharacter> trouble = MostMissed(scored.Score, scored.Table, 5);
+    const std::vector<TroubleCharacter> trouble = MostMissed(scored.Score, scored.Table, kMostMissedListed);
     if (!trouble.empty()) {
         lines.push_back("Most missed or confused:");
         for (const TroubleCharacter& t : trouble) {

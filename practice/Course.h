@@ -59,6 +59,9 @@ public:
     [[nodiscard]] std::string Open(const PracticeFiles& files);
     [[nodiscard]] const PracticeFiles& Files() const { return m_files; }
 
+    /// Puts the lesson read by Open in force again, as it was when the program last ended: the custom
+    /// selection becomes its characters. Nothing without a kept lesson.
+    void ResumeLesson(generation::CharacterSelection& selection) const;
     /// The lesson chosen last (kept between runs), if any.
     [[nodiscard]] std::optional<int> Lesson() const { return m_lesson; }
     /// Makes lesson the current one, sets the custom selection to its characters and keeps the lesson;
@@ -93,7 +96,7 @@ private:
 
 /// One line that sums the score up: "93.5 %: 47 correct, 2 missed, 1 wrong, 0 extra of 50 sent".
 [[nodiscard]] std::string ScoreSummary(const CopyScore& score);
-/// The accuracy as shown: one decimal, rounded down, so that a copy below 90 % never shows as 90.0.
+/// The accuracy as shown, with its sign: AccuracyFigure and " %".
 [[nodiscard]] std::string AccuracyText(double percent);
 
 } // namespace practice

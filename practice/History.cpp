@@ -267,8 +267,8 @@ std::string FormatHistoryLine(const HistoryRecord& r)
     std::snprintf(head, sizeof head, "%04d-%02d-%02d\t%02d:%02d\t", r.Date.Year, r.Date.Month, r.Date.Day,
                   r.Hour, r.Minute);
     char numbers[128];
-    std::snprintf(numbers, sizeof numbers, "\t%d\t%d\t%.1f\t%d\t%d\t%d\t%d\t", r.CodeSpeed, r.CharSpeed,
-                  r.AccuracyPercent(), r.Correct, r.Missed, r.Wrong, r.Extra);
+    std::snprintf(numbers, sizeof numbers, "\t%d\t%d\t%s\t%d\t%d\t%d\t%d\t", r.CodeSpeed, r.CharSpeed,
+                  AccuracyFigure(r.AccuracyPercent()).c_str(), r.Correct, r.Missed, r.Wrong, r.Extra);
     std::string line =
         head + r.Practice + (r.Cancelled ? std::string(kCancelledMark) : std::string()) + numbers;
     bool first = true;
@@ -323,10 +323,12 @@ std::optional<HistoryRecord> ParseHistoryLine(std::string_view line)
     r.Missed = *missed;
     r.Wrong = *wrong;
     r.Extra = *extra;
-    // The accuracy is written for a reader of the file; it must agree with the counts it came from.
-    char accuracy[32];
-    const int accuracyLength = std::snprintf(accuracy, sizeof accuracy, "%.1f", r.AccuracyPercent());
-    if (fields[5] != std::string_view(accuracy, static_cast<std::size_t>(accuracyLength)))
+    // The accuracy is written for a reader of the file; it must agree with the counts it came from, as
+    // shown, or rounded to the nearest tenth as the history was written before.
+    char nearest[32];
+    const int nearestLength = std::snprintf(nearest, sizeof nearest, "%.1f", r.AccuracyPercent());
+    if (fields[5] != AccuracyFigure(r.AccuracyPercent()) &&
+        fields[5] != std::string_view(nearest, static_cast<std::size_t>(nearestLength)))
         return std::nullopt;
     // Sums in 64 bits: each count may be up to kMostCount.
     long long totalCorrect = 0, totalMissed = 0, totalWrong = 0;

@@ -71,8 +71,11 @@ std::string Mp3Encoder::Open(int sampleRateHz, const AudioTags& tags, std::vecto
     id3tag_v2_only(m_lame);
     if (!tags.title.empty())
         id3tag_set_textinfo_utf16(m_lame, "TIT2", Utf16(tags.title).data());
-    if (!tags.comment.empty())
-        id3tag_set_comment_utf16(m_lame, "eng", nullptr, Utf16(tags.comment).data());
+    if (!tags.comment.empty()) {
+        // An empty description still needs its byte order mark: LAME writes a bare 00 00 for a null one,
+        // which readers refuse as a UTF-16 string without a BOM, and drop the whole comment.
+        id3tag_set_comment_utf16(m_lame, "eng", Utf16({}).data(), Utf16(tags.comment).data());
+    }
     if (!tags.software.empty())
         id3tag_set_textinfo_utf16(m_lame, "TSSE", Utf16(tags.software).data());
     if (lame_init_params(m_lame) < 0)

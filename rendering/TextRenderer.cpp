@@ -3,6 +3,7 @@
 #include "engine/CodeEngine.h"
 #include "platform/core/VirtualClock.h"
 #include "sending/TextSender.h"
+#include "vntl/Version.h"
 
 #include <cstdio>
 
@@ -74,7 +75,7 @@ std::string SettingsComment(const RenderSettings& settings)
 
 std::string SoftwareName()
 {
-    return std::string("Vantrel ") + VNTL_VERSION;
+    return std::string("Vantrel ") + vntl::kVersion;
 }
 
 } // namespace rendering

@@ -47,6 +47,9 @@ void StartupSequence::Start()
     QGuiApplication::setDesktopFileName(QStringLiteral(VNTL_APP_ID));
     m_app.services.help.SetHelpFile("vntlw.hlp");
     m_lessonProblem = m_app.course.Open(m_settings.practiceFiles);
+    // Before the main window is made, so that its menus show it; an options file read later still wins
+    // for the selection it holds.
+    m_app.course.ResumeLesson(m_app.characterSelection);
     TitleStage();
     if (Ending())
         return;

@@ -98,7 +98,7 @@ constexpr Expected kMainMenu[] = {
     {3, nullptr, "", "", 0},
     {3, "Esperanto1", "E&speranto", "", 50},
     {3, nullptr, "", "", 0},
-    {3, "KochLesson1", "&Koch Lesson...", "", 60},
+    {3, "KochLesson1", "&Koch Lesson...", "", 63},
     {3, nullptr, "", "", 0},
     {3, "Progress1", "&Progress...", "", 62},
     {2, nullptr, "", "", 0},

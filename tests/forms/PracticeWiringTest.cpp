@@ -234,11 +234,31 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
     TResultsForm* results = form->ResultsForm();
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(results->NextLessonBitBtn()->isVisibleTo(results));
+    services.toneOutput.Clear();
     results->NextLessonBitBtn()->click();
     EXPECT_EQ(app.course.Lesson(), 4);
     EXPECT_TRUE(s.CustomSet().test('u'));
     EXPECT_EQ(practice::ReadLessonFile(File("config/koch-lesson.txt")).Lesson, 4);
     EXPECT_FALSE(results->NextLessonBitBtn()->isVisibleTo(results));
+    // The window says what is in force now, and the new character U sounds three times, a character gap
+    // between them, while the window stays free.
+    EXPECT_TRUE(results->NextLessonLabel()->isVisibleTo(results));
+    EXPECT_TRUE(results->NextLessonLabel()->text().startsWith(
+        QStringLiteral("Lesson 4 is now in force; its new character: <b>U</b> ")))
+        << results->NextLessonLabel()->text().toStdString();
+    EXPECT_TRUE(services.toneOutput.Events().empty()) << "the click returns before the sound";
+    const double until = services.clock.NowSeconds() + 10.0;
+    while (services.clock.NowSeconds() < until)
+        services.eventPump.WaitForEventsUntil(until);
+    std::string heard;
+    const auto& events = services.toneOutput.Events();
+    for (std::size_t i = 0; i + 1 < events.size(); i += 2) {
+        // 79 ms dots and 237 ms dashes at the start speeds; more than an element's pause is a gap.
+        if (i > 0 && events[i].atSeconds - events[i - 1].atSeconds > 0.1)
+            heard += ' ';
+        heard += events[i + 1].atSeconds - events[i].atSeconds < 0.158 ? '.' : '-';
+    }
+    EXPECT_EQ(heard, "..- ..- ..-");
 
     // 89 % does not offer it.
     form->ScoreKeyboardCopy(

@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QKeyEvent>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -264,6 +267,48 @@ TEST_F(SelectionDialogsTest, APanelPressShowsThePatternAndSoundsIt200Millisecond
     EXPECT_EQ(events[0].frequencyHz, app.codeAttributes.FreqOfTone);
     EXPECT_EQ(Heard(), ".-");
     EXPECT_FALSE(pattern->isVisible());
+}
+
+// Without the mouse: Tab reaches a panel, which shows it has the focus; Space or Enter sounds it as a
+// press does, once however long the key is held; Shift+F10 opens the dialog's popup menu as the Menu key does.
+TEST_F(SelectionDialogsTest, APanelSoundsFromTheKeyboardAndShiftF10OpensThePopupMenu)
+{
+    Custom().StandardCustomSelection1Click();
+    QApplication::setActiveWindow(&Custom());
+    QWidget* panel = Child<QWidget>(Custom(), "BarAChrPanel");
+    EXPECT_TRUE(panel->focusPolicy() & Qt::TabFocus);
+    const QImage unfocused = panel->grab().toImage();
+    panel->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(panel->hasFocus());
+    EXPECT_NE(panel->grab().toImage(), unfocused) << "the focus does not show";
+
+    auto key = [&](QEvent::Type type, int code, bool repeat = false) {
+        QKeyEvent event(type, code, code == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+                        code == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"), repeat);
+        QApplication::sendEvent(panel, &event);
+        return event.isAccepted();
+    };
+    for (const int code : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(key(QEvent::KeyPress, code)) << "the key went on to the dialog (its default button)";
+        EXPECT_TRUE(Custom().DotDashPanel()->isVisible());
+        key(QEvent::KeyPress, code, true);
+        key(QEvent::KeyRelease, code);
+        EXPECT_FALSE(Custom().DotDashPanel()->isVisible());
+        RunFor(4.0);
+        EXPECT_EQ(Heard(), ".-");
+        EXPECT_TRUE(Custom().isVisible()) << "Enter pressed the default button";
+    }
+
+    QShortcut* popupKey = nullptr;
+    for (QShortcut* shortcut : Custom().findChildren<QShortcut*>())
+        if (shortcut->key() == QKeySequence(Qt::SHIFT | Qt::Key_F10))
+            popupKey = shortcut;
+    ASSERT_NE(popupKey, nullptr);
+    QMenu* popup = Child<QMenu>(Custom(), "CustomSelectPopupMenu");
+    emit popupKey->activated();
+    EXPECT_TRUE(popup->isVisible());
+    popup->close();
 }
 
 TEST_F(SelectionDialogsTest, PressesDuringASoundFollowItAndSoundOffOnlyShows)

@@ -1,4 +1,7 @@
 #include "forms/Titleunt.h"
+#include "forms/Abtunit.h"
+#include "rendering/TextRenderer.h"
+#include "vntl/Version.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,11 +67,16 @@ TEST(TitleFormTest, ClickOnAnyPanelOrLabelClosesIt)
 
 TEST(TitleFormTest, NameAndVersionShowWhole)
 {
+    const forms::TAboutForm about;
+    EXPECT_EQ(about.findChild<QLabel*>("Label8")->text(), QStringLiteral("Version ") + vntl::kVersion);
+
     forms::TTitleForm title(1h);
     title.show();
     QApplication::processEvents();
     EXPECT_EQ(title.findChild<QLabel*>("Label6")->text(), "Vantrel");
-    EXPECT_EQ(title.findChild<QLabel*>("Label1")->text(), "Version 3.13");
+    // The version is the project's, as the tags and vntlw-render --version give it.
+    EXPECT_EQ(title.findChild<QLabel*>("Label1")->text(), QStringLiteral("Version ") + vntl::kVersion);
+    EXPECT_EQ(rendering::SoftwareName(), std::string("Vantrel ") + vntl::kVersion);
     for (const char* name : {"Label1", "Label6", "Label7"}) {
         const auto* label = title.findChild<QLabel*>(name);
         const QFontMetrics metrics(label->font());

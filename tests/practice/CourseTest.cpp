@@ -1,8 +1,11 @@
 #include "practice/Course.h"
+#include "practice/History.h"
 
 #include "../documents/TempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +53,26 @@ TEST(Course, KeepsTheLessonAndScoresIntoTheHistory)
     EXPECT_EQ(course.PracticeName(selection), "Custom selection");
 }
 
+TEST(Course, AKeptLessonIsInForceAgainAtTheNextStart)
+{
+    const documents_test::TempDirectory dir;
+    const practice::PracticeFiles files{dir.File("koch-lesson"), dir.File("history.txt")};
+    {
+        practice::Course course;
+        generation::CharacterSelection before;
+        ASSERT_EQ(course.Open(files), "");
+        course.ResumeLesson(before);
+        EXPECT_EQ(before, generation::CharacterSelection{}) << "no lesson kept: the start selection stays";
+        ASSERT_EQ(course.ChooseLesson(before, 4), "");
+    }
+    practice::Course course;
+    generation::CharacterSelection selection; // the start selection of a new run
+    ASSERT_EQ(course.Open(files), "");
+    course.ResumeLesson(selection);
+    EXPECT_EQ(course.PractisedLesson(selection), 4);
+    EXPECT_EQ(course.PracticeName(selection), "Koch lesson 4");
+}
+
 TEST(Course, AScoreThatCannotBeRecordedSaysWhy)
 {
     const documents_test::TempDirectory dir;
@@ -76,6 +99,38 @@ TEST(Course, TheCopyIsSavedUnchangedAheadOfItsScore)
     EXPECT_EQ(lines[4], "Accuracy 80.0 %: 8 correct, 0 missed, 2 wrong, 0 extra of 10 sent");
     EXPECT_EQ(lines[7], "  R  .-.  missed 0, wrong 2 of 6, taken for S ...");
     EXPECT_EQ(lines.back(), "KMRSU RRRRR");
+}
+
+// The accuracy and the most-missed list are the same wherever a score is shown: the window, the saved copy
+// and the history. Two thirds is where rounding down and rounding to the nearest part (66.6 against 66.7).
+TEST(Course, TheWindowTheSavedCopyAndTheHistoryShowOneScore)
+{
+    practice::Course course;
+    generation::CharacterSelection selection;
+    ASSERT_TRUE(course.Score({"KMR"}, {"KMS"}, selection, 18, 20, true, kMorning).Scored);
+    const practice::ScoredCopy& third = *course.LastScore();
+    EXPECT_EQ(practice::AccuracyText(third.Score.AccuracyPercent()), "66.6 %");
+    EXPECT_EQ(practice::CopyWithScore(third)[3], "Accuracy 66.6 %: 2 correct, 0 missed, 1 wrong, 0 extra of 3 sent");
+    const practice::HistoryRecord record =
+        practice::RecordOf(third.Score, kMorning.Date, 9, 30, third.Practice, 18, 20, false);
+    EXPECT_NE(practice::FormatHistoryLine(record).find("\t66.6\t"), std::string::npos);
+
+    // Eight characters missed: the saved copy lists as many as the Results window, six.
+    ASSERT_TRUE(course.Score({"KMRSUAPT"}, {"K"}, selection, 18, 20, true, kMorning).Scored);
+    const practice::ScoredCopy& missed = *course.LastScore();
+    const std::vector<std::string> lines = practice::CopyWithScore(missed);
+    const auto heading = std::find(lines.begin(), lines.end(), "Most missed or confused:");
+    const auto sent = std::find(lines.begin(), lines.end(), "Sent:");
+    ASSERT_TRUE(heading < sent);
+    std::string listed;
+    for (auto line = heading + 1; line != sent; ++line)
+        listed += line->at(2);
+    std::string shown;
+    for (const practice::TroubleCharacter& t :
+         practice::MostMissed(missed.Score, missed.Table, practice::kMostMissedListed))
+        shown += static_cast<char>(t.Character);
+    EXPECT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed, shown);
 }
 
 } // namespace

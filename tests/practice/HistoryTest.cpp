@@ -166,6 +166,19 @@ TEST(History, ADamagedLineIsSkippedWithAMessage)
     EXPECT_NE(read.Problem.find("left out"), std::string::npos);
 }
 
+TEST(History, AnAccuracyRoundedToTheNearestAsEarlierVersionsWroteItStillReads)
+{
+    // Two thirds: written 66.6 now, 66.7 before; anything else disagrees with the counts.
+    const std::string line = practice::FormatHistoryLine(Sample(20, "KMR", "KMS"));
+    ASSERT_NE(line.find("\t66.6\t"), std::string::npos) << line;
+    for (const auto& [written, reads] : {std::pair{"66.6", true}, {"66.7", true}, {"66.8", false}}) {
+        SCOPED_TRACE(written);
+        std::string stored = line;
+        stored.replace(stored.find("66.6"), 4, written);
+        EXPECT_EQ(practice::ParseHistoryLine(stored).has_value(), reads);
+    }
+}
+
 TEST(History, AppendAfterATornLastLineStartsANewLine)
 {
     const documents_test::TempDirectory dir;

@@ -1,4 +1,6 @@
 #include "startup/StartupSequence.h"
+#include "practice/KochCourse.h"
+#include "startup/OptionsFile.h"
 #include "support/FakeServices.h"
 
 #include <QApplication>
@@ -33,6 +35,30 @@ TEST(StartupSequenceTest, WithParametersTheMainWindowComesAtOnceWithoutTitleWind
         EXPECT_TRUE(program.MainForm()->isVisible());
         EXPECT_EQ(QApplication::applicationName(), "Vantrel");
         EXPECT_EQ(services.help.HelpFile(), "vntlw.hlp");
+        program.MainForm()->close();
+    }
+}
+
+// The Koch lesson kept at the last run is in force at this start; an options file read at start-up
+// still wins for the selection it holds.
+TEST(StartupSequenceTest, TheKeptKochLessonIsInForceUnlessAnOptionsFileSaysOtherwise)
+{
+    for (const bool optionsFile : {false, true}) {
+        SCOPED_TRACE(optionsFile ? "with an options file" : "without an options file");
+        QTemporaryDir folder;
+        const std::string configuration = folder.path().toStdString();
+        const practice::PracticeFiles files{configuration + "/koch-lesson.txt", configuration + "/history.txt"};
+        ASSERT_EQ(practice::WriteLessonFile(files.LessonFile, 6), "");
+        if (optionsFile) {
+            // The group selection of a fresh start, saved.
+            ASSERT_TRUE(startup::WriteOptionsFile(configuration + "/vntlw.def", startup::OptionsState{}).ok);
+        }
+        testing_support::FakeServices services;
+        startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}, configuration, files});
+        program.Start();
+        const generation::CharacterSelection& selection = program.App().characterSelection;
+        EXPECT_EQ(program.App().course.PractisedLesson(selection), optionsFile ? std::nullopt : std::optional(6));
+        EXPECT_EQ(selection.CustomActive, !optionsFile);
         program.MainForm()->close();
     }
 }
