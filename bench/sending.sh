@@ -20,7 +20,7 @@
 #                                        KEYS=n the number of typed keys (default 30),
 #                                        PANELS=n the number of panel presses (default 10),
 #                                        PRESSES=n the Pause and Start pairs of each X run (default 60
-#                                        at 13/25 wpm, 90 at 50/50)
+#                                        at 13/25 wpm, 130 at 50/50)
 # Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
 set -euo pipefail
 build=${1:-build}
@@ -173,7 +173,7 @@ for speeds in 13/25 50/50; do
   if [ "$code" = 13 ]; then
     unit=O run=0.6,1.6 hold=1.0 presses=${PRESSES:-60}
   else
-    unit="M " run=0.3,0.7 hold=0.4 presses=${PRESSES:-90}
+    unit="M " run=0.3,0.7 hold=0.4 presses=${PRESSES:-130}
   fi
   for how in key click; do
     name="x$how$code"

@@ -139,10 +139,11 @@ void TKBForm::BuildWindow()
     };
     m_startKey = hiddenButtonKey(m_startBitBtn);
     m_pauseKey = hiddenButtonKey(m_pauseBitBtn);
-    // Esc stops the sending from here as it does from the main window.
+    // Esc stops the sending from here as it does from the main window. Only that: afterwards, while the
+    // learner looks over the copy, it must not cover the main window's text as an idle Cancel does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (m_hooks.cancelBitBtnClick)
+        if (m_sendingWithCopy && m_hooks.cancelBitBtnClick)
             m_hooks.cancelBitBtnClick();
     });
 

@@ -38,9 +38,9 @@ struct KeyboardCopyHooks
 /// The Keyboard Copy window: where the learner types what they hear while a text is sent. It has its own
 /// Start and Pause (acting on the main window's sending), Help and Close, and the popup menu PopupMenu1
 /// with File (Save, Save As, Print, Close) and Window (Fonts, Colors, Scroll Bars, Word Wrap, Enable
-/// Buttons). What is typed here stays here: it never reaches the code window or the sound. Esc does what
-/// the main window's Cancel does; Alt+S and Alt+P start and pause even while Enable Buttons hides the
-/// buttons.
+/// Buttons). What is typed here stays here: it never reaches the code window or the sound. While the
+/// sending that showed it runs, Esc does what the main window's Cancel does; Alt+S and Alt+P start and
+/// pause even while Enable Buttons hides the buttons.
 ///
 /// A window of its own, kept above the main window; made once, hidden when closed.
 class TKBForm final : public QWidget

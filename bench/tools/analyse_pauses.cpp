@@ -97,10 +97,10 @@ int main(int argc, char** argv)
     constexpr double kAhead = 0.025;
     // A press this near a tone's edge may have been taken for either side of it.
     constexpr double kEdge = 0.015;
-    // The program places a press on its own clock of what is heard, which may differ from the recording's
-    // by the block the monitor runs ahead: a press this far past the end of a gap's lead is past it for
-    // the program as well.
-    constexpr double kLeadMargin = 0.040;
+    // The program places a press on its own time line of what is heard, which was measured to differ
+    // from the recording's by 10 to 40 ms (the monitor runs ahead, the output estimates its latency): a
+    // press this far past the end of a gap's lead is past it for the program as well.
+    constexpr double kLeadMargin = 0.060;
     // A mark this much shorter than a whole one was cut short.
     constexpr double kCut = 0.003;
     std::vector<double> lengths;

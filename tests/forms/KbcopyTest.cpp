@@ -364,6 +364,14 @@ TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
             << "nothing sounds after the Cancel";
         EXPECT_TRUE(form.Memo1()->isHidden());
     }
+    // With the sending over, Esc while the copy is looked over leaves the main window's text in view.
+    form.Documents().Edit1Click(app.sendState.Cancelled);
+    ASSERT_FALSE(form.Memo1()->isHidden());
+    copy.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &copy);
+    QTest::keyClick(copy.CpyWithKBMemo(), Qt::Key_Escape);
+    EXPECT_FALSE(form.Memo1()->isHidden());
 }
 
 TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
