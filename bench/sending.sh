@@ -185,7 +185,7 @@ for speeds in 13/25 50/50; do
     [ "${#unit}" = 1 ] || lead=$((lead + $(sed -n 's/^character gap: //p' "$work/$name/gaps.txt")))
     # Lines of 100 characters, all of which are sent; enough of them for every press.
     line=$(printf "%0.s$unit" $(seq 1 $((100 / ${#unit}))))
-    for _ in 1 2 3 4; do echo "$line"; done >"$work/$name/text.txt"
+    for _ in $(seq 1 8); do echo "$line"; done >"$work/$name/text.txt"
     start_recording "$name"
     (cd "$work/$name" && QT_QPA_PLATFORM=xcb exec "$root/$build/vntlw" text.txt >/dev/null 2>&1) &
     program=$!
