@@ -1,10 +1,13 @@
 # Recording the sound server's monitor for the benchmark scripts, sourced by them once the sound server
 # runs. Needs $tools (the built bench tools); makes $work, a folder of the script's own, and removes it at
-# exit, stopping the parec that $recorder names (if any).
+# exit, stopping the parec that $recorder names and the program and X server that $program and $xserver
+# name (each if set).
 work=$(mktemp -d)
 recorder=""
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
+  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
+  [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT

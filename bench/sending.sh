@@ -10,21 +10,31 @@
 # once that sound stopped, and sound again at the next text), the CPU use while idle and while
 # Translate > Keyboard waits, the time from a key press to its tone's onset, the marks and spaces of keys
 # typed ahead against their keying, from the moment a delayed sound is due to its onset, and from the
-# moment a pressed character panel's sound is due to its onset.
+# moment a pressed character panel's sound is due to its onset. Then, from outside the program: the real
+# program on an X server of its own (Xvfb), Alt+P and Alt+S and clicks on Pause and Start sent through the
+# X server (xdotool) at random moments, and their effect read from the sound server's monitor: key to
+# silence, key to sound after Start, click to silence and click to sound after Start, at 13/25 and 50/50
+# wpm. The presses' times and the recording's time base are both read on CLOCK_MONOTONIC (press_x checks
+# that platform::SteadyClock is that clock), each press's just before its command goes to xdotool.
 #   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
 #                                        KEYS=n the number of typed keys (default 30),
-#                                        PANELS=n the number of panel presses (default 10)
+#                                        PANELS=n the number of panel presses (default 10),
+#                                        PRESSES=n the Pause and Start pairs of each X run (default 60
+#                                        at 13/25 wpm, 130 at 50/50)
 # Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools="$root/$build/bench"
-for tool in send_text record_monitor analyse_keying analyse_key_latency analyse_echo play_pieces; do
+for tool in send_text record_monitor analyse_keying analyse_key_latency analyse_echo play_pieces write_options \
+  press_x analyse_presses; do
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
-# $work, removed at exit; start_recording NAME, stop_recording
+# $work, removed at exit; start_recording NAME, stop_recording; $program and $xserver stopped at exit
 source "$root/bench/recording.sh"
+program=""
+xserver=""
 export QT_QPA_PLATFORM=offscreen
 seconds=${BENCH_SECONDS:-120}
 keys=${KEYS:-30}
@@ -113,4 +123,64 @@ echo "panels: the E panel of the Custom Selection dialog pressed $panels times, 
 "$tools/analyse_key_latency" "$work/panels.raw" "$work/panels.time" "$work/panels.times" |
   sed -e 's|^key presses|panel presses|' -e 's|^key press to tone onset|panel sound due (press + 200 ms) to tone onset|' ||
   status=1
+# The real program under an X server of its own, pressed from outside. Each run starts the program with a
+# text of one letter (O at 13/25 wpm, whose character gap is long; M and a space at 50/50, where only a
+# word gap is long enough to press into), so that every whole mark has one length and a Start after a
+# Pause between characters sounds the next character at once, whatever the resume rule. The sending runs
+# between presses for at least a character, for a random time that spans one more, so that the presses
+# fall at random moments of the characters; the hold outlasts any gap. The first Pause comes 3 s after
+# the start, with no click before it.
+mkfifo "$work/display.fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.fifo" >"$work/xvfb.log" 2>&1 &
+xserver=$!
+read -r display <"$work/display.fifo"
+export DISPLAY=":$display"
+# Where the buttons are in the window, laid out on the same display.
+centres=$(QT_QPA_PLATFORM=xcb "$tools/send_text" --button-centres)
+read -r _ pauseDx pauseDy <<<"$(grep '^PauseBitBtn' <<<"$centres")"
+read -r _ startDx startDy <<<"$(grep '^StartBitBtn' <<<"$centres")"
+for speeds in 13/25 50/50; do
+  code=${speeds%/*}
+  char=${speeds#*/}
+  # Enough presses for some 20 in a tone and 20 in the last wait of a gap.
+  if [ "$code" = 13 ]; then
+    unit=O run=0.6,1.6 hold=1.0 presses=${PRESSES:-60}
+  else
+    unit="M " run=0.3,0.7 hold=0.4 presses=${PRESSES:-130}
+  fi
+  for how in key click; do
+    name="x$how$code"
+    mkdir -p "$work/$name"
+    "$tools/write_options" --code "$code" --char "$char" --left 40 --top 40 --out "$work/$name/vntlw.def" \
+      >"$work/$name/gaps.txt"
+    # The waits of a gap before its last one, which a Start after a Pause there would still play.
+    lead=$(sed -n 's/^element gap: //p' "$work/$name/gaps.txt")
+    [ "${#unit}" = 1 ] || lead=$((lead + $(sed -n 's/^character gap: //p' "$work/$name/gaps.txt")))
+    # Lines of 100 characters, all of which are sent; enough of them for every press.
+    line=$(printf "%0.s$unit" $(seq 1 $((100 / ${#unit}))))
+    for _ in $(seq 1 8); do echo "$line"; done >"$work/$name/text.txt"
+    start_recording "$name"
+    (cd "$work/$name" && QT_QPA_PLATFORM=xcb exec "$root/$build/vntlw" text.txt >/dev/null 2>&1) &
+    program=$!
+    sleep 3
+    click=()
+    if [ "$how" = click ]; then
+      # Where the window is once the options file has placed it (no window manager: no frame).
+      read -r x y < <(eval "$(xdotool search --sync --onlyvisible --name '^Vantrel$' getwindowgeometry --shell)"
+        echo "$X $Y")
+      click=(--click "$((x + pauseDx)),$((y + pauseDy)),$((x + startDx)),$((y + startDy))")
+    fi
+    "$tools/press_x" --cycles "$presses" --seed "$code" --run "$run" --hold "$hold" --times "$work/$name.times" \
+      "${click[@]}" || status=1
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+    program=""
+    stop_recording
+    echo "$how presses: the real program under X at $speeds wpm, Pause and Start $presses times at random moments"
+    "$tools/analyse_presses" "$work/$name.raw" "$work/$name.time" "$work/$name.times" "$lead" |
+      sed -e "s|^to |$how to |" -e "s|^|$how $speeds wpm |" || status=1
+  done
+done
+kill "$xserver"
+xserver=""
 exit $status

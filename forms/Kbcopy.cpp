@@ -4,6 +4,7 @@
 #include "forms/BevelPanel.h"
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
+#include "forms/MnemonicAtPress.h"
 #include "forms/TextLook.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QWindow>
@@ -125,8 +127,25 @@ void TKBForm::BuildWindow()
         m_scale = std::max({m_scale, static_cast<double>(hint.width()) / kButtonSize.width(),
                             static_cast<double>(hint.height()) / kButtonSize.height()});
         button->installEventFilter(this);
+        MnemonicAtPress::Install(*button);
     }
     SetScrollBarPolicies(*m_memo, m_scrollBars);
+    // The keys of the buttons that Enable Buttons hides; a hidden button still holds its state.
+    auto hiddenButtonKey = [this](QPushButton* button) {
+        auto* key = new QShortcut(button->shortcut(), this);
+        key->setEnabled(false);
+        connect(key, &QShortcut::activated, button, &QPushButton::click);
+        return key;
+    };
+    m_startKey = hiddenButtonKey(m_startBitBtn);
+    m_pauseKey = hiddenButtonKey(m_pauseBitBtn);
+    // Esc stops the sending from here as it does from the main window. Only that: afterwards, while the
+    // learner looks over the copy, it must not cover the main window's text as an idle Cancel does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_sendingWithCopy && m_hooks.cancelBitBtnClick)
+            m_hooks.cancelBitBtnClick();
+    });
 
     connect(m_startBitBtn, &QPushButton::clicked, this, &TKBForm::StartBitBtnClick);
     connect(m_pauseBitBtn, &QPushButton::clicked, this, &TKBForm::PauseBitBtnClick);
@@ -377,6 +396,8 @@ void TKBForm::SetButtonsShown(bool shown)
 {
     m_startBitBtn->setVisible(shown);
     m_pauseBitBtn->setVisible(shown);
+    m_startKey->setEnabled(!shown);
+    m_pauseKey->setEnabled(!shown);
     MenuItem(QStringLiteral("EnableButtons"))->setChecked(shown);
 }
 
@@ -400,9 +421,22 @@ void TKBForm::ShowForSending()
     m_sendingWithCopy = true;
     m_cancelled = false;
     show();
+    // Once shown, when the window has its final size and frame.
+    PlaceClearOfButtonBar();
     raise();
     activateWindow();
     m_memo->clear();
+}
+
+void TKBForm::PlaceClearOfButtonBar()
+{
+    if (!m_hooks.surroundings)
+        return;
+    const QRect outer = frameGeometry();
+    const QRect placed = PlaceCopyWindow(m_hooks.surroundings(), outer, minimumSizeHint().height());
+    if (placed.size() != outer.size())
+        resize(size() + placed.size() - outer.size());
+    move(placed.topLeft());
 }
 
 void TKBForm::FocusCopy(bool caretToStart)

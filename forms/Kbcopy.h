@@ -2,6 +2,7 @@
 
 #include "documents/CopyDocument.h"
 #include "forms/AppContext.h"
+#include "forms/CopyWindowPlacement.h"
 #include "forms/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/SendView.h"
@@ -17,6 +18,7 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 
 namespace forms {
 
@@ -25,15 +27,20 @@ class BevelPanel;
 /// What the Keyboard Copy window asks of the main window.
 struct KeyboardCopyHooks
 {
-    std::function<void()> startBitBtnClick; ///< the main window's Start: resumes the paused sending
-    std::function<void()> pauseBitBtnClick; ///< the main window's Pause: returns when the pause ends
-    std::function<void()> focusCodeWindow;  ///< gives the code window the focus when it is shown
+    std::function<void()> startBitBtnClick;  ///< the main window's Start: resumes the paused sending
+    std::function<void()> pauseBitBtnClick;  ///< the main window's Pause: returns when the pause ends
+    std::function<void()> focusCodeWindow;   ///< gives the code window the focus when it is shown
+    std::function<void()> cancelBitBtnClick; ///< the main window's Cancel: ends the sending
+    /// Where the main window and its button bar are now, which the window opens clear of.
+    std::function<CopyWindowSurroundings()> surroundings;
 };
 
 /// The Keyboard Copy window: where the learner types what they hear while a text is sent. It has its own
 /// Start and Pause (acting on the main window's sending), Help and Close, and the popup menu PopupMenu1
 /// with File (Save, Save As, Print, Close) and Window (Fonts, Colors, Scroll Bars, Word Wrap, Enable
-/// Buttons). What is typed here stays here: it never reaches the code window or the sound.
+/// Buttons). What is typed here stays here: it never reaches the code window or the sound. While the
+/// sending that showed it runs, Esc does what the main window's Cancel does; Alt+S and Alt+P start and
+/// pause even while Enable Buttons hides the buttons.
 ///
 /// A window of its own, kept above the main window; made once, hidden when closed.
 class TKBForm final : public QWidget
@@ -72,7 +79,8 @@ public:
     void HelpBitBtnClick();
 
     // The sender's side (sending::SendView's Keyboard Copy operations).
-    /// The start of a text sending with the option on: shows the window in front, empties its text.
+    /// The start of a text sending with the option on: shows the window in front, clear of the main
+    /// window's button bar (PlaceCopyWindow), and empties its text.
     void ShowForSending();
     /// Gives the text control the focus (the caret first to the start when asked).
     void FocusCopy(bool caretToStart);
@@ -129,6 +137,8 @@ private:
     void SetCaptionToFile();
     void ShowPopupMenu(const QPoint& globalPosition);
     void CloseBitBtnExit(QWidget* now);
+    /// Moves (and if need be shortens) the window to where PlaceCopyWindow puts it.
+    void PlaceClearOfButtonBar();
     [[nodiscard]] int Scaled(int pixels) const;
 
     AppContext& m_app;
@@ -143,6 +153,9 @@ private:
     QPushButton* m_closeBitBtn = nullptr;
     QPushButton* m_helpBitBtn = nullptr;
     QMenu* m_popupMenu1 = nullptr;
+    /// Alt+S and Alt+P while Enable Buttons hides the buttons, whose mnemonics then do nothing.
+    QShortcut* m_startKey = nullptr;
+    QShortcut* m_pauseKey = nullptr;
 
     ScrollBars m_scrollBars = ScrollBars::None;
     bool m_wordWrap = true;

@@ -14,6 +14,7 @@
 #include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
 #include "forms/MenuTable.h"
+#include "forms/MnemonicAtPress.h"
 #include "forms/PanelSounder.h"
 #include "forms/PopupMenuKey.h"
 #include "forms/PracticeWindowLook.h"
@@ -200,9 +201,12 @@ void TMainForm::BuildWindow()
         MakeButton(m_panel5, "CancelBitBtn", tr("&Cancel"), tr("Cancel current operation"), Glyph("cancel"));
     m_helpBitBtn =
         MakeButton(m_panel5, "HelpBitBtn", tr("He&lp"), tr("Help on VNTL's main window"), Glyph("help"));
-    // A disabled button takes no right click of its own: the window opens the popup menu for it.
-    for (QPushButton* button : {m_startBitBtn, m_pauseBitBtn, m_mouseBitBtn, m_cancelBitBtn, m_helpBitBtn})
+    // A disabled button takes no right click of its own: the window opens the popup menu for it. Alt and a
+    // button's letter act at the key press, as a click does.
+    for (QPushButton* button : {m_startBitBtn, m_pauseBitBtn, m_mouseBitBtn, m_cancelBitBtn, m_helpBitBtn}) {
         button->installEventFilter(this);
+        MnemonicAtPress::Install(*button);
+    }
     panel5Layout->Place(m_startBitBtn, {16, 4, 81, 26}, AnchorTopLeft);
     panel5Layout->Place(m_pauseBitBtn, {105, 4, 81, 26}, AnchorTopLeft);
     panel5Layout->Place(m_mouseBitBtn, {260, 5, 27, 23}, AnchorTop | AnchorHCenter);
@@ -417,7 +421,9 @@ void TMainForm::ConnectCommands()
                                                            [this] {
                                                                if (!m_memo1->isHidden() && isVisible())
                                                                    m_memo1->setFocus();
-                                                           }});
+                                                           },
+                                                           [this] { m_cancelBitBtn->click(); },
+                                                           [this] { return CopyWindowSurroundingsNow(); }});
     m_translationView =
         std::make_unique<TranslationView>(*this, m_kbForm.get(), [this] { return m_keyboardCopyOn; });
     // The copy is scored once the sending that showed the window has ended, the menus back.
@@ -1098,6 +1104,16 @@ void TMainForm::paintEvent(QPaintEvent* event)
     QMainWindow::paintEvent(event);
 }
 
+CopyWindowSurroundings TMainForm::CopyWindowSurroundingsNow() const
+{
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    return {shownOn != nullptr ? shownOn->availableGeometry() : QRect(), frameGeometry(), onScreen(m_panel5),
+            onScreen(m_panel3)};
+}
+
 void TMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -1106,6 +1122,11 @@ void TMainForm::showEvent(QShowEvent* event)
         m_centered = true;
         CenterOnScreen();
     }
+    // Asked for, not left to the desktop: without a window manager (or with one that holds the focus back
+    // from a program started from a terminal) the window would stay inactive, and its keys (Alt+P, Esc)
+    // would do nothing until a click activated it.
+    if (!event->spontaneous())
+        activateWindow();
 }
 
 void TMainForm::KochLesson1Click()

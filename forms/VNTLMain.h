@@ -3,6 +3,7 @@
 #include "documents/DocumentCommands.h"
 #include "documents/MainWindowView.h"
 #include "forms/AppContext.h"
+#include "forms/CopyWindowPlacement.h"
 #include "forms/Memo1View.h"
 #include "forms/MenuTable.h"
 #include "forms/TranslationView.h"
@@ -262,6 +263,8 @@ private:
     /// of this window's screen when that would leave it off every screen.
     void PlaceWindow(QWidget& window, QPoint at);
     void ShowTopic(int context);
+    /// The screen, this window and its button bar and code window, for placing the copy window.
+    [[nodiscard]] CopyWindowSurroundings CopyWindowSurroundingsNow() const;
 
     AppContext& m_app;
 

@@ -13,7 +13,11 @@
 //   send_text --idle 30 | --keyboard-wait 30
 //   send_text --stall-server PID
 //   send_text --print-now
+//   send_text --button-centres
 //
+// --button-centres prints where the centres of the main window's Pause and Start buttons are, from the
+// top-left corner of its client area ("PauseBitBtn X Y"), for clicking them in the real program on the
+// same display.
 // --echoes writes the moment of each echo into the code window, in the model and in the real sending,
 // and of the end, for analyse_echo; --pause-at clicks Pause in a mark heard after so many seconds and
 // Start 2 s later, notes both, and prints the longest time the window's thread was blocked; --pauses
@@ -555,6 +559,24 @@ int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, c
 
 } // namespace
 
+int PrintButtonCentres(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::SteadyClock clock;
+    platform::QtEventPump pump(clock);
+    platform::RecordingToneOutput silent;
+    WindowServices window(clock, pump, silent);
+    forms::AppContext context(window.services);
+    forms::TMainForm form(context);
+    form.show();
+    QApplication::processEvents();
+    for (const QPushButton* button : {form.PauseBitBtn(), form.StartBitBtn()}) {
+        const QPoint centre = button->mapTo(&form, button->rect().center());
+        std::printf("%s %d %d\n", button->objectName().toLatin1().constData(), centre.x(), centre.y());
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     // For a script that starts the program next: the steady clock's reading now.
@@ -562,6 +584,8 @@ int main(int argc, char** argv)
         std::printf("%.9f\n", platform::SteadyClock().NowSeconds());
         return 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--button-centres")
+        return PrintButtonCentres(argc, argv);
     Options options;
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,

@@ -15,8 +15,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -312,6 +314,64 @@ TEST_F(KbcopyTest, ItsPauseAndStartActOnTheMainWindowsSending)
     EXPECT_DOUBLE_EQ(events[0].atSeconds, 1.5);
     EXPECT_FALSE(events[1].on);
     EXPECT_NEAR(events[1].atSeconds, 1.6, 1e-9) << "the pause silences the dash at once";
+}
+
+// The copy window's keys act on the sending at the key press, its buttons shown or hidden; Esc there is
+// the main window's Cancel. The window opens clear of the main window's button bar.
+TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
+{
+    form.MenuItem("KeyboardCopy1")->trigger();
+    const QWidget* buttonBar = form.CancelBitBtn()->parentWidget();
+    for (const bool buttonsShown : {true, false}) {
+        SCOPED_TRACE(buttonsShown ? "buttons shown" : "buttons hidden");
+        copy.SetButtonsShown(buttonsShown);
+        form.Memo1()->setPlainText("tt");
+        services.toneOutput.Clear();
+        // The first dash sounds from 1.5 s after the start to 1.737 s, the second t after a gap of 2735 ms.
+        const double start = services.clock.NowSeconds();
+        bool clearOfBar = false;
+        bool paused = false;
+        bool resumed = false;
+        bool cancelled = false;
+        QWidget* keys = copy.CpyWithKBMemo();
+        services.eventPump.At(start + 0.5, [&] {
+            clearOfBar = !copy.frameGeometry().intersects(
+                QRect(buttonBar->mapToGlobal(QPoint(0, 0)), buttonBar->size()));
+        });
+        services.eventPump.At(start + 1.6, [&] { QTest::keyClick(keys, Qt::Key_P, Qt::AltModifier); });
+        services.eventPump.At(start + 1.6, [&] { paused = app.sendState.Paused; });
+        services.eventPump.At(start + 2.0, [&] { QTest::keyClick(keys, Qt::Key_S, Qt::AltModifier); });
+        services.eventPump.At(start + 2.0, [&] { resumed = !app.sendState.Paused; });
+        services.eventPump.At(start + 2.5, [&] { QTest::keyClick(keys, Qt::Key_Escape); });
+        services.eventPump.At(start + 2.5, [&] { cancelled = app.sendState.Cancelled; });
+        services.eventPump.At(start + 9.0, [&] {
+            if (app.sendState.Paused)
+                form.CancelBitBtn()->click();
+        });
+
+        form.MenuItem("Text1")->trigger();
+
+        EXPECT_TRUE(clearOfBar);
+        EXPECT_TRUE(paused);
+        EXPECT_TRUE(resumed);
+        EXPECT_TRUE(cancelled);
+        const std::vector<platform::KeyingEvent>& events = services.toneOutput.Events();
+        ASSERT_GE(events.size(), 2U);
+        EXPECT_TRUE(events[0].on);
+        EXPECT_FALSE(events[1].on);
+        EXPECT_NEAR(events[1].atSeconds - start, 1.6, 1e-9) << "the dash cut short at the key";
+        EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const auto& e) { return e.on; }), 1)
+            << "nothing sounds after the Cancel";
+        EXPECT_TRUE(form.Memo1()->isHidden());
+    }
+    // With the sending over, Esc while the copy is looked over leaves the main window's text in view.
+    form.Documents().Edit1Click(app.sendState.Cancelled);
+    ASSERT_FALSE(form.Memo1()->isHidden());
+    copy.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &copy);
+    QTest::keyClick(copy.CpyWithKBMemo(), Qt::Key_Escape);
+    EXPECT_FALSE(form.Memo1()->isHidden());
 }
 
 TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,6 +187,38 @@ TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
     EXPECT_FALSE(form.EditWindowBlankPanel()->isHidden());
     EXPECT_TRUE(form.HelpBitBtn()->isEnabled());
     EXPECT_FALSE(app.sendState.Cancelled);
+}
+
+// Alt and a button's letter act at the key press: a Qt button's own mnemonic clicks only when its 100 ms
+// press animation ends, a timer that the virtual clock never runs.
+TEST_F(SendingWiringTest, AltPAltSAndEscActAtTheKeyPress)
+{
+    form.Memo1()->setPlainText("tt");
+    bool pausedAtOnce = false;
+    bool resumedAtOnce = false;
+    bool cancelledAtOnce = false;
+    services.eventPump.At(0.100, [&] { QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier); });
+    services.eventPump.At(0.100,
+                          [&] { pausedAtOnce = app.sendState.Paused && form.StartBitBtn()->isEnabled(); });
+    services.eventPump.At(0.500, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier); });
+    services.eventPump.At(0.500,
+                          [&] { resumedAtOnce = !app.sendState.Paused && form.PauseBitBtn()->isEnabled(); });
+    // The second t is due after the character gap of 2735 ms.
+    services.eventPump.At(3.000, [&] { QTest::keyClick(&form, Qt::Key_Escape); });
+    services.eventPump.At(3.000, [&] { cancelledAtOnce = app.sendState.Cancelled; });
+    // Ends a pause that a late key left standing, so that a failure shows instead of waiting for ever.
+    services.eventPump.At(9.000, [&] {
+        if (app.sendState.Paused)
+            form.CancelBitBtn()->click();
+    });
+
+    form.MenuItem("Text1")->trigger();
+
+    EXPECT_TRUE(pausedAtOnce);
+    EXPECT_TRUE(resumedAtOnce);
+    EXPECT_TRUE(cancelledAtOnce);
+    EXPECT_EQ(Tones(), (std::vector<long>{100})) << "the dash stops at the key; the second t never sounds";
+    EXPECT_TRUE(form.Memo1()->isHidden());
 }
 
 TEST_F(SendingWiringTest, KeyboardTranslationSoundsTypedKeysInOrderAndCancelRestoresTheText)

@@ -1,0 +1,150 @@
+// Presses Pause and then Start of the program's main window through the X server, at random moments,
+// and writes the steady-clock time of each press, for analyse_pauses to compare with the sound that the
+// sound server's monitor recorded.
+//
+//   press_x --cycles 50 --seed 7 --times FILE [--click PAUSE_X,PAUSE_Y,START_X,START_Y]
+//           [--run 0.2,0.8] [--hold 0.8]
+//
+// Each cycle lets the sending run for a random time between the two --run seconds, presses Pause (Alt+P,
+// or a click of the left button at PAUSE_X,PAUSE_Y on the screen), waits --hold seconds, and presses
+// Start (Alt+S, or a click at START_X,START_Y). The events go through one xdotool process reading its
+// commands from a pipe, so that a press is on its way to the X server within a millisecond of the time
+// written for it: the time is read just before the command is written to the pipe. TIMES gets one line a
+// press, "pause T" or "start T". The clock is platform::SteadyClock, record_monitor's time base
+// (CLOCK_MONOTONIC; checked at the start).
+
+#include "ToolOptions.h"
+
+#include "platform/core/Clock.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+/// Whether platform::SteadyClock reads CLOCK_MONOTONIC, the clock that the recording's time base uses.
+bool SteadyClockIsMonotonic()
+{
+    const platform::SteadyClock steady;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double monotonic = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    return std::abs(steady.NowSeconds() - monotonic) < 0.001;
+}
+
+void SleepSeconds(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int cycles = 0;
+    int seed = 1;
+    double hold = 0.8;
+    std::string times;
+    std::string click;
+    std::string run = "0.2,0.8";
+    if (!bench::ParseOptions(argc, argv,
+                             {{"--cycles", &cycles},
+                              {"--seed", &seed},
+                              {"--run", &run},
+                              {"--hold", &hold},
+                              {"--times", &times},
+                              {"--click", &click}}) ||
+        cycles <= 0 || times.empty()) {
+        std::fprintf(stderr,
+                     "usage: %s --cycles N --seed S --times FILE [--click PX,PY,SX,SY] [--run MIN,MAX] "
+                     "[--hold S]\n",
+                     argv[0]);
+        return 2;
+    }
+    double runLeast = 0.0;
+    double runMost = 0.0;
+    if (std::sscanf(run.c_str(), "%lf,%lf", &runLeast, &runMost) != 2 || runLeast <= 0.0 ||
+        runMost < runLeast) {
+        std::fprintf(stderr, "--run wants MIN,MAX seconds\n");
+        return 2;
+    }
+    int pauseX = 0;
+    int pauseY = 0;
+    int startX = 0;
+    int startY = 0;
+    const bool clicking = !click.empty();
+    if (clicking && std::sscanf(click.c_str(), "%d,%d,%d,%d", &pauseX, &pauseY, &startX, &startY) != 4) {
+        std::fprintf(stderr, "--click wants PAUSE_X,PAUSE_Y,START_X,START_Y\n");
+        return 2;
+    }
+    if (!SteadyClockIsMonotonic()) {
+        std::fprintf(stderr,
+                     "the steady clock is not CLOCK_MONOTONIC: the times would not match the recording\n");
+        return 1;
+    }
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return 1;
+    const pid_t xdotool = fork();
+    if (xdotool < 0)
+        return 1;
+    if (xdotool == 0) {
+        dup2(pipeEnds[0], STDIN_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execlp("xdotool", "xdotool", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[0]);
+    signal(SIGPIPE, SIG_IGN);
+    const int commands = pipeEnds[1];
+    auto send = [commands](const std::string& command) {
+        const std::string line = command + "\n";
+        return write(commands, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    };
+
+    const platform::SteadyClock clock;
+    std::ofstream out(times);
+    out << std::setprecision(17);
+    std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+    std::uniform_real_distribution<double> running(runLeast, runMost);
+    bool ok = true;
+    for (int i = 0; i < cycles && ok; ++i) {
+        for (const bool pausing : {true, false}) {
+            SleepSeconds(pausing ? running(random) : hold);
+            std::string press = pausing ? "key --delay 0 alt+p" : "key --delay 0 alt+s";
+            if (clicking) {
+                // The pointer goes there first, so that the timed event is the click alone.
+                ok = ok && send("mousemove " + std::to_string(pausing ? pauseX : startX) + " " +
+                                std::to_string(pausing ? pauseY : startY));
+                SleepSeconds(0.05);
+                press = "click 1";
+            }
+            const double at = clock.NowSeconds();
+            ok = ok && send(press);
+            out << (pausing ? "pause " : "start ") << at << '\n';
+        }
+    }
+    // The sound that the last Start brings, before the recording ends.
+    SleepSeconds(runMost);
+    close(commands);
+    int status = 0;
+    waitpid(xdotool, &status, 0);
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "xdotool failed\n");
+        return 1;
+    }
+    return out ? 0 : 1;
+}
