@@ -6,7 +6,7 @@
 #include "forms/Memo1View.h"
 #include "forms/MenuTable.h"
 #include "forms/TranslationView.h"
-#include "forms/WindowSettings.h"
+#include "options/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/Translator.h"
 
