@@ -400,8 +400,10 @@ void TMainForm::ConnectCommands()
         [&selection, &course](documents::TextLines& into, const std::string& fontName) {
             // A Koch lesson's page brings its new character more often; every other page is drawn as ever.
             const generation::GenerationResult made = generation::GeneratePracticeText(
-                selection, fontName, into, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
+                selection, fontName, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
                 practice::KochEmphasis(selection, course.Lesson()));
+            if (made.Generated)
+                into.Fill(made.Lines);
             return documents::GenerationResult{made.Generated, made.Message};
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
