@@ -430,8 +430,9 @@ void TMainForm::ConnectCommands()
     connect(results, &QAction::triggered, this, &TMainForm::ShowLastResults);
     connect(m_kbForm->PopupMenu1(), &QMenu::aboutToShow, this,
             [this, results] { results->setEnabled(m_app.course.LastScore().has_value()); });
+    m_textParking = std::make_unique<sending::DocumentTextParking>(*m_documents);
     m_translator = std::make_unique<sending::Translator>(
-        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
+        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_textParking,
         m_codeWindow, *this, m_app.sendState, *m_translationView);
 
     for (const auto& [handle, items] : m_handleItems) {

@@ -8,6 +8,7 @@
 #include "forms/TranslationView.h"
 #include "options/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "sending/DocumentTextParking.h"
 #include "sending/Translator.h"
 
 #include <QColor>
@@ -296,6 +297,7 @@ private:
     std::vector<std::string> m_scoredCopyAsTyped;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
+    std::unique_ptr<sending::DocumentTextParking> m_textParking;
     std::unique_ptr<TKBForm> m_kbForm;
     std::unique_ptr<TranslationView> m_translationView;
     std::function<void()> m_loadOptions;
