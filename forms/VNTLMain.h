@@ -4,7 +4,7 @@
 #include "documents/MainWindowView.h"
 #include "forms/AppContext.h"
 #include "forms/Memo1View.h"
-#include "forms/MenuTable.h"
+#include "models/MenuTable.h"
 #include "forms/TranslationView.h"
 #include "options/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"

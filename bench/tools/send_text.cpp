@@ -34,7 +34,7 @@
 
 #include "engine/TimingModel.h"
 #include "forms/Custom.h"
-#include "forms/PanelSounder.h"
+#include "models/PanelSounder.h"
 #include "forms/VNTLMain.h"
 #include "generation/Generator.h"
 #include "platform/audio/PortAudioToneOutput.h"
