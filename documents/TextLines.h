@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace documents {
 
@@ -28,6 +29,14 @@ public:
         if (text.size() > kLineLength)
             text.resize(kLineLength);
         m_lines[static_cast<std::size_t>(n - 1)] = std::move(text);
+    }
+    /// Stores lines as lines 1 onwards (each cut to 100 characters, any past 300 dropped) and empties the
+    /// lines after them.
+    void Fill(const std::vector<std::string>& lines)
+    {
+        Clear();
+        for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kLines); ++i)
+            SetLine(static_cast<int>(i) + 1, lines[i]);
     }
     /// Empties all 300 lines.
     void Clear()

@@ -69,7 +69,7 @@ public:
     /// "ABC DEF" straight from the elements, with no table, code set or cancel flag. It is made ahead and
     /// played as a piece (see SoundAt), so that it sounds at once; returns when it has been heard.
     void SendTestPattern();
-    /// The elements of the test pattern, played live.
+    /// The elements of the test pattern: what SendTestPattern keys ahead into its piece.
     void SendTestPatternElements();
 
     /// Sounds what send keys (with the applied attributes and this engine's WordGapDue, which it carries

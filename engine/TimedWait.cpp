@@ -38,10 +38,6 @@ void TimedWaiter::TimedWait(std::int32_t ms)
     m_timeline = deadline;
 }
 
-} // namespace engine
-
-namespace engine {
-
 bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, double pieceSeconds,
                                  const std::function<bool()>& stop)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CodeAttributes.h"
-#include "forms/CodeAttrModel.h"
+#include "models/CodeAttrModel.h"
 #include "platform/core/MessageBoxes.h"
 
 #include <QDialog>

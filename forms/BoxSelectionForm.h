@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/PanelSounder.h"
-#include "forms/SelectionModels.h"
+#include "models/PanelSounder.h"
+#include "models/SelectionModels.h"
 
 #include <QDialog>
 #include <QLabel>

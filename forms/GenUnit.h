@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/CodeGenModel.h"
+#include "models/CodeGenModel.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 #include "documents/CopyDocument.h"
 #include "forms/AppContext.h"
 #include "forms/CopyWindowPlacement.h"
-#include "forms/WindowSettings.h"
+#include "options/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"
 #include "sending/SendView.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/WindowSettings.h"
+#include "options/WindowSettings.h"
 
 #include <QColor>
 

@@ -13,10 +13,10 @@
 #include "forms/IconView.h"
 #include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
-#include "forms/MenuTable.h"
 #include "forms/MnemonicAtPress.h"
-#include "forms/PanelSounder.h"
 #include "forms/PopupMenuKey.h"
+#include "models/MenuTable.h"
+#include "models/PanelSounder.h"
 #include "forms/PracticeWindowLook.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
@@ -408,8 +408,10 @@ void TMainForm::ConnectCommands()
         [&selection, &course](documents::TextLines& into, const std::string& fontName) {
             // A Koch lesson's page brings its new character more often; every other page is drawn as ever.
             const generation::GenerationResult made = generation::GeneratePracticeText(
-                selection, fontName, into, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
+                selection, fontName, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
                 practice::KochEmphasis(selection, course.Lesson()));
+            if (made.Generated)
+                into.Fill(made.Lines);
             return documents::GenerationResult{made.Generated, made.Message};
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
@@ -438,8 +440,9 @@ void TMainForm::ConnectCommands()
     connect(results, &QAction::triggered, this, &TMainForm::ShowLastResults);
     connect(m_kbForm->PopupMenu1(), &QMenu::aboutToShow, this,
             [this, results] { results->setEnabled(m_app.course.LastScore().has_value()); });
+    m_textParking = std::make_unique<sending::DocumentTextParking>(*m_documents);
     m_translator = std::make_unique<sending::Translator>(
-        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_documents,
+        m_app.codeEngine, m_app.services.eventPump, m_app.characterSelection, m_app.textLines, *m_textParking,
         m_codeWindow, *this, m_app.sendState, *m_translationView);
 
     for (const auto& [handle, items] : m_handleItems) {

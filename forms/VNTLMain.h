@@ -5,10 +5,11 @@
 #include "forms/AppContext.h"
 #include "forms/CopyWindowPlacement.h"
 #include "forms/Memo1View.h"
-#include "forms/MenuTable.h"
+#include "models/MenuTable.h"
 #include "forms/TranslationView.h"
-#include "forms/WindowSettings.h"
+#include "options/WindowSettings.h"
 #include "platform/qt/AppearanceDialogs.h"
+#include "sending/DocumentTextParking.h"
 #include "sending/Translator.h"
 
 #include <QColor>
@@ -299,6 +300,7 @@ private:
     std::vector<std::string> m_scoredCopyAsTyped;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
+    std::unique_ptr<sending::DocumentTextParking> m_textParking;
     std::unique_ptr<TKBForm> m_kbForm;
     std::unique_ptr<TranslationView> m_translationView;
     std::function<void()> m_loadOptions;

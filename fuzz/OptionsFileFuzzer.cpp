@@ -1,6 +1,6 @@
 // Any bytes as an options file: the reader gives values or a clear message, never a crash or a hang.
 
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -228,21 +228,19 @@ std::uint32_t SeedFromTimeOfDay(const TimeOfDay& time)
     return (high << 16) | low;
 }
 
-GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName,
-                                      documents::TextLines& lines)
+GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName)
 {
-    return GeneratePracticeText(selection, fontName, lines, SeedFromTimeOfDay(LocalTimeOfDay()));
+    return GeneratePracticeText(selection, fontName, SeedFromTimeOfDay(LocalTimeOfDay()));
 }
 
 GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName,
-                                      documents::TextLines& lines, std::uint32_t seed)
+                                      std::uint32_t seed)
 {
-    return GeneratePracticeText(selection, fontName, lines, seed, Emphasis{});
+    return GeneratePracticeText(selection, fontName, seed, Emphasis{});
 }
 
 GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName,
-                                      documents::TextLines& lines, std::uint32_t seed,
-                                      const Emphasis& emphasis)
+                                      std::uint32_t seed, const Emphasis& emphasis)
 {
     const bool terminalFont = fontName == "Terminal";
     AdmissionTable table;
@@ -262,14 +260,14 @@ GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::
         }
     }
     if (!CanCompleteAGroup(table))
-        return {false, WhyNoGroup(selection)};
+        return {false, WhyNoGroup(selection), {}};
 
-    lines.Clear();
     DrawStream draws(seed, table);
-    std::string line;
-    line.reserve(documents::TextLines::kLineLength);
+    std::vector<std::string> page;
+    page.reserve(kPracticeLines);
     for (int n = 1; n <= kPracticeLines; ++n) {
-        line.clear();
+        std::string line;
+        line.reserve(kGroupsPerLine * (kGroupLength + 1));
         for (int g = 0; g < kGroupsPerLine; ++g) {
             if (g > 0)
                 line += ' ';
@@ -296,9 +294,9 @@ GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::
             }
             line.append(group.data(), group.size());
         }
-        lines.SetLine(n, line);
+        page.push_back(std::move(line));
     }
-    return {true, {}};
+    return {true, {}, std::move(page)};
 }
 
 } // namespace generation

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "documents/TextLines.h"
 #include "generation/CharacterSelection.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace generation {
 
@@ -51,11 +51,13 @@ private:
 /// What came of a request for a page of practice text.
 struct GenerationResult
 {
-    /// True when the page was written; false when the selection cannot complete a group of five, in
-    /// which case the text store was not touched.
+    /// True when a page was drawn; false when the selection cannot complete a group of five.
     bool Generated = false;
     /// When nothing was generated: an information message for the user that says what to change.
     std::string Message;
+    /// The page, kPracticeLines lines of groups; empty when nothing was generated. The caller decides
+    /// where it goes (the text store empties every line after it).
+    std::vector<std::string> Lines;
 };
 
 /// A character that a page draws more often than the selection alone would: the new character of a Koch
@@ -68,23 +70,22 @@ struct Emphasis
     [[nodiscard]] bool Any() const { return ExtraWeight > 0; }
 };
 
-/// Fills text lines 1 to 100 with ten random groups of five characters each, drawn from what the
-/// selection admits, and empties lines 101 to 300; seeded from the local time of day. The paragraph
-/// mark is written as code 20 when fontName is "Terminal" and as 182 otherwise. A selection that can
-/// complete no group (checked before the first draw) leaves lines untouched and says why.
+/// Draws a page of 100 lines of ten random groups of five characters each, from what the selection
+/// admits; seeded from the local time of day. The paragraph mark is written as code 20 when fontName is
+/// "Terminal" and as 182 otherwise. A selection that can complete no group (checked before the first
+/// draw) gives no page and says why.
 [[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
-                                                    std::string_view fontName, documents::TextLines& lines);
+                                                    std::string_view fontName);
 
 /// The same from a given seed: equal seeds give equal pages.
 [[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
-                                                    std::string_view fontName, documents::TextLines& lines,
-                                                    std::uint32_t seed);
+                                                    std::string_view fontName, std::uint32_t seed);
 
 /// The same with a character emphasised: draws that the selection would discard are given to it, so it
 /// comes ExtraWeight + 1 times as often as each other character. Without emphasis the page is exactly
 /// the one above.
 [[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
-                                                    std::string_view fontName, documents::TextLines& lines,
-                                                    std::uint32_t seed, const Emphasis& emphasis);
+                                                    std::string_view fontName, std::uint32_t seed,
+                                                    const Emphasis& emphasis);
 
 } // namespace generation

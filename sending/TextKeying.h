@@ -56,8 +56,8 @@ struct CancelPoint
 
 /// The keying of the first n lines of a text, with the moment of everything the window shows: the
 /// sending loop of Translate > Text run ahead of the sound on a clock of its own, exactly as it sends.
-/// Export renders the keying with platform::OfflineToneOutput::RenderKeying; the sound output plays the
-/// same keying sample for sample.
+/// The sound output plays it sample for sample. Export (rendering::TextRenderer) keys a text with the same
+/// sender on a virtual clock straight into its own renderer, line by line, so it gives the same samples.
 struct TextKeying
 {
     engine::Piece piece;

@@ -40,9 +40,9 @@ private:
 
 Translator::Translator(engine::CodeEngine& code, platform::EventPump& pump,
                        generation::CharacterSelection& selection, documents::TextLines& textLines,
-                       documents::DocumentCommands& documents, documents::CodeWindowView& codeWindow,
+                       TextParking& parking, documents::CodeWindowView& codeWindow,
                        documents::MainWindowView& mainWindow, SendState& state, SendView& view)
-    : m_code(code), m_pump(pump), m_selection(selection), m_textLines(textLines), m_documents(documents),
+    : m_code(code), m_pump(pump), m_selection(selection), m_textLines(textLines), m_parking(parking),
       m_codeWindow(codeWindow), m_mainWindow(mainWindow), m_state(state), m_view(view)
 {}
 
@@ -92,7 +92,7 @@ void Translator::Text1Click()
     if (!m_codeWindow.IsEnabled())
         m_codeWindow.Enable();
     const int n = std::min(m_codeWindow.LineCount(), kMaxLines);
-    m_documents.StoreCodeWindowText(n);
+    m_parking.StoreCodeWindowText(n);
     SendText(n);
     m_mainWindow.SetPanel4Caption("VNTL");
     m_view.EnableButton(Button::Start, false);
@@ -118,7 +118,7 @@ void Translator::SendText(int n)
     m_sentToEnd = false;
     // The echo shows what is sent; afterwards the window gets back the text as it was, lines beyond
     // the first 300 and beyond 100 characters included.
-    m_documents.KeepTextForSending();
+    m_parking.KeepTextForSending();
     m_codeWindow.Clear();
     if (m_view.KeyboardCopyShowing()) {
         m_view.FocusKeyboardCopy(false);
@@ -196,7 +196,7 @@ void Translator::SendText(int n)
     m_code.WordGapDue = carried.WordGapDue;
     m_view.ShowSendingStatus({});
     if (!ActOnCancel())
-        m_documents.PutBackSentText();
+        m_parking.PutBackSentText();
 }
 
 std::vector<CancelPoint>::const_iterator Translator::CancelPointAt(double heard) const
@@ -271,7 +271,7 @@ bool Translator::ActOnCancel()
     m_state.Cancelled = false;
     for (TopMenu item : {TopMenu::File, TopMenu::Edit, TopMenu::Options, TopMenu::Help})
         m_view.EnableMenu(MenuBar::Main, item, true);
-    m_documents.PutBackSentText();
+    m_parking.PutBackSentText();
     return true;
 }
 
@@ -383,7 +383,7 @@ void Translator::CancelBitBtnClick()
     // replace whatever the window holds by then.
     if (m_keyboardActive) {
         m_keyboardActive = false;
-        (void)m_documents.RestoreTextAfterKeyboard();
+        (void)m_parking.RestoreTextAfterKeyboard();
         // A key still sounding ends first, in the mode it started in.
         if (Busy())
             m_relaxDeferred = true;
@@ -397,7 +397,7 @@ void Translator::CancelBitBtnClick()
 void Translator::Keyboard1Click()
 {
     // Parked first: when the text cannot be kept, nothing starts and the window keeps its text.
-    if (!m_documents.SaveTextForKeyboard())
+    if (!m_parking.SaveTextForKeyboard())
         return;
     m_mainWindow.SetPanel4Caption("Translate Text to Code from Keyboard");
     m_state.Cancelled = false;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/CodeWindowView.h"
-#include "documents/DocumentCommands.h"
 #include "documents/MainWindowView.h"
 #include "documents/TextLines.h"
 #include "engine/CodeEngine.h"
@@ -11,6 +10,7 @@
 #include "sending/SendState.h"
 #include "sending/SendView.h"
 #include "sending/TextKeying.h"
+#include "sending/TextParking.h"
 
 #include <deque>
 #include <memory>
@@ -48,12 +48,11 @@ class Translator
 public:
     static constexpr int kMaxLines = documents::TextLines::kLines;
 
-    /// textLines is the store that documents works on; documents keeps the code window's text in
-    /// VNTLW.TMP during keyboard translation and reports when it cannot.
+    /// textLines is the store that parking fills from the code window; parking keeps the window's text
+    /// while a sending or keyboard translation uses the window, and reports when it cannot.
     Translator(engine::CodeEngine& code, platform::EventPump& pump, generation::CharacterSelection& selection,
-               documents::TextLines& textLines, documents::DocumentCommands& documents,
-               documents::CodeWindowView& codeWindow, documents::MainWindowView& mainWindow, SendState& state,
-               SendView& view);
+               documents::TextLines& textLines, TextParking& parking, documents::CodeWindowView& codeWindow,
+               documents::MainWindowView& mainWindow, SendState& state, SendView& view);
 
     /// Translate > Text: sends the code window's first 300 lines. Returns when the text has been sent or the
     /// sending was cancelled; an empty code window changes nothing.
@@ -71,14 +70,14 @@ public:
     /// Start: resumes a paused sending (it never starts one).
     void StartBitBtnClick();
     /// Cancel: stops a sending or keyboard translation and gives the window its idle look. Always
-    /// available. After keyboard translation it puts back the text parked in VNTLW.TMP and sets the sound
+    /// available. After keyboard translation it puts back the parked text and sets the sound
     /// output back to its relaxed latency mode (after the key that still sounds, if any).
     void CancelBitBtnClick();
     /// The pause loop shared by both windows' Pause buttons: blocks in the event loop until Paused is
     /// cleared (or the program is closing).
     void PauseWait();
 
-    /// Translate > Keyboard: parks the code window's text in VNTLW.TMP, empties the window and sounds
+    /// Translate > Keyboard: parks the code window's text, empties the window and sounds
     /// what is typed into it, with the sound output in its interactive latency mode. When the file cannot
     /// be written it says so and does not start.
     void Keyboard1Click();
@@ -124,7 +123,7 @@ private:
     platform::EventPump& m_pump;
     generation::CharacterSelection& m_selection;
     documents::TextLines& m_textLines;
-    documents::DocumentCommands& m_documents;
+    TextParking& m_parking;
     documents::CodeWindowView& m_codeWindow;
     documents::MainWindowView& m_mainWindow;
     SendState& m_state;

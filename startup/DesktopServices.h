@@ -11,7 +11,7 @@
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProgressDialogs.h"
 #include "platform/qt/QtShell.h"
-#include "startup/DeferredToneOutput.h"
+#include "platform/audio/DeferredToneOutput.h"
 
 #include <optional>
 #include <string>
@@ -34,7 +34,7 @@ public:
 private:
     // The sound device, or the silent output when none plays; opened once, on a worker thread that starts
     // first, while the windows are built.
-    DeferredToneOutput m_sound;
+    platform::DeferredToneOutput m_sound;
     platform::SteadyClock m_clock;
     platform::QtEventPump m_eventPump{m_clock};
     platform::QtHelp m_help;

@@ -2,8 +2,8 @@
 
 #include "documents/DocumentCommands.h"
 #include "forms/AppContext.h"
-#include "forms/WindowSettings.h"
-#include "startup/OptionsFile.h"
+#include "options/WindowSettings.h"
+#include "options/OptionsFile.h"
 
 #include <string>
 

@@ -37,13 +37,12 @@ CharacterSelection Narrow()
 
 void GeneratePage(benchmark::State& state, const CharacterSelection& selection)
 {
-    documents::TextLines lines;
     std::uint32_t seed = 1;
     for (auto _ : state) {
         const generation::GenerationResult result =
-            generation::GeneratePracticeText(selection, "Courier New", lines, seed++);
+            generation::GeneratePracticeText(selection, "Courier New", seed++);
         benchmark::DoNotOptimize(result.Generated);
-        benchmark::DoNotOptimize(lines.Line(100).data());
+        benchmark::DoNotOptimize(result.Lines.back().data());
     }
 }
 

@@ -38,7 +38,7 @@
 
 #include "engine/TimingModel.h"
 #include "forms/Custom.h"
-#include "forms/PanelSounder.h"
+#include "models/PanelSounder.h"
 #include "forms/VNTLMain.h"
 #include "generation/Generator.h"
 #include "platform/audio/PortAudioToneOutput.h"
@@ -237,12 +237,12 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
 QString PracticeText(const Options& options, std::vector<platform::KeyingEvent>& model)
 {
     generation::CharacterSelection selection;
-    documents::TextLines lines;
-    if (!generation::GeneratePracticeText(selection, "Courier", lines, 20'260'101).Generated)
+    const generation::GenerationResult page = generation::GeneratePracticeText(selection, "Courier", 20'260'101);
+    if (!page.Generated)
         return {};
     QString text;
-    for (int n = 1; n <= 100; ++n) {
-        const QString line = QString::fromStdString(lines.Line(n));
+    for (const std::string& pageLine : page.Lines) {
+        const QString line = QString::fromStdString(pageLine);
         double seconds = 0.0;
         model = ModelKeying(text + line + '\n', options, seconds);
         if (seconds < options.seconds) {

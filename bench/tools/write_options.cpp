@@ -7,7 +7,7 @@
 
 #include "ToolOptions.h"
 
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include <cstdio>
 #include <optional>

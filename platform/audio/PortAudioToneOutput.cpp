@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -33,9 +34,13 @@ constexpr double kLiveIdleSeconds = 2.0;
 /// to follow it (a key typed ahead, PlayAfter) can still be joined on to the sample.
 constexpr double kJoinLingerSeconds = 2.0;
 /// What a piece handed over to follow another was told by the stream of that other one.
-constexpr int kNotAnswered = 0;
-constexpr int kJoined = 1;
-constexpr int kRefused = 2;
+enum class JoinAnswer : std::uint8_t
+{
+    NotAnswered,
+    Joined,
+    Refused,
+};
+static_assert(std::atomic<JoinAnswer>::is_always_lock_free, "the audio callback stores it");
 /// A stream is closed this long after the last moment that must be heard: the fall of the last edge.
 constexpr double kCloseMarginSeconds = Oscillator::kRampSeconds / 2.0 + 0.002;
 
@@ -180,7 +185,7 @@ struct PortAudioToneOutput::PieceStream
     const Keying* base = nullptr;           ///< the keying that combined was made from
     /// The follower offered just before to the same host while still unanswered, or null.
     std::shared_ptr<PieceStream> before;
-    std::atomic<int> answer{kNotAnswered}; ///< from the host's callback
+    std::atomic<JoinAnswer> answer{JoinAnswer::NotAnswered}; ///< from the host's callback
     // On a stream piece: the follower offered to its callback, and the keyings its renderer may use
     // (the user interface's, kept until the stream is gone).
     std::atomic<PieceStream*> offer{nullptr};
@@ -257,7 +262,8 @@ struct PortAudioToneOutput::PieceStream
     void TakeOrRefuse(PieceStream& follower) noexcept
     {
         PieceStream* first = &follower;
-        while (first->before && first->before->answer.load(std::memory_order_acquire) == kNotAnswered)
+        while (first->before &&
+               first->before->answer.load(std::memory_order_acquire) == JoinAnswer::NotAnswered)
             first = first->before.get();
         const double next = renderer.MomentOf(static_cast<double>(renderer.NextSample()));
         const bool inTime = first->base == rendered &&
@@ -272,7 +278,7 @@ struct PortAudioToneOutput::PieceStream
         // Once answered, a follower may be let go by the user interface: the next one is read first.
         for (PieceStream* f = &follower; f != nullptr;) {
             PieceStream* older = f == first ? nullptr : f->before.get();
-            f->answer.store(inTime ? kJoined : kRefused, std::memory_order_release);
+            f->answer.store(inTime ? JoinAnswer::Joined : JoinAnswer::Refused, std::memory_order_release);
             f = older;
         }
     }
@@ -486,12 +492,12 @@ struct PortAudioToneOutput::Core
     {
         for (auto it = joining.begin(); it != joining.end();) {
             PieceStream& follower = **it;
-            const int answer = follower.answer.load(std::memory_order_acquire);
+            const JoinAnswer answer = follower.answer.load(std::memory_order_acquire);
             const PieceStream& host = *follower.host;
             const bool hostGone = host.closed.load() || host.failed.load();
-            if (follower.superseded.load() || host.superseded.load() || answer == kJoined) {
+            if (follower.superseded.load() || host.superseded.load() || answer == JoinAnswer::Joined) {
                 it = joining.erase(it);
-            } else if (answer == kRefused || hostGone) {
+            } else if (answer == JoinAnswer::Refused || hostGone) {
                 std::shared_ptr<PieceStream> own = std::move(*it);
                 it = joining.erase(it);
                 StartFollower(std::move(own));
@@ -828,8 +834,8 @@ void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double
     double base = 0.0;
     std::shared_ptr<const Keying> rendering;
     if (m_piece) {
-        const int answer = m_piece->answer.load(std::memory_order_acquire);
-        if (!m_piece->host || answer == kRefused) {
+        const JoinAnswer answer = m_piece->answer.load(std::memory_order_acquire);
+        if (!m_piece->host || answer == JoinAnswer::Refused) {
             root = m_piece;
             rendering = m_piece->keying;
         } else {
@@ -855,13 +861,13 @@ void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double
         // Only the last follower joined and those not yet answered can be what the renderer uses.
         std::vector<std::shared_ptr<PieceStream>>& offered = root->offered;
         const auto lastJoined = std::find_if(offered.rbegin(), offered.rend(), [](const auto& f) {
-            return f->answer.load(std::memory_order_acquire) == kJoined;
+            return f->answer.load(std::memory_order_acquire) == JoinAnswer::Joined;
         });
         const PieceStream* keep = lastJoined != offered.rend() ? lastJoined->get() : nullptr;
         std::erase_if(offered, [keep](const auto& f) {
-            return f.get() != keep && f->answer.load(std::memory_order_acquire) != kNotAnswered;
+            return f.get() != keep && f->answer.load(std::memory_order_acquire) != JoinAnswer::NotAnswered;
         });
-        if (m_piece != root && m_piece->answer.load(std::memory_order_acquire) == kNotAnswered)
+        if (m_piece != root && m_piece->answer.load(std::memory_order_acquire) == JoinAnswer::NotAnswered)
             next->before = m_piece;
         offered.push_back(next);
         root->offer.store(next.get(), std::memory_order_release);
@@ -888,7 +894,7 @@ void PortAudioToneOutput::EndPiece(double endSeconds)
     endAt(*m_piece, endSeconds, rise);
     // A follower that is (or may be) joined on ends its host there too; so does ending it before it
     // begins, which ends the piece before it at that moment.
-    if (m_piece->host && m_piece->answer.load(std::memory_order_acquire) != kRefused)
+    if (m_piece->host && m_piece->answer.load(std::memory_order_acquire) != JoinAnswer::Refused)
         endAt(*m_piece->host, m_piece->hostJoin + endSeconds, m_piece->hostJoin + rise);
     // The worker closes the stream when the end has been heard; at once for a moment already heard. A
     // command, not a bare notify: a worker between its duties and its wait would miss that, and sleep on.
@@ -901,9 +907,9 @@ PortAudioToneOutput::PieceStream* PortAudioToneOutput::Sounding(double& offset) 
     if (!m_piece)
         return nullptr;
     if (m_piece->host) {
-        const int answer = m_piece->answer.load(std::memory_order_acquire);
+        const JoinAnswer answer = m_piece->answer.load(std::memory_order_acquire);
         const bool hostGone = m_piece->host->closed.load() || m_piece->host->failed.load();
-        if (answer == kJoined || (answer == kNotAnswered && !hostGone)) {
+        if (answer == JoinAnswer::Joined || (answer == JoinAnswer::NotAnswered && !hostGone)) {
             offset = m_piece->hostJoin;
             return m_piece->host.get();
         }

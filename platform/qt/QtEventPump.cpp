@@ -31,10 +31,6 @@ void QtEventPump::WaitForEventsUntil(double deadlineSeconds)
     m_wake.stop();
 }
 
-} // namespace platform
-
-namespace platform {
-
 void QtEventPump::CallAt(double atSeconds, std::function<void()> action)
 {
     const double remaining = std::max(0.0, atSeconds - m_clock.NowSeconds());

@@ -5,7 +5,7 @@
 #include "rendering/AudioExport.h"
 #include "rendering/RenderCommandLine.h"
 #include "rendering/StreamLines.h"
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include <atomic>
 #include <cerrno>

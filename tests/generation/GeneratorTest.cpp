@@ -22,32 +22,27 @@ CharacterSelection Empty()
     return s;
 }
 
-// Lines filled with a marker, so that a test sees what the generator left alone.
-documents::TextLines Marked()
-{
-    documents::TextLines lines;
-    for (int n = 1; n <= documents::TextLines::kLines; ++n)
-        lines.SetLine(n, "old " + std::to_string(n));
-    return lines;
-}
+// A page's lines, the first at index 0.
+using Page = std::vector<std::string>;
 
-documents::TextLines Generate(const CharacterSelection& s, std::string_view font = "Courier New",
-                              std::uint32_t seed = 12345)
+Page Generate(const CharacterSelection& s, std::string_view font = "Courier New", std::uint32_t seed = 12345)
 {
-    documents::TextLines lines = Marked();
-    const generation::GenerationResult result = generation::GeneratePracticeText(s, font, lines, seed);
+    generation::GenerationResult result = generation::GeneratePracticeText(s, font, seed);
     EXPECT_TRUE(result.Generated) << result.Message;
     EXPECT_TRUE(result.Message.empty());
-    return lines;
+    return std::move(result.Lines);
 }
 
 // The 1000 groups of a page, after checking the page's shape: 100 lines of 59 characters, ten groups of
-// five separated by single spaces, lines 101 to 300 empty.
-std::vector<std::string> Groups(const documents::TextLines& lines)
+// five separated by single spaces.
+std::vector<std::string> Groups(const Page& lines)
 {
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(generation::kPracticeLines));
+    if (lines.size() != static_cast<std::size_t>(generation::kPracticeLines))
+        return {};
     std::vector<std::string> groups;
     for (int n = 1; n <= generation::kPracticeLines; ++n) {
-        const std::string& line = lines.Line(n);
+        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
         EXPECT_EQ(line.size(), 59u) << "line " << n;
         if (line.size() != 59u)
             return {};
@@ -58,8 +53,6 @@ std::vector<std::string> Groups(const documents::TextLines& lines)
             }
         }
     }
-    for (int n = generation::kPracticeLines + 1; n <= documents::TextLines::kLines; ++n)
-        EXPECT_EQ(lines.Line(n), "") << "line " << n;
     return groups;
 }
 
@@ -236,14 +229,14 @@ TEST(GeneratePracticeText, CustomProsignsOnly)
         s.SetCustomBox(CustomBox::HH, true);
         s.ConfirmCustomSelection();
         c.set(s);
-        const documents::TextLines lines = Generate(s);
+        const Page lines = Generate(s);
         std::set<std::string> seen;
         for (const std::string& group : Groups(lines)) {
             EXPECT_EQ(group.back(), ' ') << group;
             seen.insert(group.substr(0, 4));
         }
         EXPECT_EQ(seen, (std::set<std::string>{"<kn>", "<hh>"}));
-        EXPECT_NE(lines.Line(1).find("  "), std::string::npos);
+        EXPECT_NE(lines[0].find("  "), std::string::npos);
     }
 }
 
@@ -346,10 +339,12 @@ TEST(GeneratePracticeText, FollowsTheRandomSourceDrawByDraw)
             SCOPED_TRACE(testing::Message() << c.name << " seed " << seed);
             CharacterSelection s = Empty();
             c.set(s);
-            const documents::TextLines lines = Generate(s, "Courier New", seed);
+            const Page lines = Generate(s, "Courier New", seed);
             const std::vector<std::string> expected = ReferencePage(seed, c.accept);
+            ASSERT_EQ(lines.size(), expected.size());
             for (int n = 1; n <= generation::kPracticeLines; ++n)
-                ASSERT_EQ(lines.Line(n), expected[static_cast<std::size_t>(n - 1)]) << "line " << n;
+                ASSERT_EQ(lines[static_cast<std::size_t>(n - 1)], expected[static_cast<std::size_t>(n - 1)])
+                    << "line " << n;
         }
     }
 }
@@ -357,15 +352,11 @@ TEST(GeneratePracticeText, FollowsTheRandomSourceDrawByDraw)
 TEST(GeneratePracticeText, SameSeedSamePage)
 {
     const CharacterSelection s;
-    const documents::TextLines first = Generate(s, "Courier New", 777);
-    const documents::TextLines again = Generate(s, "Courier New", 777);
-    const documents::TextLines other = Generate(s, "Courier New", 778);
-    bool differs = false;
-    for (int n = 1; n <= generation::kPracticeLines; ++n) {
-        EXPECT_EQ(first.Line(n), again.Line(n));
-        differs = differs || first.Line(n) != other.Line(n);
-    }
-    EXPECT_TRUE(differs);
+    const Page first = Generate(s, "Courier New", 777);
+    const Page again = Generate(s, "Courier New", 777);
+    const Page other = Generate(s, "Courier New", 778);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
 }
 
 TEST(GeneratePracticeText, SelectionsThatCompleteNoGroupEndAtOnce)
@@ -412,12 +403,10 @@ TEST(GeneratePracticeText, SelectionsThatCompleteNoGroupEndAtOnce)
         SCOPED_TRACE(c.name);
         CharacterSelection s = Empty();
         c.set(s);
-        documents::TextLines lines = Marked();
-        const generation::GenerationResult result = generation::GeneratePracticeText(s, "Terminal", lines, 1);
+        const generation::GenerationResult result = generation::GeneratePracticeText(s, "Terminal", 1);
         EXPECT_FALSE(result.Generated);
         EXPECT_NE(result.Message.find(c.mentions), std::string::npos) << result.Message;
-        for (int n = 1; n <= documents::TextLines::kLines; ++n)
-            EXPECT_EQ(lines.Line(n), "old " + std::to_string(n));
+        EXPECT_TRUE(result.Lines.empty());
     }
 }
 
@@ -453,24 +442,24 @@ TEST(Generator, PagesWithoutEmphasisAreTheOnesDrawnBefore)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         for (const generation::Emphasis& none : {generation::Emphasis{}, generation::Emphasis{'r', 0}}) {
-            documents::TextLines lines;
-            ASSERT_TRUE(
-                generation::GeneratePracticeText(c.selection, "Courier", lines, 12345u, none).Generated);
-            EXPECT_EQ(lines.Line(1), c.first);
-            EXPECT_EQ(lines.Line(100), c.last);
-            EXPECT_EQ(lines.Line(1), Generate(c.selection, "Courier").Line(1));
+            const generation::GenerationResult result =
+                generation::GeneratePracticeText(c.selection, "Courier", 12345u, none);
+            ASSERT_TRUE(result.Generated);
+            ASSERT_EQ(result.Lines.size(), static_cast<std::size_t>(generation::kPracticeLines));
+            EXPECT_EQ(result.Lines[0], c.first);
+            EXPECT_EQ(result.Lines[99], c.last);
+            EXPECT_EQ(result.Lines, Generate(c.selection, "Courier"));
         }
     }
 }
 
 TEST(Generator, AnEmphasisedCharacterComesTwiceAsOften)
 {
-    documents::TextLines lines;
-    ASSERT_TRUE(
-        generation::GeneratePracticeText(KochLike(), "Courier", lines, 777u, generation::Emphasis{'r', 1})
-            .Generated);
+    generation::GenerationResult result =
+        generation::GeneratePracticeText(KochLike(), "Courier", 777u, generation::Emphasis{'r', 1});
+    ASSERT_TRUE(result.Generated);
     std::map<char, int> counts;
-    for (const std::string& group : Groups(lines))
+    for (const std::string& group : Groups(result.Lines))
         for (const char c : group)
             ++counts[c];
     ASSERT_EQ(counts.size(), 3u);
@@ -480,10 +469,9 @@ TEST(Generator, AnEmphasisedCharacterComesTwiceAsOften)
     EXPECT_NEAR(counts['m'], 1250, 120);
 
     // A character the selection does not admit is not brought in.
-    ASSERT_TRUE(
-        generation::GeneratePracticeText(KochLike(), "Courier", lines, 777u, generation::Emphasis{'z', 1})
-            .Generated);
-    for (const std::string& group : Groups(lines))
+    result = generation::GeneratePracticeText(KochLike(), "Courier", 777u, generation::Emphasis{'z', 1});
+    ASSERT_TRUE(result.Generated);
+    for (const std::string& group : Groups(result.Lines))
         EXPECT_EQ(group.find('z'), std::string::npos);
 }
 

@@ -3,7 +3,7 @@
 #include "documents/TempDirectory.h"
 #include "engine/TimingModel.h"
 #include "platform/core/WavFile.h"
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include <gtest/gtest.h>
 

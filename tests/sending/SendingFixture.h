@@ -14,6 +14,7 @@
 #include "platform/testing/RecordingToneOutput.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "sending/DocumentTextParking.h"
 #include "sending/SendState.h"
 #include "sending/Translator.h"
 
@@ -70,7 +71,8 @@ protected:
         fileDialogs,     printer,         {},        {{parkingFolder.string()}}};
     /// Where keyboard translation parked the code window's text.
     [[nodiscard]] std::string ParkedText() const { return documents.ParkedTextPath(); }
-    Translator translator{code,  pump, selection, textLines, documents, view.codeWindow, view.mainWindow,
+    DocumentTextParking parking{documents};
+    Translator translator{code,  pump, selection, textLines, parking, view.codeWindow, view.mainWindow,
                           state, view};
 };
 

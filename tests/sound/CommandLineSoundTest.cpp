@@ -5,7 +5,7 @@
 #include "engine/TimingModel.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
 #include "sound/MonitorSamples.h"
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "startup/StartupSequence.h"
 #include "practice/KochCourse.h"
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 #include "support/FakeServices.h"
 
 #include <QApplication>

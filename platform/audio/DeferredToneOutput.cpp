@@ -1,4 +1,4 @@
-#include "startup/DeferredToneOutput.h"
+#include "platform/audio/DeferredToneOutput.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-namespace startup {
+namespace platform {
 
 /// What the opener's thread shares with the output: the thread keeps it alive, so that an opening that
 /// ends after the output has gone finds it still there.
@@ -15,22 +15,22 @@ struct DeferredToneOutput::Opening
 {
     std::mutex mutex;
     std::condition_variable ended;
-    std::optional<platform::ToneOutputChoice> result;
+    std::optional<ToneOutputChoice> result;
     bool done = false;
     bool abandoned = false; ///< the output is gone: the opener drops what it opened
 };
 
-const platform::Clock& DeferredToneOutput::DefaultClock()
+const Clock& DeferredToneOutput::DefaultClock()
 {
-    static const platform::SteadyClock clock;
+    static const SteadyClock clock;
     return clock;
 }
 
-DeferredToneOutput::DeferredToneOutput(Opener open, const platform::Clock& clock)
+DeferredToneOutput::DeferredToneOutput(Opener open, const Clock& clock)
     : m_clock(clock), m_opening(std::make_shared<Opening>())
 {
     std::thread([opening = m_opening, open = std::move(open)] {
-        platform::ToneOutputChoice choice = open();
+        ToneOutputChoice choice = open();
         std::unique_lock<std::mutex> lock(opening->mutex);
         opening->done = true;
         if (!opening->abandoned)
@@ -43,7 +43,7 @@ DeferredToneOutput::DeferredToneOutput(Opener open, const platform::Clock& clock
 
 DeferredToneOutput::~DeferredToneOutput()
 {
-    std::optional<platform::ToneOutputChoice> late;
+    std::optional<ToneOutputChoice> late;
     {
         std::unique_lock<std::mutex> lock(m_opening->mutex);
         if (!m_opening->ended.wait_for(lock, std::chrono::duration<double>(kCloseWaitSeconds),
@@ -54,7 +54,7 @@ DeferredToneOutput::~DeferredToneOutput()
     // An output opened but never taken is closed here, not on the opener's thread.
 }
 
-platform::ToneOutput* DeferredToneOutput::Output() const
+ToneOutput* DeferredToneOutput::Output() const
 {
     if (m_choice)
         return m_choice->output.get();
@@ -70,7 +70,7 @@ platform::ToneOutput* DeferredToneOutput::Output() const
     return m_choice->output.get();
 }
 
-void DeferredToneOutput::HandOver(platform::ToneOutput& output) const
+void DeferredToneOutput::HandOver(ToneOutput& output) const
 {
     if (m_mode)
         output.SetLatencyMode(*m_mode);
@@ -79,7 +79,7 @@ void DeferredToneOutput::HandOver(platform::ToneOutput& output) const
     if (m_live && m_live->on)
         output.ToneOn(m_live->frequencyHz, now);
     m_live.reset();
-    if (const std::shared_ptr<const platform::Keying> keying = m_piece.Piece()) {
+    if (const std::shared_ptr<const Keying> keying = m_piece.Piece()) {
         (void)HeldHeard(now); // finds out whether it has gone on without sound
         // A piece that waited for the sound starts now (or at its instant); one that went on without it
         // is taken up where it has got to.
@@ -97,10 +97,10 @@ void DeferredToneOutput::HandOver(platform::ToneOutput& output) const
     m_lateOrigin = kNever;
 }
 
-void DeferredToneOutput::Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds,
+void DeferredToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds,
                               double atSeconds)
 {
-    if (platform::ToneOutput* output = Output()) {
+    if (ToneOutput* output = Output()) {
         output->Play(std::move(keying), fromSeconds, atSeconds);
         return;
     }
@@ -109,10 +109,10 @@ void DeferredToneOutput::Play(std::shared_ptr<const platform::Keying> keying, do
     m_lateOrigin = kNever;
 }
 
-void DeferredToneOutput::PlayAfter(std::shared_ptr<const platform::Keying> keying, double afterSeconds,
+void DeferredToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
                                    double atSeconds)
 {
-    if (platform::ToneOutput* output = Output())
+    if (ToneOutput* output = Output())
         output->PlayAfter(std::move(keying), afterSeconds, atSeconds);
     else
         Play(std::move(keying), 0.0, atSeconds); // held: it takes the place of the one held before
@@ -120,7 +120,7 @@ void DeferredToneOutput::PlayAfter(std::shared_ptr<const platform::Keying> keyin
 
 void DeferredToneOutput::EndPiece(double endSeconds)
 {
-    if (platform::ToneOutput* output = Output())
+    if (ToneOutput* output = Output())
         output->EndPiece(endSeconds);
     else
         m_piece.End(endSeconds);
@@ -128,7 +128,7 @@ void DeferredToneOutput::EndPiece(double endSeconds)
 
 double DeferredToneOutput::HeardPieceSeconds(double nowSeconds) const
 {
-    if (const platform::ToneOutput* output = Output())
+    if (const ToneOutput* output = Output())
         return output->HeardPieceSeconds(nowSeconds);
     return HeldHeard(nowSeconds);
 }
@@ -140,7 +140,7 @@ double DeferredToneOutput::HeldHeard(double nowSeconds) const
     if (std::isfinite(m_lateOrigin))
         return m_piece.From() + (nowSeconds - m_lateOrigin);
     const double heard =
-        platform::HeardBeforeSound(m_piece.From(), m_piece.At(), m_askedAt, false, nowSeconds, m_lateOrigin);
+        HeardBeforeSound(m_piece.From(), m_piece.At(), m_askedAt, false, nowSeconds, m_lateOrigin);
     if (std::isfinite(m_lateOrigin))
         m_lateToSay = !m_lateSaid;
     return heard;
@@ -148,7 +148,7 @@ double DeferredToneOutput::HeldHeard(double nowSeconds) const
 
 std::string DeferredToneOutput::TakeSoundMessage()
 {
-    if (platform::ToneOutput* output = Output())
+    if (ToneOutput* output = Output())
         return output->TakeSoundMessage();
     if (!m_lateToSay)
         return {};
@@ -167,23 +167,23 @@ std::optional<std::string> DeferredToneOutput::SoundOffMessage()
 
 void DeferredToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
-    if (platform::ToneOutput* output = Output())
+    if (ToneOutput* output = Output())
         output->ToneOn(frequencyHz, atSeconds);
-    else if (!platform::IsSilentFrequency(frequencyHz))
-        m_live = platform::KeyingEvent{true, frequencyHz, atSeconds};
+    else if (!IsSilentFrequency(frequencyHz))
+        m_live = KeyingEvent{true, frequencyHz, atSeconds};
 }
 
 void DeferredToneOutput::ToneOff(double atSeconds)
 {
-    if (platform::ToneOutput* output = Output())
+    if (ToneOutput* output = Output())
         output->ToneOff(atSeconds);
     else
-        m_live = platform::KeyingEvent{false, 0, atSeconds};
+        m_live = KeyingEvent{false, 0, atSeconds};
 }
 
-void DeferredToneOutput::SetLatencyMode(platform::LatencyMode mode)
+void DeferredToneOutput::SetLatencyMode(LatencyMode mode)
 {
-    if (platform::ToneOutput* output = Output())
+    if (ToneOutput* output = Output())
         output->SetLatencyMode(mode);
     else
         m_mode = mode;
@@ -191,7 +191,7 @@ void DeferredToneOutput::SetLatencyMode(platform::LatencyMode mode)
 
 void DeferredToneOutput::Silence()
 {
-    if (platform::ToneOutput* output = Output()) {
+    if (ToneOutput* output = Output()) {
         output->Silence();
         return;
     }
@@ -203,4 +203,4 @@ void DeferredToneOutput::Silence()
         m_piece.End(HeldHeard(m_clock.NowSeconds()));
 }
 
-} // namespace startup
+} // namespace platform

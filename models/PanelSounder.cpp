@@ -1,4 +1,4 @@
-#include "forms/PanelSounder.h"
+#include "models/PanelSounder.h"
 
 namespace forms {
 

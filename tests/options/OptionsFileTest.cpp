@@ -1,4 +1,4 @@
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "forms/CodeAttrModel.h"
+#include "models/CodeAttrModel.h"
 
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace startup {
+namespace platform {
 
 /// The tone output while the sound device is opened on a worker thread, so that the windows are built
 /// meanwhile and the window's thread never waits for a sound server (one that hangs would freeze it).
@@ -22,28 +22,28 @@ namespace startup {
 ///
 /// Threads: the opener runs on a thread of its own; every member function is called on the user
 /// interface's thread, which takes the opener's result over without waiting.
-class DeferredToneOutput final : public platform::ToneOutput
+class DeferredToneOutput final : public ToneOutput
 {
 public:
-    using Opener = std::function<platform::ToneOutputChoice()>;
+    using Opener = std::function<ToneOutputChoice()>;
     /// How long closing waits for an opening still under way; a worker stuck in a sound server that does
     /// not answer is then left to the end of the process. With the output's own wait for its worker, a
     /// close waits on the sound server for a fifth of a second at most.
     static constexpr double kCloseWaitSeconds = 0.1;
 
     /// Starts open on a worker thread at once. The clock is the one the keying's instants are on.
-    explicit DeferredToneOutput(Opener open = platform::OpenToneOutput,
-                                const platform::Clock& clock = DefaultClock());
+    explicit DeferredToneOutput(Opener open = OpenToneOutput,
+                                const Clock& clock = DefaultClock());
     ~DeferredToneOutput() override;
     DeferredToneOutput(const DeferredToneOutput&) = delete;
     DeferredToneOutput& operator=(const DeferredToneOutput&) = delete;
 
     void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
     void ToneOff(double atSeconds) override;
-    void SetLatencyMode(platform::LatencyMode mode) override;
+    void SetLatencyMode(LatencyMode mode) override;
     void Silence() override;
-    void Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds, double atSeconds) override;
-    void PlayAfter(std::shared_ptr<const platform::Keying> keying, double afterSeconds,
+    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override;
+    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
                    double atSeconds) override;
     void EndPiece(double endSeconds) override;
     [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
@@ -56,26 +56,26 @@ public:
 
 private:
     struct Opening;
-    static const platform::Clock& DefaultClock();
+    static const Clock& DefaultClock();
     /// The output once the opening has ended (handing over what was held), else null. Never waits.
-    platform::ToneOutput* Output() const;
-    void HandOver(platform::ToneOutput& output) const;
+    ToneOutput* Output() const;
+    void HandOver(ToneOutput& output) const;
     /// HeardPieceSeconds of the held piece.
     double HeldHeard(double nowSeconds) const;
 
-    const platform::Clock& m_clock;
+    const Clock& m_clock;
     std::shared_ptr<Opening> m_opening;
-    mutable std::optional<platform::ToneOutputChoice> m_choice;
+    mutable std::optional<ToneOutputChoice> m_choice;
 
     // Held until the output is there.
-    mutable std::optional<platform::LatencyMode> m_mode;
-    mutable std::optional<platform::KeyingEvent> m_live; ///< the latest live keying
-    mutable platform::PieceClock m_piece;
+    mutable std::optional<LatencyMode> m_mode;
+    mutable std::optional<KeyingEvent> m_live; ///< the latest live keying
+    mutable PieceClock m_piece;
     mutable double m_askedAt = 0.0; ///< when the held piece was asked for
     /// Once the held piece has gone on without sound: the instant at which its moment from counts as heard.
-    mutable double m_lateOrigin = platform::ToneOutput::kNever;
+    mutable double m_lateOrigin = ToneOutput::kNever;
     mutable bool m_lateToSay = false; ///< a piece went on without sound: say so, once
     bool m_lateSaid = false;
 };
 
-} // namespace startup
+} // namespace platform

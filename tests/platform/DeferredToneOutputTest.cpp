@@ -1,4 +1,4 @@
-#include "startup/DeferredToneOutput.h"
+#include "platform/audio/DeferredToneOutput.h"
 
 #include "platform/core/VirtualClock.h"
 #include "platform/testing/RecordingToneOutput.h"
@@ -59,7 +59,7 @@ protected:
     bool released = false;
     std::thread::id openedOn;
     platform::RecordingToneOutput* recording = nullptr;
-    startup::DeferredToneOutput output;
+    platform::DeferredToneOutput output;
 };
 
 TEST_F(DeferredOpening, NothingWaitsForTheOpeningAndWhatWasAskedMeanwhileIsHandedOver)
@@ -107,7 +107,7 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
     struct Case
     {
         const char* name;
-        void (*meanwhile)(startup::DeferredToneOutput&);
+        void (*meanwhile)(platform::DeferredToneOutput&);
         int plays;
         std::vector<double> ends;
     };
@@ -122,7 +122,7 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
         std::promise<void> gate;
         platform::RecordingToneOutput* made = nullptr;
         {
-            startup::DeferredToneOutput deferred(
+            platform::DeferredToneOutput deferred(
                 [&] {
                     gate.get_future().wait();
                     auto recorder = std::make_unique<platform::RecordingToneOutput>();
@@ -177,7 +177,7 @@ TEST(DeferredToneOutputTest, ClosingBeforeAnyUseWaitsForTheOpening)
 {
     bool opened = false;
     {
-        startup::DeferredToneOutput output([&] {
+        platform::DeferredToneOutput output([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             opened = true;
             return platform::ToneOutputChoice{std::make_unique<platform::RecordingToneOutput>(), {}};

@@ -1,4 +1,4 @@
-#include "forms/MenuTable.h"
+#include "models/MenuTable.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "startup/OptionsFile.h"
+#include "options/OptionsFile.h"
 
 #include "codepage/Cp1252.h"
 #include "engine/TimingModel.h"

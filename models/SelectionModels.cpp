@@ -1,4 +1,4 @@
-#include "forms/SelectionModels.h"
+#include "models/SelectionModels.h"
 
 namespace forms {
 

@@ -2,7 +2,7 @@
 
 #include "documents/TextFile.h"
 #include "engine/CodeAttributes.h"
-#include "forms/WindowSettings.h"
+#include "options/WindowSettings.h"
 #include "generation/CharacterSelection.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "forms/CodeGenModel.h"
+#include "models/CodeGenModel.h"
 
 #include <string>
 
