@@ -56,11 +56,13 @@ private:
     bool m_drawn = false;
 };
 
-/// Ending on SIGINT, SIGTERM and SIGHUP: the partial output file is removed first, then the signal ends
-/// the program with its own status, as its default action would.
+/// Ending on a signal whose default action ends the program (Ctrl+C, Ctrl+\, kill, a timer or a user
+/// signal nobody handles): the partial output file is removed first, then the signal ends the program
+/// with its own status, as its default action would. SIGXFSZ is not among them: the writer ignores it
+/// to get EFBIG and say why.
 namespace interrupt {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
 
 /// The temporary file being written, or null. The handler reads only this and calls only unlink,
 /// signal and raise, which are safe in a signal handler.

@@ -192,15 +192,17 @@ TEST(VntlwRender, ARenderEndedByASignalLeavesNoPartialFileAndTheOldOutputAndEnds
     const std::string program = VNTL_BINARY_DIR "/vntlw-render";
     const std::string output = folder.File("out.mp3");
     const std::string input = folder.File("long.txt");
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // Every signal whose default action ends the program, not only the terminal's three.
+    const std::vector<int> endingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
+    for (const int signal : endingSignals) {
         SCOPED_TRACE(::strsignal(signal));
-        // The three signals as a terminal's program gets them: their default actions, none blocked.
+        // The signals as a terminal's program gets them: their default actions, none blocked.
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t set;
         sigemptyset(&set);
         posix_spawnattr_setsigmask(&attributes, &set);
-        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        for (const int s : endingSignals)
             sigaddset(&set, s);
         posix_spawnattr_setsigdefault(&attributes, &set);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
