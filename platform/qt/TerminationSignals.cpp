@@ -15,7 +15,9 @@ namespace platform {
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Each ends the program cleanly, so that no parked text is left behind. SIGXFSZ is not among them (it is
+// ignored, so that a write says why it failed), nor SIGPIPE, which is no request to end.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2};
 
 // Written only while no handler is installed; the handler reads it.
 volatile std::sig_atomic_t g_writeEnd = -1;

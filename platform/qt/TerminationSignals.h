@@ -8,7 +8,8 @@ class QSocketNotifier;
 
 namespace platform {
 
-/// Turns SIGTERM, SIGINT and SIGHUP into a call on the event loop's thread, by the self-pipe pattern: the
+/// Turns the signals whose default action ends the program (SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGALRM,
+/// SIGUSR1, SIGUSR2) into a call on the event loop's thread, by the self-pipe pattern: the
 /// signal handler only writes the signal's number into a pipe, and a socket notifier on the other end
 /// calls onSignal from the event loop, where anything may be done. onSignal is called once, for the
 /// first signal; the handlers that were there before then come back, so that a second signal ends the

@@ -176,6 +176,8 @@ TEST(ProgramProcess, TheParkedTextGoesHoweverTheProgramEnds)
                            {"SIGTERM", SIGTERM, false},
                            {"SIGINT", SIGINT, false},
                            {"SIGHUP", SIGHUP, false},
+                           {"SIGQUIT", SIGQUIT, false},
+                           {"SIGUSR1", SIGUSR1, false},
                            {"SIGTERM while sending", SIGTERM, true},
                            {"SIGINT while sending", SIGINT, true}};
     for (const Case& c : kCases) {
