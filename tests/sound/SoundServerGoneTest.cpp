@@ -57,10 +57,16 @@ TEST(SoundServerGone, TheSoundLibrariesDiagnosticsStayOffTheTerminal)
     program.start(VNTL_BINARY_DIR "/vntlw", {"text.txt", "/S:13"});
     ASSERT_TRUE(program.waitForStarted(5000));
 
+    // The sending's stream, seen on several polls in a row: a stream that the library opens and closes
+    // while it looks at the device comes and goes first.
+    constexpr int kPollsInARow = 5;
+    int polls = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (PlayingStreams(server) <= before && std::chrono::steady_clock::now() < deadline)
+    while (polls < kPollsInARow && std::chrono::steady_clock::now() < deadline) {
+        polls = PlayingStreams(server) > before ? polls + 1 : 0;
         QThread::msleep(50);
-    ASSERT_GT(PlayingStreams(server), before) << "the program never played";
+    }
+    ASSERT_EQ(polls, kPollsInARow) << "the program never played";
     ::kill(serverPid, SIGKILL);
     // The sound library's thread finds the server gone at its next period; its lines came at once.
     QThread::msleep(2000);
