@@ -32,6 +32,17 @@ TEST(SoundServerGone, TheSoundLibrariesDiagnosticsStayOffTheTerminal)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath("sound");
+    // Stopped however the test ends, a failed assertion included.
+    struct StopServer
+    {
+        QString folder;
+        ~StopServer()
+        {
+            QProcess stop;
+            stop.start("bash", {kSoundServerScript, "stop", folder});
+            stop.waitForFinished(10000);
+        }
+    } stopServer{folder};
     QProcess start;
     start.start("bash", {kSoundServerScript, "start", folder});
     ASSERT_TRUE(start.waitForFinished(60000));
@@ -73,9 +84,6 @@ TEST(SoundServerGone, TheSoundLibrariesDiagnosticsStayOffTheTerminal)
     EXPECT_EQ(program.state(), QProcess::Running) << "the program goes on without sound";
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(20000));
-    QProcess stop;
-    stop.start("bash", {kSoundServerScript, "stop", folder});
-    stop.waitForFinished(10000);
 
     const std::string said = program.readAllStandardError().toStdString();
     EXPECT_EQ(said.find("Expression"), std::string::npos) << said;
