@@ -38,9 +38,9 @@
 
 #include "engine/TimingModel.h"
 #include "forms/Custom.h"
-#include "models/PanelSounder.h"
 #include "forms/VNTLMain.h"
 #include "generation/Generator.h"
+#include "models/PanelSounder.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Beeper.h"
 #include "platform/core/Clock.h"
@@ -237,7 +237,8 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
 QString PracticeText(const Options& options, std::vector<platform::KeyingEvent>& model)
 {
     generation::CharacterSelection selection;
-    const generation::GenerationResult page = generation::GeneratePracticeText(selection, "Courier", 20'260'101);
+    const generation::GenerationResult page =
+        generation::GeneratePracticeText(selection, "Courier", 20'260'101);
     if (!page.Generated)
         return {};
     QString text;
@@ -319,7 +320,7 @@ void SchedulePause(forms::TMainForm& form, const platform::ToneOutput& output, c
     QObject::connect(
         poll, &QTimer::timeout, &form, [&form, &output, &clock, &model, &options, &echoes, poll] {
             const double now = clock.NowSeconds();
-            const double heard = output.HeardPieceSeconds(now);
+            const double heard = output.HeardPieceSeconds(platform::ClockInstant(now)).seconds;
             for (std::size_t i = 0; i + 1 < model.size(); ++i) {
                 const bool inside = model[i].on && !model[i + 1].on &&
                                     model[i + 1].atSeconds - model[i].atSeconds >= 0.05 &&
