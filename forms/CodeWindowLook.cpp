@@ -43,7 +43,7 @@ void CodeWindowLook::SetStartLook()
     SetCodeWindowFont({FontOrSubstitute(QStringLiteral("Courier"), PointsForCharacterHeight(16)), Qt::black});
     SetCodeWindowColor(kSilver);
     SetWordWrap(true);
-    SetCodeWindowScrollBars(ScrollBars::None);
+    SetCodeWindowScrollBars(options::ScrollBars::None);
 }
 
 platform::FontChoice CodeWindowLook::CodeWindowFont() const
@@ -129,11 +129,11 @@ void CodeWindowLook::Color1Click()
     SetCodeWindowColor(*chosen);
 }
 
-void CodeWindowLook::SetCodeWindowScrollBars(ScrollBars bars)
+void CodeWindowLook::SetCodeWindowScrollBars(options::ScrollBars bars)
 {
     m_scrollBars = bars;
     SetScrollBarPolicies(m_memo1, m_scrollBars);
-    m_menus.SetMarks(MenuHandle::ScrollBars, bars != ScrollBars::None);
+    m_menus.SetMarks(MenuHandle::ScrollBars, bars != options::ScrollBars::None);
 }
 
 void CodeWindowLook::SetWordWrap(bool on)
@@ -146,25 +146,25 @@ void CodeWindowLook::SetWordWrap(bool on)
 void CodeWindowLook::Scrollbars1Click()
 {
     // With scroll bars, word wrap needs only the vertical one.
-    if (m_scrollBars != ScrollBars::None)
-        SetCodeWindowScrollBars(ScrollBars::None);
+    if (m_scrollBars != options::ScrollBars::None)
+        SetCodeWindowScrollBars(options::ScrollBars::None);
     else
-        SetCodeWindowScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
+        SetCodeWindowScrollBars(m_wordWrap ? options::ScrollBars::Vertical : options::ScrollBars::Both);
 }
 
 void CodeWindowLook::WordWrap1Click()
 {
     SetWordWrap(!m_wordWrap);
-    if (m_scrollBars != ScrollBars::None)
-        SetCodeWindowScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
+    if (m_scrollBars != options::ScrollBars::None)
+        SetCodeWindowScrollBars(m_wordWrap ? options::ScrollBars::Vertical : options::ScrollBars::Both);
 }
 
-TextWindowLook CodeWindowLook::Look() const
+options::TextWindowLook CodeWindowLook::Look() const
 {
     return LookOf(m_memo1, m_scrollBars, m_wordWrap);
 }
 
-void CodeWindowLook::SetLook(const TextWindowLook& look)
+void CodeWindowLook::SetLook(const options::TextWindowLook& look)
 {
     ApplyColorsAndFont(m_memo1, look);
     SetCodeWindowScrollBars(look.scrollBars);

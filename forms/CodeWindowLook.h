@@ -46,9 +46,9 @@ public:
     /// Rewrites the paragraph marks for the code window's font: code 20 in "Terminal", 182 elsewhere.
     void ConvertParagraphMarks();
 
-    [[nodiscard]] ScrollBars CodeWindowScrollBars() const { return m_scrollBars; }
+    [[nodiscard]] options::ScrollBars CodeWindowScrollBars() const { return m_scrollBars; }
     /// Gives the code window these scroll bars and sets the Scroll Bars marks to match.
-    void SetCodeWindowScrollBars(ScrollBars bars);
+    void SetCodeWindowScrollBars(options::ScrollBars bars);
     [[nodiscard]] bool WordWrap() const { return m_wordWrap; }
     /// Switches word wrap and sets the Word Wrap marks, leaving the scroll bars as they are.
     void SetWordWrap(bool on);
@@ -58,8 +58,8 @@ public:
     void SetCodeWindowColor(QColor color);
 
     /// The look as the options file keeps it, and back.
-    [[nodiscard]] TextWindowLook Look() const;
-    void SetLook(const TextWindowLook& look);
+    [[nodiscard]] options::TextWindowLook Look() const;
+    void SetLook(const options::TextWindowLook& look);
 
 private:
     QPlainTextEdit& m_memo1;
@@ -68,7 +68,7 @@ private:
     platform::AppearanceDialogs& m_dialogs;
     platform::MessageBoxes& m_messageBoxes;
     QWidget& m_dialogParent;
-    ScrollBars m_scrollBars = ScrollBars::None;
+    options::ScrollBars m_scrollBars = options::ScrollBars::None;
     bool m_wordWrap = true;
 };
 

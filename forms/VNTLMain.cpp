@@ -651,9 +651,9 @@ int TMainForm::CodeWindowLineCount() const
     return m_codeWindow.LineCount();
 }
 
-WindowSettings TMainForm::CurrentWindowSettings() const
+options::WindowSettings TMainForm::CurrentWindowSettings() const
 {
-    WindowSettings settings;
+    options::WindowSettings settings;
     settings.codeWindow = m_look->Look();
     settings.mainMenuOff = m_placement->MainMenuOff();
     settings.keyboardCopyOn = m_keyboardCopyOn;
@@ -670,7 +670,7 @@ WindowSettings TMainForm::CurrentWindowSettings() const
     return settings;
 }
 
-void TMainForm::ApplyWindowSettings(const WindowSettings& settings, bool placeWindows)
+void TMainForm::ApplyWindowSettings(const options::WindowSettings& settings, bool placeWindows)
 {
     m_look->SetLook(settings.codeWindow);
     if (settings.mainMenuOff != m_placement->MainMenuOff())

@@ -52,7 +52,7 @@ class WindowPlacement;
 /// (PracticeWindows). The File, Edit and Translate commands go to the document commands and the
 /// translator, which work on the window through documents::MainWindowView (this window) and CodeWindow().
 /// Controls, menu items and menus carry their names as object names.
-class TMainForm final : public QMainWindow, public documents::MainWindowView, public OptionsWindows
+class TMainForm final : public QMainWindow, public documents::MainWindowView, public options::OptionsWindows
 {
     Q_OBJECT
 
@@ -104,8 +104,8 @@ public:
     [[nodiscard]] sending::Translator& Translator() { return *m_translator; }
 
     // OptionsWindows
-    [[nodiscard]] WindowSettings CurrentWindowSettings() const override;
-    void ApplyWindowSettings(const WindowSettings& settings, bool placeWindows) override;
+    [[nodiscard]] options::WindowSettings CurrentWindowSettings() const override;
+    void ApplyWindowSettings(const options::WindowSettings& settings, bool placeWindows) override;
     [[nodiscard]] bool DurationsEdited() const override;
     void SetDurationsEdited(bool edited) override;
     void SelectionLoaded() override;

@@ -85,7 +85,7 @@ TEST_F(KbcopyTest, FormResizeFollowsTheFormulasForEachScrollBarSetting)
     constexpr Case kCases[] = {{"no scroll bars", 0, 22, 55}, {"vertical", 1, 39, 55}, {"both", 2, 39, 73}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (copy.CopyScrollBars() != forms::ScrollBars::None)
+        if (copy.CopyScrollBars() != options::ScrollBars::None)
             copy.ScrollbarsClick();
         if (!copy.WordWrapOn())
             copy.WordWrapClick();
@@ -394,7 +394,7 @@ TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
 
 TEST_F(KbcopyTest, APlaceOffEveryScreenPutsTheWindowInTheMiddleOfTheMainWindowsScreen)
 {
-    forms::WindowSettings settings = form.CurrentWindowSettings();
+    options::WindowSettings settings = form.CurrentWindowSettings();
     settings.copyLeft = 100;
     settings.copyTop = 80;
     settings.copyClientWidth = 400;

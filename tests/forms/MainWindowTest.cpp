@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, StartState)
     EXPECT_TRUE(form.CancelBitBtn()->isEnabled());
     EXPECT_TRUE(form.HelpBitBtn()->isEnabled());
     EXPECT_FALSE(BothEnabled("Undo1"));
-    EXPECT_EQ(form.Look().CodeWindowScrollBars(), forms::ScrollBars::None);
+    EXPECT_EQ(form.Look().CodeWindowScrollBars(), options::ScrollBars::None);
     EXPECT_TRUE(form.Look().WordWrap());
     EXPECT_EQ(form.Look().CodeWindowColor(), QColor(192, 192, 192));
     EXPECT_EQ(form.centralWidget()->size(), Scaled(609, 401));
@@ -148,22 +148,28 @@ TEST_F(MainWindowTest, GrowingTheWindowGrowsTheCodeWindowAndKeepsTheButtonsInPla
 
 TEST_F(MainWindowTest, ScrollBarsFollowWordWrap)
 {
-    using forms::ScrollBars;
+    using options::ScrollBars;
     struct Case
     {
         const char* name;
         std::vector<const char*> clicks;
-        ScrollBars bars;
+        options::ScrollBars bars;
         bool wrap;
     };
     const Case kCases[] = {
-        {"scroll bars on with wrap", {"Scrollbars1"}, ScrollBars::Vertical, true},
-        {"then wrap off", {"Scrollbars1", "WordWrap1"}, ScrollBars::Both, false},
-        {"then wrap on again", {"Scrollbars1", "WordWrap1", "WordWrap1"}, ScrollBars::Vertical, true},
-        {"scroll bars on while wrap is off", {"WordWrap1", "Scrollbars1"}, ScrollBars::Both, false},
-        {"scroll bars off again", {"Scrollbars1", "WordWrap1", "Scrollbars1"}, ScrollBars::None, false},
-        {"wrap without scroll bars", {"WordWrap1"}, ScrollBars::None, false},
-        {"from the popup menu", {"Scrollbars2", "WordWrap2"}, ScrollBars::Both, false},
+        {"scroll bars on with wrap", {"Scrollbars1"}, options::ScrollBars::Vertical, true},
+        {"then wrap off", {"Scrollbars1", "WordWrap1"}, options::ScrollBars::Both, false},
+        {"then wrap on again",
+         {"Scrollbars1", "WordWrap1", "WordWrap1"},
+         options::ScrollBars::Vertical,
+         true},
+        {"scroll bars on while wrap is off", {"WordWrap1", "Scrollbars1"}, options::ScrollBars::Both, false},
+        {"scroll bars off again",
+         {"Scrollbars1", "WordWrap1", "Scrollbars1"},
+         options::ScrollBars::None,
+         false},
+        {"wrap without scroll bars", {"WordWrap1"}, options::ScrollBars::None, false},
+        {"from the popup menu", {"Scrollbars2", "WordWrap2"}, options::ScrollBars::Both, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -176,15 +182,15 @@ TEST_F(MainWindowTest, ScrollBarsFollowWordWrap)
         EXPECT_EQ(window.Look().WordWrap(), c.wrap);
         const QPlainTextEdit* memo = window.Memo1();
         EXPECT_EQ(memo->verticalScrollBarPolicy(),
-                  c.bars == ScrollBars::None ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+                  c.bars == options::ScrollBars::None ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(memo->horizontalScrollBarPolicy(),
-                  c.bars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                  c.bars == options::ScrollBars::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(memo->lineWrapMode(), c.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         for (const char* name : {"Scrollbars1", "WordWrap1"}) {
             const QAction* item = window.Menus().MenuItem(name);
             EXPECT_EQ(item->isChecked(), window.Menus().Twin(item)->isChecked()) << name;
         }
-        EXPECT_EQ(window.Menus().MenuItem("Scrollbars1")->isChecked(), c.bars != ScrollBars::None);
+        EXPECT_EQ(window.Menus().MenuItem("Scrollbars1")->isChecked(), c.bars != options::ScrollBars::None);
         EXPECT_EQ(window.Menus().MenuItem("WordWrap1")->isChecked(), c.wrap);
     }
 }
@@ -214,7 +220,7 @@ TEST_F(MainWindowTest, LinesAreTextLinesWhateverWordWrapShows)
     QApplication::sendEvent(memo, &focus);
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
     EXPECT_TRUE(form.Look().WordWrap());
-    EXPECT_EQ(form.Look().CodeWindowScrollBars(), forms::ScrollBars::Vertical);
+    EXPECT_EQ(form.Look().CodeWindowScrollBars(), options::ScrollBars::Vertical);
 
     struct Case
     {

@@ -30,14 +30,14 @@
 namespace {
 
 using namespace std::chrono_literals;
-using forms::ScrollBars;
+using options::ScrollBars;
 
 const std::string kNotes = VNTL_TEST_DATA "/startup/notes.txt";
 
 // A file of start values with a few lines changed (counted from 1).
 std::string OptionsText(const std::vector<std::pair<int, std::string>>& changes)
 {
-    std::vector<std::string> lines = startup::OptionsFileLines(startup::OptionsState{});
+    std::vector<std::string> lines = options::OptionsFileLines(options::OptionsState{});
     for (const auto& [line, text] : changes)
         lines.at(static_cast<std::size_t>(line - 1)) = text;
     std::string text;
@@ -92,7 +92,7 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
 {
     Window w(Config());
     // Values that differ from the start values wherever the file has a line.
-    startup::OptionsState saved = w.options.CurrentOptions();
+    options::OptionsState saved = w.options.CurrentOptions();
     generation::CharacterSelection& s = saved.selection;
     s.RandomCharacters = false;
     s.Prosigns = s.CompleteProsigns = s.NoPause = true;
@@ -106,9 +106,10 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
     s.RecomputeCustomProsignsOnly();
     saved.attributes = {12, 25, true, 2.71828182845905, 750, 41, 123, 41, 300, 500};
     saved.durationsEdited = true;
-    forms::WindowSettings& ws = saved.windows;
-    ws.codeWindow = {0x00112233, "DejaVu Sans", 0x00445566,       14,   true, true,
-                     false,      false,         ScrollBars::Both, false};
+    options::WindowSettings& ws = saved.windows;
+    ws.codeWindow = {
+        0x00112233, "DejaVu Sans", 0x00445566, 14, true, true, false, false, options::ScrollBars::Both,
+        false};
     ws.mainMenuOff = true;
     ws.keyboardCopyOn = true;
     ws.mainLeft = 30;
@@ -118,8 +119,9 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
     ws.copyClientHeight = 380;
     ws.copyClientWidth = 520;
     ws.copyButtonsShown = false;
-    ws.copyWindow = {0x00FFEEDD, "DejaVu Serif", 0x000000FF,           11,  false, true,
-                     false,      false,          ScrollBars::Vertical, true};
+    ws.copyWindow = {
+        0x00FFEEDD, "DejaVu Serif", 0x000000FF, 11, false, true, false, false, options::ScrollBars::Vertical,
+        true};
     w.app.characterSelection = saved.selection;
     w.app.codeAttributes = saved.attributes;
     w.form.SetDurationsEdited(true);
@@ -198,7 +200,7 @@ TEST_F(OptionsCommandsTest, AnOpenBarredCharactersDialogShowsTheLoadedBoxesAndMa
 TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)
 {
     Window w(Config());
-    const startup::OptionsState before = w.options.CurrentOptions();
+    const options::OptionsState before = w.options.CurrentOptions();
     w.services.fileDialogs.Choose(Path("missing.def").toStdString());
     w.form.Menus().MenuItem("LoadOptions1")->trigger();
     ASSERT_EQ(w.services.messageBoxes.Shown().size(), 1U);
