@@ -110,7 +110,7 @@ TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
     form->Menus().MenuItem("KeyboardCopy1")->trigger();
     form->Memo1()->setPlainText(QStringLiteral("ee te"));
     // The learner types while it is sent: "e" for the first group, "tt" for the second.
-    services.eventPump.At(2.0, [&] {
+    services.At(2.0, [&] {
         for (const QChar c : QStringLiteral("e tt")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
             QApplication::sendEvent(copy.CpyWithKBMemo(), &press);
