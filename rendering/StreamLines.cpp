@@ -15,14 +15,6 @@ namespace {
 constexpr char kCtrlZ = '\x1a';
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool HasNonAscii(std::string_view text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
-}
-
 // The bytes at the end of text that begin a UTF-8 character without finishing it: 0 to 3.
 std::size_t IncompleteUtf8Tail(std::string_view text)
 {
@@ -115,7 +107,7 @@ std::optional<LinePiece> StreamLines::NextPiece()
     if (m_first && view.starts_with(kByteOrderMark))
         view.remove_prefix(kByteOrderMark.size());
     m_first = false;
-    if (HasNonAscii(view) && codepage::IsValidUtf8(view))
+    if (codepage::ReadsAsUtf8(view))
         return LinePiece{codepage::Utf8ToCp1252(view), endsLine};
     return LinePiece{std::string(view), endsLine};
 }
