@@ -62,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines.push_back({{kept.unicodeLines[i]}, kept.bytes.lines.at(i), false});
     const documents::DocumentBytes document(kept.bytes, std::move(lines), kept.encoding);
     const documents::SavePlan plan = document.PlanSave(kept.unicodeLines);
-    if (plan.data != bytes ||
-        plan.written.PlanSave(kept.unicodeLines).data != plan.data)
+    if (plan.data != bytes || plan.written.PlanSave(kept.unicodeLines).data != plan.data)
         std::abort();
     return 0;
 }

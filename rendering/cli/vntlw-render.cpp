@@ -3,10 +3,10 @@
 #include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
 #include "documents/TextFile.h"
+#include "options/OptionsFile.h"
 #include "rendering/AudioExport.h"
 #include "rendering/RenderCommandLine.h"
 #include "rendering/StreamLines.h"
-#include "options/OptionsFile.h"
 
 #include <atomic>
 #include <cerrno>

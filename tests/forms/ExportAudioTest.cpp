@@ -21,7 +21,9 @@
 
 namespace {
 
-const QString kText = QStringLiteral("CQ CQ DE VANTREL\n<AR> K\n\nTEST 73");
+// With "Don't pause" on, the "#" (no table sounds it) and the second space cost no time: an export that
+// dropped the selection's settings would differ.
+const QString kText = QStringLiteral("CQ CQ DE VANTREL\n<AR> K\n\nTEST #  73");
 
 class ExportAudioTest : public testing::Test
 {
@@ -40,6 +42,7 @@ protected:
         app.codeAttributes.CodeSpeed = 20;
         app.codeAttributes.CharSpeed = 20;
         app.codeAttributes.FreqOfTone = 700;
+        app.characterSelection.NoPause = true;
         QApplication::processEvents();
     }
     [[nodiscard]] std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -79,8 +82,8 @@ TEST_F(ExportAudioTest, WritesWhatTranslateTextPlaysAndWhatVntlwRenderWrites)
     std::ofstream(textFile) << kText.toStdString() << "\n";
     const std::string cliFile = File("cli.wav");
     const std::string command = std::string(VNTL_BINARY_DIR) +
-                                "/vntlw-render --wpm 20 --cwpm 20 --tone 700 -o '" + cliFile + "' '" +
-                                textFile + "'";
+                                "/vntlw-render --wpm 20 --cwpm 20 --tone 700 --no-pause -o '" + cliFile +
+                                "' '" + textFile + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(Samples(cliFile) == exported) << "vntlw-render's samples differ from the menu command's";
 
@@ -148,12 +151,13 @@ TEST_F(ExportAudioTest, ExportsTheLinesAsSentUnderTheDocumentsName)
     }
     const std::string cliFile = File("cli/notes.wav");
     const std::string command = std::string(VNTL_BINARY_DIR) +
-                                "/vntlw-render --wpm 20 --cwpm 20 --tone 700 -o '" + cliFile + "' '" +
-                                cutFile + "'";
+                                "/vntlw-render --wpm 20 --cwpm 20 --tone 700 --no-pause -o '" + cliFile +
+                                "' '" + cutFile + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<std::int16_t> exported = Samples(menuFile);
     ASSERT_FALSE(exported.empty());
-    EXPECT_TRUE(Samples(cliFile) == exported) << "the export is not the first 300 lines cut to 100 characters";
+    EXPECT_TRUE(Samples(cliFile) == exported)
+        << "the export is not the first 300 lines cut to 100 characters";
     EXPECT_EQ(WavTitle(menuFile), "notes.txt");
     EXPECT_EQ(WavTitle(cliFile), "notes.txt");
 }

@@ -155,7 +155,8 @@ TEST(OptionsFile, EveryValueStandsOnItsLineOfTheLayout)
         {136, "FALSE", "custom HH"},
     };
     for (const Case& c : kCases)
-        EXPECT_EQ(lines.at(static_cast<std::size_t>(c.line - 1)), c.text) << "line " << c.line << ", " << c.what;
+        EXPECT_EQ(lines.at(static_cast<std::size_t>(c.line - 1)), c.text)
+            << "line " << c.line << ", " << c.what;
 }
 
 TEST(OptionsFile, TheFactorIsWrittenToFifteenSignificantDigits)

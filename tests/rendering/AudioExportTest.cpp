@@ -178,10 +178,15 @@ TEST(AudioFormat, TheExtensionOfTheFileNameChoosesTheFormat)
         std::optional<AudioFormat> format;
     };
     const Case kCases[] = {
-        {"a.WAV", AudioFormat::Wav},          {"/x/b.Flac", AudioFormat::Flac}, {"c.oga", AudioFormat::OggVorbis},
-        {"d.ogg", AudioFormat::OggVorbis},    {"e.mp3", AudioFormat::Mp3},
+        {"a.WAV", AudioFormat::Wav},
+        {"/x/b.Flac", AudioFormat::Flac},
+        {"c.oga", AudioFormat::OggVorbis},
+        {"d.ogg", AudioFormat::OggVorbis},
+        {"e.mp3", AudioFormat::Mp3},
         {"/x.mp3/lesson", std::nullopt}, // the folder's extension is not the file's
-        {"notes.txt", std::nullopt},          {".mp3", std::nullopt},           {"mp3", std::nullopt},
+        {"notes.txt", std::nullopt},
+        {".mp3", std::nullopt},
+        {"mp3", std::nullopt},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);
