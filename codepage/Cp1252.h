@@ -68,6 +68,9 @@ private:
     unsigned char m_high = 0xBF;
 };
 
+/// The UTF-8 byte order mark that may open a UTF-8 file; it is no character of the text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 /// True when text is well-formed UTF-8 (see Utf8Checker).
 [[nodiscard]] bool IsValidUtf8(std::string_view text);
 

@@ -23,7 +23,6 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = '\x1a';
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A character of code page 1252 takes at most three bytes in UTF-8, any other character four.
 constexpr std::size_t kMaxUtf8Bytes = 4;
 
@@ -237,8 +236,8 @@ bool AddLine(ReadResult& result, const std::string& raw, bool utf8, bool first, 
 {
     if (utf8) {
         std::string_view view = raw;
-        if (first && view.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-            view.remove_prefix(kByteOrderMark.size());
+        if (first && view.starts_with(codepage::kUtf8ByteOrderMark))
+            view.remove_prefix(codepage::kUtf8ByteOrderMark.size());
         const std::string_view shown = codepage::Utf8Prefix(view, maxLength);
         result.unicodeLines.emplace_back(shown);
         result.lines.push_back(codepage::Utf8ToCp1252(shown));
@@ -462,9 +461,9 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
             result.cutLines.push_back(i);
     result.bytes = splitter.TakeKept();
     if (utf8 && !result.bytes.lines.empty() &&
-        std::string_view(result.bytes.lines.front()).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        result.bytes.byteOrderMark = kByteOrderMark;
-        result.bytes.lines.front().erase(0, kByteOrderMark.size());
+        std::string_view(result.bytes.lines.front()).starts_with(codepage::kUtf8ByteOrderMark)) {
+        result.bytes.byteOrderMark = codepage::kUtf8ByteOrderMark;
+        result.bytes.lines.front().erase(0, codepage::kUtf8ByteOrderMark.size());
     }
     return result;
 }
