@@ -2,6 +2,7 @@
 // vntlw-render writes, sample for sample; the code window stays as it was.
 
 #include "engine/TimingModel.h"
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "platform/core/OfflineToneOutput.h"
 #include "platform/core/WavFile.h"
@@ -49,7 +50,7 @@ protected:
     void Export(const std::string& path)
     {
         services.fileDialogs.Choose(path);
-        form.MenuItem("ExportAudio1")->trigger();
+        form.Menus().MenuItem("ExportAudio1")->trigger();
     }
 };
 
@@ -88,7 +89,7 @@ TEST_F(ExportAudioTest, WritesWhatTranslateTextPlaysAndWhatVntlwRenderWrites)
     EXPECT_TRUE(Samples(cliFile) == exported) << "vntlw-render's samples differ from the menu command's";
 
     // Translate > Text on the virtual clock, its keying rendered as the sound output plays it.
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     const std::vector<platform::KeyingEvent>& events = services.toneOutput.Events();
     ASSERT_FALSE(events.empty());
     platform::OfflineToneOutput live;
@@ -125,7 +126,7 @@ TEST_F(ExportAudioTest, ExportsTheLinesAsSentUnderTheDocumentsName)
     const std::string notes = File("notes.txt");
     std::ofstream(notes) << "E\n";
     services.fileDialogs.Choose(notes);
-    form.MenuItem("Open1")->trigger();
+    form.Menus().MenuItem("Open1")->trigger();
     ASSERT_TRUE(services.messageBoxes.Shown().empty());
     // A line of 101 characters, its last a dash, and a dash on line 301: neither is sent.
     QString text = QString(100, QLatin1Char('e')) + QLatin1Char('t');
@@ -187,7 +188,7 @@ TEST_F(ExportAudioTest, CancelledOrFailedExportsLeaveNoFileAndSayWhyAFailureHapp
     form.Memo1()->clear();
     services.messageBoxes.Clear();
     const std::size_t dialogs = services.fileDialogs.Shown().size();
-    form.MenuItem("ExportAudio1")->trigger();
+    form.Menus().MenuItem("ExportAudio1")->trigger();
     EXPECT_EQ(services.fileDialogs.Shown().size(), dialogs);
     ASSERT_EQ(services.messageBoxes.Shown().size(), 1u);
     EXPECT_EQ(services.messageBoxes.Shown()[0].kind, platform::MessageKind::Information);
