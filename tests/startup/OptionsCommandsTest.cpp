@@ -198,7 +198,9 @@ TEST_F(OptionsCommandsTest, AnOpenSelectionDialogShowsTheLoadedBoxesAndMark)
         {"BarredCharactersUppercase1",
          {{42, "TRUE"}, {61, "TRUE"}},
          [](const forms::TMainForm& f) { return f.Dialogs().BarChrFrm(); },
-         [](const forms::TMainForm& f) { return f.Dialogs().BarChrFrm()->Box(generation::BarredBox::R2)->isChecked(); },
+         [](const forms::TMainForm& f) {
+             return f.Dialogs().BarChrFrm()->Box(generation::BarredBox::R2)->isChecked();
+         },
          [](const forms::TMainForm& f) { return f.Dialogs().BarChrFrm()->Model().GenerateOnlyMark(); },
          [](const generation::CharacterSelection& s) {
              return s.BarredBoxChecked(generation::BarredBox::R2);
