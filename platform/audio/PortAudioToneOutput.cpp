@@ -298,12 +298,15 @@ struct PortAudioToneOutput::Core
             current->origin.store(heardFirst + static_cast<double>(currentFromSample - first) / rate,
                                   std::memory_order_release);
         Keys(first);
+        // Whether this buffer holds any sound: its end must be heard before the stream may stop.
+        bool sounded = false;
         for (std::size_t written = 0; written < frames;) {
             const std::size_t length = std::min(kBlock, frames - written);
             if (current == nullptr)
                 TakeNext(first, heardFirst);
             if (current != nullptr)
                 ApplyEnd();
+            sounded = sounded || current != nullptr || !key.Idle() || key.ScheduledOn();
             renderer.Render(out + written, length);
             key.Render(keyBuffer.data(), length);
             for (std::size_t i = 0; i < length; ++i)
@@ -324,7 +327,7 @@ struct PortAudioToneOutput::Core
                                                         published.load(std::memory_order_acquire);
         const bool isBusy = sounding || keyDown || !key.Idle() || key.ScheduledOn();
         busy.store(isBusy, std::memory_order_release);
-        if (isBusy) {
+        if (isBusy || sounded) {
             lastSound.store(now, std::memory_order_release);
             heardUntil.store(heardFirst + static_cast<double>(frames) / rate, std::memory_order_release);
         }
