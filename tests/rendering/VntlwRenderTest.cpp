@@ -295,14 +295,14 @@ protected:
     {
         // The "#" is no Morse character: No Pause decides whether it costs a pause.
         m_folder.Write("text.txt", "PARIS # CQ\n");
-        startup::OptionsState state;
+        options::OptionsState state;
         engine::Update_Code_Attributes(state.attributes, 18, 25);
         state.attributes.CodeSpeed = 18;
         state.attributes.CharSpeed = 25;
         state.attributes.FreqOfTone = 750;
         state.selection.NoPause = true;
-        m_lines = startup::OptionsFileLines(state);
-        ASSERT_TRUE(startup::WriteOptionsFile(m_folder.File("opts.def"), state).ok);
+        m_lines = options::OptionsFileLines(state);
+        ASSERT_TRUE(options::WriteOptionsFile(m_folder.File("opts.def"), state).ok);
     }
 
     TempFolder m_folder;
