@@ -49,6 +49,11 @@ TPracticeTextForm::TPracticeTextForm(Actions actions, QWidget* parent)
     : QDialog(parent, kPracticeWindowFlags), m_actions(std::move(actions))
 {
     SetPracticeWindowLook(*this, "PracticeTextForm", tr("Practice Text"));
+    // What the chosen source does not use is disabled: grey on the silver face, still readable.
+    QPalette palette = this->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
+    setPalette(palette);
     auto* layout = new QVBoxLayout(this);
 
     QGroupBox* source = Box(this, "SourceGroupBox", tr("File > New fills the code window with"));

@@ -83,9 +83,17 @@ std::optional<int> Number(std::string_view text, int low, int high)
     return value;
 }
 
+/// Makes the folder of path when it is missing; a failure shows in the write that follows.
+void MakeFolderOf(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+}
+
 std::string WriteFields(const std::string& path,
                         const std::vector<std::pair<std::string, std::string>>& fields)
 {
+    MakeFolderOf(path);
     std::vector<std::string> lines;
     for (const auto& [name, value] : fields)
         lines.push_back(name + "=" + value);
@@ -261,8 +269,7 @@ SettingsRead<std::vector<SprintScore>> ReadSprintScores(const std::string& path)
 
 std::string AppendSprintScore(const std::string& path, const SprintScore& s)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    MakeFolderOf(path);
     const std::string line = std::to_string(s.When.Date.Year) + "-" + Two(s.When.Date.Month) + "-" +
                              Two(s.When.Date.Day) + " " + Two(s.When.Hour) + ":" + Two(s.When.Minute) + "\t" +
                              std::to_string(s.Score) + "\t" + std::to_string(s.RightCalls) + "\t" +

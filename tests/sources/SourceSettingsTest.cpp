@@ -28,8 +28,9 @@ TEST_F(SourceSettingsFiles, SettingsComeBackAsTheyWereWritten)
     source.UserListFile = "/home/someone/my words.txt";
     source.Style = sources::QsoStyle::Contest;
     source.WeakCharacters = true;
-    ASSERT_EQ(sources::WriteSourceSettings(Path("source.txt"), source), "");
-    const auto readSource = sources::ReadSourceSettings(Path("source.txt"));
+    // The configuration folder is made when it is missing.
+    ASSERT_EQ(sources::WriteSourceSettings(Path("config/vantrel/source.txt"), source), "");
+    const auto readSource = sources::ReadSourceSettings(Path("config/vantrel/source.txt"));
     EXPECT_EQ(readSource.Value, source);
     EXPECT_EQ(readSource.Problem, "");
 
