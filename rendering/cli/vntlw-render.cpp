@@ -1,6 +1,7 @@
 // vntlw-render: renders a text as Morse code into an audio file, as Translate > Text sends it.
 
 #include "codepage/Cp1252.h"
+#include "documents/DocumentFileName.h"
 #include "documents/TextFile.h"
 #include "options/OptionsFile.h"
 #include "rendering/AudioExport.h"
@@ -204,8 +205,7 @@ int main(int argc, char** argv)
                              std::strerror(errno));
                 return kFailure;
             }
-            const std::size_t slash = request.input.rfind('/');
-            tags.title = slash == std::string::npos ? request.input : request.input.substr(slash + 1);
+            tags.title = documents::NamePart(request.input);
         }
         text = std::make_unique<rendering::StreamLines>(inputFd, inputName);
     }
