@@ -2,6 +2,7 @@
 
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -23,6 +24,8 @@ void SetPracticeWindowLook(QDialog& window, const char* objectName, const QStrin
     palette.setColor(QPalette::Button, silver);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
+    // Over a main window at the screen's edge it would open partly off the screen.
+    platform::FitOnShow(window);
 }
 
 void ConnectEscapeAndHelp(QDialog& window, QPushButton& escapeButton, QPushButton& help,

@@ -12,7 +12,8 @@ class QWidget;
 namespace forms {
 
 /// The look the practice windows (Koch Lesson, Results, Progress) share with the program's other
-/// dialogs: the silver face, not modal, the window's object name and caption.
+/// dialogs: the silver face, not modal, the window's object name and caption, and opening wholly on the
+/// main window's screen.
 void SetPracticeWindowLook(QDialog& window, const char* objectName, const QString& caption);
 
 /// The frame of those windows: a dialog with a caption and a close box, kept above the main window.
