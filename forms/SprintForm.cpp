@@ -271,11 +271,13 @@ void TSprintForm::Finish()
     const sources::SprintScore score{m_hooks.now ? m_hooks.now() : practice::LocalMoment{}, m_sprint->Score(),
                                      m_sprint->RightCalls(), m_sprint->TopWpm()};
     QString text = m_resultLabel->text() + QStringLiteral("<br>") +
-                   tr("Sprint over: %1 points, %2 of %3 calls right, up to %4 wpm.")
+                   tr("Sprint over: %1 points, %2 of %3 calls right, up to %4 wpm; %5 s from a call's end "
+                      "to your Enter on average.")
                        .arg(score.Score)
                        .arg(score.RightCalls)
                        .arg(sources::kSprintCalls)
-                       .arg(score.TopWpm);
+                       .arg(score.TopWpm)
+                       .arg(m_sprint->MeanAnswerSeconds(), 0, 'f', 1);
     if (!m_hooks.scoresFile.empty()) {
         if (const std::string error = sources::AppendSprintScore(m_hooks.scoresFile, score); !error.empty())
             text += QStringLiteral("<br>") + QString::fromStdString(error).toHtmlEscaped();

@@ -135,6 +135,7 @@ TEST_F(SprintForm, AFinishedSprintKeepsItsScoreAndShowsTheBest)
     int expected = 0;
     for (int n = 1; n <= sources::kSprintCalls; ++n) {
         HearTheCall();
+        services.clock.AdvanceTo(services.clock.NowSeconds() + 1.5); // typing the answer
         const std::string call = form->Sprint()->CurrentCall();
         const bool right = n % 2 == 1;
         if (right)
@@ -144,6 +145,8 @@ TEST_F(SprintForm, AFinishedSprintKeepsItsScoreAndShowsTheBest)
     EXPECT_TRUE(form->Sprint()->Finished());
     EXPECT_FALSE(form->CopyEdit()->isEnabled());
     EXPECT_TRUE(form->ResultLabel()->text().contains(QStringLiteral("Sprint over: %1 points").arg(expected)));
+    EXPECT_TRUE(form->ResultLabel()->text().contains(QStringLiteral("1.5 s from a call's end")))
+        << form->ResultLabel()->text().toStdString();
     const auto kept = sources::ReadSprintScores(folder.File("data/sprint-scores.txt"));
     ASSERT_EQ(kept.Value.size(), 1u);
     EXPECT_EQ(kept.Value[0].Score, expected);
