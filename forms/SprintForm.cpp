@@ -6,6 +6,7 @@
 #include "forms/AppContext.h"
 #include "forms/FormFonts.h"
 #include "forms/PracticeWindowLook.h"
+#include "platform/core/TimePoints.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -216,7 +217,7 @@ void TSprintForm::PlayCurrentCall()
         }
     });
     const double at = m_app.services.clock.NowSeconds();
-    m_app.toneGate.Play(piece.keying, 0.0, at);
+    m_app.toneGate.Play(piece.keying, platform::PieceMoment(0.0), platform::ClockInstant(at));
     const int token = m_soundingToken = ++m_lastToken;
     m_app.services.eventPump.CallAt(at + piece.lengthSeconds,
                                     [self = std::weak_ptr<TSprintForm*>(m_self), token] {
