@@ -66,9 +66,10 @@ void KeyDecoder::Poll(Instant now)
 {
     if (m_down || !m_started)
         return;
-    if (m_inCharacter && now - m_lastUp >= kCharacterGapFrom * m_dot)
+    // The same sums as NextDeadline's, so that a Poll at the deadline always does its work.
+    if (m_inCharacter && now >= m_lastUp + kCharacterGapFrom * m_dot)
         EndCharacter();
-    if (!m_inCharacter && !m_spaceGiven && now - m_lastUp >= kWordGapFrom * m_dot) {
+    if (!m_inCharacter && !m_spaceGiven && now >= m_lastUp + kWordGapFrom * m_dot) {
         m_text += ' ';
         m_spaceGiven = true;
     }

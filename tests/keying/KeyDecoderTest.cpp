@@ -118,6 +118,24 @@ TEST(KeyDecoder, GivesALetterWhenItsGapHasLastedTwoDots)
     EXPECT_EQ(decoder.Characters()[0].Start, kStart);
 }
 
+TEST(KeyDecoder, APollAtItsDeadlineAlwaysDoesItsWork)
+{
+    // A window's timer polls at the deadline itself: rounding must never leave it waiting there.
+    for (const double wpm : {7.0, 13.0, 17.0, 23.0, 41.0}) {
+        SCOPED_TRACE(wpm);
+        KeyDecoder decoder(wpm);
+        for (const KeyEdge& e : KeyText("N", {wpm, wpm, 0.2, 9}, AtSeconds(123456.789)))
+            e.Down ? decoder.KeyDown(e.At) : decoder.KeyUp(e.At);
+        std::string text;
+        for (int polls = 0; polls < 2; ++polls) {
+            decoder.Poll(decoder.NextDeadline());
+            text += decoder.TakeText();
+        }
+        EXPECT_EQ(text, "N ");
+        EXPECT_EQ(decoder.NextDeadline(), keying::kNever);
+    }
+}
+
 TEST(KeyDecoder, ReadsSharedPatternsAsTheTextHasThem)
 {
     struct Case
