@@ -10,12 +10,9 @@
 #include <limits>
 #include <optional>
 
-namespace startup {
+namespace options {
 
 namespace {
-
-using forms::ScrollBars;
-using forms::TextWindowLook;
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
@@ -106,18 +103,6 @@ std::string_view TrimFront(std::string_view text)
     return text;
 }
 
-// The first count characters of UTF-8 text, never cutting a character in two.
-std::string FirstUtf8Characters(std::string_view utf8, std::size_t count)
-{
-    std::size_t end = 0;
-    for (std::size_t characters = 0; end < utf8.size() && characters < count; ++characters) {
-        ++end;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            ++end;
-    }
-    return std::string(utf8.substr(0, end));
-}
-
 // Walks the file as a text file is read: line by line, or number by number across line ends.
 class OptionsReader
 {
@@ -126,10 +111,7 @@ public:
     {
         // Ctrl+Z ends the file.
         m_bytes = bytes.substr(0, bytes.find(kCtrlZ));
-        bool nonAscii = false;
-        for (const char c : m_bytes)
-            nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
-        m_utf8 = nonAscii && codepage::IsValidUtf8(m_bytes);
+        m_utf8 = codepage::ReadsAsUtf8(m_bytes);
         // Its lines: a last line without a line end counts too.
         for (std::size_t at = 0; at < m_bytes.size(); ++at) {
             if (m_bytes[at] == kCr && at + 1 < m_bytes.size() && m_bytes[at + 1] == kLf)
@@ -247,7 +229,7 @@ private:
         SkipLineEnd();
         // A character of a UTF-8 file counts as one, however many bytes it takes.
         if (m_utf8)
-            return line.substr(0, FirstUtf8Characters(line, count).size());
+            return codepage::Utf8Prefix(line, count);
         return line.substr(0, count);
     }
 
@@ -363,7 +345,7 @@ bool ReadWordWrap(OptionsReader& reader, TextWindowLook& look)
 // Lines 19 to 25 (35 to 41): false when reading stopped.
 bool ReadLook(OptionsReader& reader, TextWindowLook& look)
 {
-    const std::optional<forms::StoredColor> color = reader.StrictWhole<forms::StoredColor>(kWindowValue);
+    const std::optional<StoredColor> color = reader.StrictWhole<StoredColor>(kWindowValue);
     if (!color)
         return false;
     look.color = *color;
@@ -371,7 +353,7 @@ bool ReadLook(OptionsReader& reader, TextWindowLook& look)
     if (reader.Failed())
         return false;
     look.fontName = std::move(fontName);
-    const std::optional<forms::StoredColor> fontColor = reader.StrictWhole<forms::StoredColor>(kWindowValue);
+    const std::optional<StoredColor> fontColor = reader.StrictWhole<StoredColor>(kWindowValue);
     if (!fontColor)
         return false;
     look.fontColor = *fontColor;
@@ -493,7 +475,7 @@ void ReadAll(OptionsReader& reader, OptionsState& state, bool& windowsPlaced)
     if (!ReadTruth(reader, kSelectionTruth, selection.NoPause) || !ReadCodeAttributes(reader, state))
         return;
 
-    forms::WindowSettings& windows = state.windows;
+    WindowSettings& windows = state.windows;
     if (!ReadLook(reader, windows.codeWindow) || !ReadTruth(reader, kWindowValue, windows.mainMenuOff))
         return;
     // The older layout ends here.
@@ -637,7 +619,7 @@ std::vector<std::string> OptionsFileLines(const OptionsState& state)
           attributes.PauseAfterDotsDashes, attributes.PauseBetweenCharacters, attributes.PauseBetweenWords})
         lines.push_back(std::to_string(value));
 
-    const forms::WindowSettings& windows = state.windows;
+    const WindowSettings& windows = state.windows;
     AddLook(lines, windows.codeWindow);
     lines.push_back(Truth(windows.mainMenuOff));
     lines.push_back(Truth(windows.keyboardCopyOn));
@@ -663,4 +645,4 @@ documents::WriteResult WriteOptionsFile(const std::string& path, const OptionsSt
     return documents::WriteUnicodeTextFile(path, OptionsFileLines(state), documents::TextEncoding::Cp1252);
 }
 
-} // namespace startup
+} // namespace options

@@ -1,6 +1,7 @@
 #include "forms/Kbcopy.h"
 #include "forms/BevelPanel.h"
 #include "forms/FormFonts.h"
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
@@ -64,7 +65,7 @@ protected:
     {
         for (const platform::KeyingEvent& event : services.toneOutput.Events())
             if (event.on)
-                return event.atSeconds;
+                return event.atSeconds - services.t0;
         return -1.0;
     }
 
@@ -84,7 +85,7 @@ TEST_F(KbcopyTest, FormResizeFollowsTheFormulasForEachScrollBarSetting)
     constexpr Case kCases[] = {{"no scroll bars", 0, 22, 55}, {"vertical", 1, 39, 55}, {"both", 2, 39, 73}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (copy.CopyScrollBars() != forms::ScrollBars::None)
+        if (copy.CopyScrollBars() != options::ScrollBars::None)
             copy.ScrollbarsClick();
         if (!copy.WordWrapOn())
             copy.WordWrapClick();
@@ -245,9 +246,9 @@ TEST_F(KbcopyTest, FontsWithApplyAndColoursChangeTheTextControlOnly)
 TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalfSeconds)
 {
     copy.CpyWithKBMemo()->setPlainText(QStringLiteral("from before"));
-    form.MenuItem("KeyboardCopy1")->trigger();
-    EXPECT_TRUE(form.MenuItem("KeyboardCopy1")->isChecked());
-    EXPECT_TRUE(form.Twin(form.MenuItem("KeyboardCopy1"))->isChecked());
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
+    EXPECT_TRUE(form.Menus().MenuItem("KeyboardCopy1")->isChecked());
+    EXPECT_TRUE(form.Menus().Twin(form.Menus().MenuItem("KeyboardCopy1"))->isChecked());
     form.Memo1()->setPlainText("e");
 
     std::vector<std::pair<QString, bool>> ended;
@@ -256,7 +257,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
     bool shownAndEmpty = false;
     bool buttons = false;
     QString codeWindowWhileTyping;
-    services.eventPump.At(0.5, [&] {
+    services.At(0.5, [&] {
         shownAndEmpty = copy.isVisible() && copy.CpyWithKBMemo()->toPlainText().isEmpty() &&
                         copy.focusWidget() == copy.CpyWithKBMemo();
         buttons = copy.PauseBitBtn()->isEnabled() && !copy.StartBitBtn()->isEnabled() &&
@@ -264,11 +265,11 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
         TypeIntoCopy("E");
         codeWindowWhileTyping = form.Memo1()->toPlainText();
     });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
 
     EXPECT_TRUE(shownAndEmpty);
     EXPECT_TRUE(buttons);
-    EXPECT_DOUBLE_EQ(FirstToneSeconds(), 1.5);
+    EXPECT_NEAR(FirstToneSeconds(), 1.5, 1e-9);
     EXPECT_EQ(services.toneOutput.Events().size(), 2U) << "one dot: the typed E is not sounded";
     EXPECT_EQ(codeWindowWhileTyping, "e") << "what is typed in the copy stays there";
     EXPECT_EQ(form.Memo1()->toPlainText(), "e");
@@ -280,7 +281,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
     // The next sending empties the copy again; a Cancel is reported with the text.
     const double second = services.clock.NowSeconds();
     services.eventPump.At(second + 0.2, [&] { form.CancelBitBtn()->click(); });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     EXPECT_TRUE(copy.CpyWithKBMemo()->toPlainText().isEmpty());
     ASSERT_EQ(ended.size(), 2U);
     EXPECT_TRUE(ended[1].second);
@@ -288,39 +289,39 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
 
 TEST_F(KbcopyTest, ItsPauseAndStartActOnTheMainWindowsSending)
 {
-    form.MenuItem("KeyboardCopy1")->trigger();
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
     form.Memo1()->setPlainText("t");
     // The dash of t sounds from 1.5 s to 1.737 s.
     bool pausedLook = false;
     bool resumedLook = false;
-    services.eventPump.At(1.6, [&] {
+    services.At(1.6, [&] {
         copy.PauseBitBtn()->click();
         // Back from the pause only after Start.
         resumedLook = !copy.StartBitBtn()->isEnabled() && copy.PauseBitBtn()->isEnabled() &&
                       !form.StartBitBtn()->isEnabled() && form.PauseBitBtn()->isEnabled() &&
                       !copy.HelpBitBtn()->isEnabled();
     });
-    services.eventPump.At(2.0, [&] {
+    services.At(2.0, [&] {
         pausedLook = copy.StartBitBtn()->isEnabled() && !copy.PauseBitBtn()->isEnabled() &&
                      form.StartBitBtn()->isEnabled() && !form.PauseBitBtn()->isEnabled() &&
                      copy.HelpBitBtn()->isEnabled() && app.sendState.Paused;
         copy.StartBitBtn()->click();
     });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     EXPECT_TRUE(pausedLook);
     EXPECT_TRUE(resumedLook);
     const std::vector<platform::KeyingEvent>& events = services.toneOutput.Events();
     ASSERT_GE(events.size(), 2U);
-    EXPECT_DOUBLE_EQ(events[0].atSeconds, 1.5);
+    EXPECT_NEAR(events[0].atSeconds - services.t0, 1.5, 1e-9);
     EXPECT_FALSE(events[1].on);
-    EXPECT_NEAR(events[1].atSeconds, 1.6, 1e-9) << "the pause silences the dash at once";
+    EXPECT_NEAR(events[1].atSeconds - services.t0, 1.6, 1e-9) << "the pause silences the dash at once";
 }
 
 // The copy window's keys act on the sending at the key press, its buttons shown or hidden; Esc there is
 // the main window's Cancel. The window opens clear of the main window's button bar.
 TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
 {
-    form.MenuItem("KeyboardCopy1")->trigger();
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
     const QWidget* buttonBar = form.CancelBitBtn()->parentWidget();
     for (const bool buttonsShown : {true, false}) {
         SCOPED_TRACE(buttonsShown ? "buttons shown" : "buttons hidden");
@@ -349,7 +350,7 @@ TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
                 form.CancelBitBtn()->click();
         });
 
-        form.MenuItem("Text1")->trigger();
+        form.Menus().MenuItem("Text1")->trigger();
 
         EXPECT_TRUE(clearOfBar);
         EXPECT_TRUE(paused);
@@ -376,14 +377,14 @@ TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
 
 TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
 {
-    form.MenuItem("KeyboardCopy1")->trigger();
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
     form.Memo1()->setPlainText("e e");
     bool hiddenAtOnce = false;
-    services.eventPump.At(1.6, [&] {
+    services.At(1.6, [&] {
         copy.MenuItem("Close2")->trigger();
         hiddenAtOnce = copy.isHidden();
     });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     EXPECT_TRUE(hiddenAtOnce);
     EXPECT_EQ(services.toneOutput.Events().size(), 4U) << "both e's sounded";
     copy.show();
@@ -393,7 +394,7 @@ TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
 
 TEST_F(KbcopyTest, APlaceOffEveryScreenPutsTheWindowInTheMiddleOfTheMainWindowsScreen)
 {
-    forms::WindowSettings settings = form.CurrentWindowSettings();
+    options::WindowSettings settings = form.CurrentWindowSettings();
     settings.copyLeft = 100;
     settings.copyTop = 80;
     settings.copyClientWidth = 400;
