@@ -33,6 +33,7 @@ class IconView;
 class MainMenus;
 class OptionsDialogs;
 class PracticeWindows;
+class TSendingForm;
 class TKBForm;
 class WindowPlacement;
 
@@ -65,6 +66,9 @@ public:
     [[nodiscard]] WindowPlacement& Placement() const { return *m_placement; }
     [[nodiscard]] OptionsDialogs& Dialogs() const { return *m_dialogs; }
     [[nodiscard]] PracticeWindows& Practice() const { return *m_practice; }
+    /// The Sending Exercise window once it has been opened, else nullptr.
+    [[nodiscard]] TSendingForm* SendingForm() const { return m_sendingForm.get(); }
+    void SendingExercise1Click();
 
     /// Tone off, then a message that explains the popup menu.
     void MouseBitBtnClick();
@@ -199,6 +203,8 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<OptionsDialogs> m_dialogs;
     std::unique_ptr<PracticeWindows> m_practice;
+    /// Options > Code Generation > Sending Exercise...: made at its first opening.
+    std::unique_ptr<TSendingForm> m_sendingForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<sending::DocumentTextParking> m_textParking;

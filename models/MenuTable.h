@@ -58,6 +58,7 @@ enum class MenuHandle
     BarredCharacters,
     KochLesson,
     Progress,
+    SendingExercise,
     Fonts,
     Colors,
     ScrollBars,

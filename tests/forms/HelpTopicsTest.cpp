@@ -9,6 +9,7 @@
 #include "forms/MainMenus.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
+#include "forms/SendingForm.h"
 #include "forms/VNTLMain.h"
 #include "help/HelpResources.h"
 #include "rendering/ExportAudioCommand.h"
@@ -80,6 +81,7 @@ TEST(HelpTopics, EveryContextOpensAPageOfItsOwnThatNamesItsOwner)
         {forms::TKochForm::kHelpContext, "Koch Lesson"},
         {forms::TResultsForm::kHelpContext, "Results"},
         {forms::TProgressForm::kHelpContext, "Progress"},
+        {forms::TSendingForm::kHelpContext, "Sending Exercise"},
         {rendering::kExportAudioHelpContext, "Export Audio"},
         {startup::kCommandLineHelpContext, "Command-Line Parameters"},
     };

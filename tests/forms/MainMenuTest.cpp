@@ -102,6 +102,8 @@ constexpr Expected kMainMenu[] = {
     {3, "KochLesson1", "&Koch Lesson...", "", 63},
     {3, nullptr, "", "", 0},
     {3, "Progress1", "&Progress...", "", 62},
+    {3, nullptr, "", "", 0},
+    {3, "SendingExercise1", "&Sending Exercise...", "", 64},
     {2, nullptr, "", "", 0},
     {2, "CodeWindow1", "&Code Window...", "", 26},
     {3, "Fonts1", "&Fonts...", "", 0},

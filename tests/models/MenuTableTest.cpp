@@ -125,6 +125,7 @@ TEST(MenuTable, EachHandleSitsInItsMenuWithItsShortcutAndEnabledRule)
         {MenuHandle::BarredCharacters, "CodeGeneration1", "", true},
         {MenuHandle::KochLesson, "CodeGeneration1", "", true},
         {MenuHandle::Progress, "CodeGeneration1", "", true},
+        {MenuHandle::SendingExercise, "CodeGeneration1", "", true},
         {MenuHandle::Fonts, "CodeWindow1", "", true},
         {MenuHandle::Colors, "CodeWindow1", "", true},
         {MenuHandle::ScrollBars, "CodeWindow1", "", true},

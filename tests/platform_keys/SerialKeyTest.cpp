@@ -116,7 +116,7 @@ private:
 TEST(SerialKeyInput, ReportsChangesOnItsThreadUntilThePortGoes)
 {
     platform::VirtualClock clock;
-    clock.AdvanceTo(400.0);
+    const double t = clock.NowSeconds();
     std::mutex mutex;
     std::vector<ContactChange> seen;
     std::promise<std::string> lost;
@@ -136,8 +136,7 @@ TEST(SerialKeyInput, ReportsChangesOnItsThreadUntilThePortGoes)
     }
     const KeyContact L = KeyContact::Left;
     const KeyContact R = KeyContact::Right;
-    EXPECT_EQ(seen,
-              (std::vector<ContactChange>{{L, true, 400}, {R, true, 400}, {L, false, 400}, {R, false, 400}}));
+    EXPECT_EQ(seen, (std::vector<ContactChange>{{L, true, t}, {R, true, t}, {L, false, t}, {R, false, t}}));
 }
 
 } // namespace

@@ -1,0 +1,202 @@
+// The Sending Exercise window: keys of the keyboard and buttons of the mouse key the sidetone through the
+// keyer, the letters show as they end, Finish scores and measures the keying and puts it into the
+// history, and a missing device says so without stopping the window.
+
+#include "forms/SendingForm.h"
+#include "forms/FistHistogram.h"
+#include "platform/core/WavFile.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
+#include "practice/History.h"
+#include "support/FakeServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr unsigned kLeftCtrl = 0xffe3;
+constexpr unsigned kRightCtrl = 0xffe4;
+
+class SendingFormTest : public ::testing::Test
+{
+protected:
+    SendingFormTest()
+    {
+        EXPECT_EQ(app.course.Open({Path("koch-lesson.txt"), Path("history.txt")}), "");
+        form.SetShownText({"CK"});
+    }
+
+    std::string Path(const char* name) const { return folder.filePath(QLatin1String(name)).toStdString(); }
+
+    // A key of the keyboard, pressed or let go at the clock's next 0.1 s unit, as X reports it.
+    void Key(int unit, unsigned nativeKey, bool press, int qtKey = Qt::Key_Control)
+    {
+        RunTo(unit);
+        QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey,
+                        press ? Qt::ControlModifier : Qt::NoModifier, 37, nativeKey, 0);
+        QApplication::sendEvent(form.KeyPad(), &event);
+    }
+    void Mouse(int unit, Qt::MouseButton button, bool press)
+    {
+        RunTo(unit);
+        if (press)
+            QTest::mousePress(form.KeyPad(), button);
+        else
+            QTest::mouseRelease(form.KeyPad(), button);
+    }
+    // Moves the clock in steps of a millisecond, as the window's timer would wake it.
+    void RunTo(int unit)
+    {
+        const double until = start + unit * 0.1;
+        while (services.clock.NowSeconds() + 0.001 <= until) {
+            services.clock.Advance(0.001);
+            form.Advance();
+        }
+        services.clock.AdvanceTo(until);
+    }
+    std::string Decoded() const { return form.DecodedMemo()->toPlainText().toStdString(); }
+
+    QTemporaryDir folder;
+    testing_support::FakeServices services;
+    forms::AppContext app{services.Services()};
+    forms::TSendingForm form{app,
+                             [] {
+                                 return std::vector<std::string>{"", "CQ DE K1ABC", "  "};
+                             },
+                             [](int) {}};
+    double start = services.clock.NowSeconds();
+};
+
+TEST_F(SendingFormTest, PaddlesOnLeftAndRightCtrlKeyAndScoreTheText)
+{
+    forms::SendingPracticeSettings settings;
+    settings.Input = forms::KeyInputKind::Keyboard;
+    settings.Keyer = {keying::KeyerMode::IambicA, 12};
+    form.SetSettings(settings);
+    form.StartBitBtnClick();
+    ASSERT_TRUE(form.Keying());
+    // C: a squeeze from the dash, let go in its last dot; K: a dash held with a dot tapped in it.
+    Key(0, kRightCtrl, true);
+    Key(1, kLeftCtrl, true);
+    EXPECT_EQ(Decoded(), "");
+    Key(11, kLeftCtrl, false);
+    Key(11, kRightCtrl, false);
+    RunTo(14);
+    EXPECT_EQ(Decoded(), "C"); // shown as soon as its character gap is over
+    Key(20, kRightCtrl, true);
+    Key(21, kLeftCtrl, true);
+    Key(22, kLeftCtrl, false);
+    Key(27, kRightCtrl, false);
+    RunTo(40);
+    EXPECT_EQ(Decoded(), "C K ");
+
+    // The sidetone: seven marks, the first at the first press.
+    const std::vector<platform::KeyingEvent>& tone = services.toneOutput.Events();
+    ASSERT_EQ(tone.size(), 14u);
+    EXPECT_TRUE(tone[0].on);
+    EXPECT_EQ(tone[0].frequencyHz, settings.SidetoneHz);
+    EXPECT_NEAR(tone[0].atSeconds, start, 1e-9);
+    EXPECT_NEAR(tone[13].atSeconds, start + 2.9, 1e-9);
+    EXPECT_EQ(services.toneOutput.Modes().front(), platform::LatencyMode::Interactive);
+
+    form.FinishBitBtnClick();
+    EXPECT_FALSE(form.Keying());
+    EXPECT_EQ(services.toneOutput.Modes().back(), platform::LatencyMode::Relaxed);
+    EXPECT_TRUE(form.AccuracyLabel()->text().startsWith(QStringLiteral("100.0 %")))
+        << form.AccuracyLabel()->text().toStdString();
+    EXPECT_TRUE(form.FistLabel()->text().contains(QStringLiteral("12.0 wpm")))
+        << form.FistLabel()->text().toStdString();
+    int marks = 0;
+    for (const int bar : form.Histogram()->MarkBars())
+        marks += bar;
+    EXPECT_EQ(marks, 7);
+
+    const practice::HistoryReadResult history = practice::ReadHistory(Path("history.txt"));
+    ASSERT_EQ(history.Records.size(), 1u);
+    EXPECT_TRUE(history.Records[0].Sending);
+    EXPECT_EQ(history.Records[0].Correct, 2);
+    EXPECT_EQ(history.Records[0].CodeSpeed, 12);
+
+    // The sidetone saved: the same seven marks.
+    services.fileDialogs.Choose(Path("sending.wav"));
+    form.SaveSidetoneBitBtnClick();
+    const platform::WavReadResult wav = platform::ReadWav(Path("sending.wav"));
+    ASSERT_TRUE(wav.audio) << wav.error;
+    EXPECT_EQ(platform::FindMarks(wav.audio->samples, wav.audio->sampleRateHz).size(), 7u);
+}
+
+TEST_F(SendingFormTest, TheMouseKeysAStraightKeyAndOtherKeysAreLeftAlone)
+{
+    forms::SendingPracticeSettings settings;
+    settings.Input = forms::KeyInputKind::Mouse;
+    settings.Keyer = {keying::KeyerMode::StraightKey, 12};
+    form.SetSettings(settings);
+    form.StartBitBtnClick();
+    Key(0, kLeftCtrl, true); // not the chosen input
+    Key(1, kLeftCtrl, false);
+    // N: dash, dot, with either button.
+    Mouse(2, Qt::LeftButton, true);
+    Mouse(5, Qt::LeftButton, false);
+    Mouse(6, Qt::RightButton, true);
+    Mouse(7, Qt::RightButton, false);
+    RunTo(12);
+    EXPECT_EQ(Decoded(), "N");
+    ASSERT_EQ(services.toneOutput.Events().size(), 4u);
+    EXPECT_NEAR(services.toneOutput.Events()[0].atSeconds, start + 0.2, 1e-9);
+}
+
+TEST_F(SendingFormTest, AChosenKeyReplacesTheDefault)
+{
+    form.findChild<QPushButton*>(QStringLiteral("LeftKeyBitBtn"))->click();
+    Key(0, 0x61, true, Qt::Key_A);
+    EXPECT_EQ(form.Settings().LeftKey, (forms::KeyboardKey{Qt::Key_A, 0x61}));
+    EXPECT_TRUE(
+        form.findChild<QPushButton*>(QStringLiteral("LeftKeyBitBtn"))->text().endsWith(QStringLiteral("A")));
+    EXPECT_EQ(form.Settings().RightKey, (forms::KeyboardKey{Qt::Key_Control, kRightCtrl}));
+}
+
+TEST_F(SendingFormTest, AMissingDeviceIsSaidAndTheWindowGoesOn)
+{
+    forms::SendingPracticeSettings settings;
+    settings.Input = forms::KeyInputKind::Serial;
+    settings.SerialPort = Path("ttyNone");
+    form.SetSettings(settings);
+    form.StartBitBtnClick();
+    EXPECT_EQ(form.StatusLabel()->text().toStdString(),
+              "The serial port " + Path("ttyNone") + " cannot be opened: No such file or directory.");
+    EXPECT_TRUE(form.Keying());
+    form.FinishBitBtnClick();
+    EXPECT_EQ(form.AccuracyLabel()->text(), QStringLiteral("Nothing was keyed."));
+    EXPECT_TRUE(practice::ReadHistory(Path("history.txt")).Records.empty());
+
+    // MIDI: this machine may or may not have the sequencer; either way the window says where it stands.
+    settings.Input = forms::KeyInputKind::Midi;
+    form.SetSettings(settings);
+    form.StartBitBtnClick();
+    EXPECT_FALSE(form.StatusLabel()->text().isEmpty());
+    EXPECT_TRUE(form.Keying());
+    form.FinishBitBtnClick();
+}
+
+TEST_F(SendingFormTest, TheCodeWindowsTextIsShownWithoutItsEmptyLines)
+{
+    auto* source = form.findChild<QComboBox*>(QStringLiteral("SourceComboBox"));
+    ASSERT_NE(source, nullptr);
+    source->setCurrentIndex(1);
+    form.NewTextBitBtnClick();
+    EXPECT_EQ(form.ShownLines(), std::vector<std::string>{"CQ DE K1ABC"});
+    EXPECT_EQ(form.ShownTextLabel()->text(), QStringLiteral("CQ DE K1ABC"));
+    source->setCurrentIndex(2);
+    form.NewTextBitBtnClick();
+    EXPECT_EQ(form.StatusLabel()->text(), QStringLiteral("Type the line to key first."));
+    EXPECT_EQ(form.ShownLines(), std::vector<std::string>{"CQ DE K1ABC"});
+}
+
+} // namespace
