@@ -1,6 +1,7 @@
 #include "forms/SendingForm.h"
 
 #include "codepage/Cp1252.h"
+#include "documents/TextFile.h"
 #include "forms/AppContext.h"
 #include "forms/FistHistogram.h"
 #include "forms/FormFonts.h"
@@ -30,11 +31,14 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace forms {
 
 namespace {
+
+static_assert(kQtControlKey == Qt::Key_Control, "the settings' default keys are the Control keys");
 
 // The text sources, in the order of the window's list.
 enum TextSource
@@ -123,6 +127,7 @@ TSendingForm::TSendingForm(AppContext& app, std::function<std::vector<std::strin
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TSendingForm::Advance);
     BuildWindow();
+    LoadSettings();
     ShowControls();
     qApp->installEventFilter(this);
 }
@@ -364,6 +369,42 @@ void TSendingForm::SetSettings(const SendingPracticeSettings& settings)
     ShowControls();
 }
 
+std::string TSendingForm::SettingsPath() const
+{
+    const std::string& lesson = m_app.course.Files().LessonFile;
+    const std::size_t slash = lesson.rfind('/');
+    return slash == std::string::npos ? std::string() : lesson.substr(0, slash + 1) + kSettingsFileName;
+}
+
+void TSendingForm::LoadSettings()
+{
+    const std::string path = SettingsPath();
+    if (path.empty())
+        return;
+    const documents::ReadResult read = documents::ReadTextFile(path, 100, 1000);
+    if (!read.opened && !std::filesystem::exists(path))
+        return; // none kept yet
+    if (!read.error.empty()) {
+        Tell(QString::fromStdString(codepage::Cp1252ToUtf8(read.error)));
+        return;
+    }
+    const SendingSettingsRead parsed = ParseSendingSettings(read.lines);
+    m_settings = parsed.Settings;
+    if (!parsed.Problem.empty())
+        Tell(QString::fromStdString(
+            codepage::Cp1252ToUtf8(codepage::PathForMessage(path) + ": " + parsed.Problem)));
+}
+
+void TSendingForm::SaveSettings()
+{
+    const std::string path = SettingsPath();
+    if (path.empty())
+        return;
+    const documents::WriteResult written = documents::WriteTextFile(path, FormatSendingSettings(m_settings));
+    if (!written.ok)
+        Tell(QString::fromStdString(codepage::Cp1252ToUtf8(written.error)));
+}
+
 void TSendingForm::Open()
 {
     if (m_shown.empty())
@@ -454,6 +495,7 @@ void TSendingForm::StartBitBtnClick()
     if (m_shown.empty())
         return;
     Tell({});
+    SaveSettings();
     m_decoded->clear();
     m_accuracyLabel->clear();
     m_fistLabel->clear();

@@ -2,6 +2,7 @@
 
 #include "keying/Keyer.h"
 #include "keying/SendingSession.h"
+#include "models/SendingPracticeSettings.h"
 #include "platform/core/KeyContacts.h"
 #include "platform/midi/MidiKeyInput.h"
 #include "platform/serial/ModemLines.h"
@@ -30,36 +31,6 @@ namespace forms {
 class AppContext;
 class FistHistogram;
 
-/// A key of the keyboard: Qt's key and the key's own code (which tells Left Ctrl from Right Ctrl).
-struct KeyboardKey
-{
-    int QtKey = 0;
-    unsigned NativeKey = 0; ///< 0 when the platform gives none: Qt's key alone then counts
-    friend bool operator==(const KeyboardKey&, const KeyboardKey&) = default;
-};
-
-/// What the learner keys with.
-enum class KeyInputKind
-{
-    Keyboard,
-    Mouse,
-    Midi,
-    Serial,
-};
-
-/// The window's settings.
-struct SendingPracticeSettings
-{
-    KeyInputKind Input = KeyInputKind::Keyboard;
-    keying::KeyerSettings Keyer;
-    KeyboardKey LeftKey{Qt::Key_Control, 0xffe3};  ///< Left Ctrl
-    KeyboardKey RightKey{Qt::Key_Control, 0xffe4}; ///< Right Ctrl
-    platform::MidiKeyNotes MidiNotes;
-    std::string SerialPort = "/dev/ttyUSB0";
-    platform::SerialKeyLines SerialLines;
-    std::uint16_t SidetoneHz = 700;
-};
-
 /// The Sending Exercise window: it shows a text, the learner keys it (keyboard, mouse, MIDI or a serial
 /// port; straight key or paddles through the keyer), the sidetone sounds, the keying is decoded as it
 /// goes, and Finish scores it against the text and shows the fist. Not modal; made once and kept.
@@ -71,6 +42,8 @@ class TSendingForm final : public QDialog
 
 public:
     static constexpr int kHelpContext = 64;
+    /// The file of its settings, beside the Koch lesson's in the configuration folder.
+    static constexpr const char* kSettingsFileName = "sending-practice.txt";
 
     /// codeWindowText gives the code window's text (code page 1252 lines) when the window asks for it.
     TSendingForm(AppContext& app, std::function<std::vector<std::string>()> codeWindowText,
@@ -123,6 +96,9 @@ private:
     void ShowResult(const keying::SendingResult& result);
     void AddToHistory(const keying::SendingResult& result);
     void Tell(const QString& message);
+    [[nodiscard]] std::string SettingsPath() const;
+    void LoadSettings();
+    void SaveSettings();
     [[nodiscard]] std::optional<platform::KeyContact> ContactOfKey(const KeyboardKey& key) const;
     [[nodiscard]] double Now() const;
 

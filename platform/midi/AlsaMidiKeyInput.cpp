@@ -7,6 +7,9 @@ namespace platform {
 
 namespace {
 
+// ALSA writes its own failures to standard error; the window says them in a sentence instead.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 class AlsaMidiKeyInput final : public MidiKeyInput
 {
 public:
@@ -80,6 +83,7 @@ private:
 
 MidiOpenResult OpenMidiKeyInput(const Clock& clock)
 {
+    snd_lib_error_set_handler(&QuietAlsa);
     snd_seq_t* sequencer = nullptr;
     if (const int error = snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK);
         error < 0)

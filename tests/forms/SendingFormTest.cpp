@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 constexpr unsigned kLeftCtrl = 0xffe3;
@@ -183,6 +185,25 @@ TEST_F(SendingFormTest, AMissingDeviceIsSaidAndTheWindowGoesOn)
     EXPECT_FALSE(form.StatusLabel()->text().isEmpty());
     EXPECT_TRUE(form.Keying());
     form.FinishBitBtnClick();
+}
+
+TEST_F(SendingFormTest, TheSettingsOfAStartAreThereAtTheNextOpening)
+{
+    forms::SendingPracticeSettings settings;
+    settings.Input = forms::KeyInputKind::Mouse;
+    settings.Keyer = {keying::KeyerMode::Ultimatic, 31, 55, true};
+    form.SetSettings(settings);
+    form.StartBitBtnClick();
+    form.FinishBitBtnClick();
+    forms::TSendingForm next{app, [] { return std::vector<std::string>{}; }, [](int) {}};
+    EXPECT_TRUE(next.Settings() == settings);
+    EXPECT_EQ(next.StatusLabel()->text(), QString());
+
+    std::ofstream(Path("sending-practice.txt")) << "wpm=20\r\nkeyer=9\r\n";
+    forms::TSendingForm damaged{app, [] { return std::vector<std::string>{}; }, [](int) {}};
+    EXPECT_TRUE(damaged.StatusLabel()->text().endsWith(
+        QStringLiteral("Line 2 (\"keyer=9\") is not understood: it and the lines after it are left out.")))
+        << damaged.StatusLabel()->text().toStdString();
 }
 
 TEST_F(SendingFormTest, TheCodeWindowsTextIsShownWithoutItsEmptyLines)
