@@ -6,13 +6,13 @@ void Sounder::ToneOn(std::uint16_t frequencyHz)
 {
     if (platform::IsSilentFrequency(frequencyHz))
         return;
-    m_output.ToneOn(frequencyHz, m_waiter.KeyingInstant());
+    m_output.ToneOn(frequencyHz, platform::ClockInstant(m_waiter.KeyingInstant()));
     m_sounding = true;
 }
 
 void Sounder::ToneOff()
 {
-    m_output.ToneOff(m_waiter.KeyingInstant());
+    m_output.ToneOff(platform::ClockInstant(m_waiter.KeyingInstant()));
     m_sounding = false;
 }
 

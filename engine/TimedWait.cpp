@@ -38,7 +38,7 @@ void TimedWaiter::TimedWait(std::int32_t ms)
     m_timeline = deadline;
 }
 
-bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, double pieceSeconds,
+bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, platform::PieceMoment moment,
                                  const std::function<bool()>& stop)
 {
     if (m_depth++ == 0)
@@ -47,7 +47,7 @@ bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, double piec
     bool heard = false;
     while (!m_abandoned && !(stop && stop())) {
         const double now = m_clock.NowSeconds();
-        const double togo = pieceSeconds - output.HeardPieceSeconds(now);
+        const double togo = moment - output.HeardPieceSeconds(platform::ClockInstant(now));
         if (togo <= kHeardTolerance) {
             heard = true;
             break;

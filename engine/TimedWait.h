@@ -28,10 +28,10 @@ public:
     /// by a handler inside this one keeps its own deadline, and this one still ends on time.
     void TimedWait(std::int32_t ms);
 
-    /// Waits, in the event loop, until the output is heard at the moment pieceSeconds of the piece it
-    /// plays, or until stop (checked after every pass of the loop) says so, or the program closes. The
-    /// timeline then stands at the present moment. True when the moment was heard.
-    bool WaitUntilHeard(const platform::ToneOutput& output, double pieceSeconds,
+    /// Waits, in the event loop, until the output is heard at the moment moment of the piece it plays, or
+    /// until stop (checked after every pass of the loop) says so, or the program closes. The timeline then
+    /// stands at the present moment. True when the moment was heard.
+    bool WaitUntilHeard(const platform::ToneOutput& output, platform::PieceMoment moment,
                         const std::function<bool()>& stop = {});
     /// Sets the timeline instant, as the end of a wait would.
     void SetTimeline(double instantSeconds) { m_timeline = instantSeconds; }

@@ -41,7 +41,7 @@ class TSendingForm final : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHelpContext = 64;
+    static constexpr int kHelpContext = 66;
     /// The file of its settings, beside the Koch lesson's in the configuration folder.
     static constexpr const char* kSettingsFileName = "sending-practice.txt";
 

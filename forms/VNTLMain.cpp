@@ -15,11 +15,10 @@
 #include "forms/PopupMenuKey.h"
 #include "forms/PracticeWindows.h"
 #include "forms/SendingForm.h"
+#include "forms/SourceWindows.h"
 #include "forms/WindowPlacement.h"
-#include "generation/Generator.h"
 #include "models/MenuTable.h"
 #include "platform/qt/ScreenFit.h"
-#include "practice/KochCourse.h"
 #include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
@@ -98,6 +97,8 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
         m_app, *m_menus, [this] { return !m_translator->Busy(); }, showTopic, *this);
     m_practice = std::make_unique<PracticeWindows>(
         m_app, m_dialogs->Sounder(), showTopic, [this] { m_dialogs->LessonChosen(); }, *this);
+    m_sources = std::make_unique<SourceWindows>(
+        m_app, [this] { return !m_translator->Busy(); }, showTopic, *this);
     BindCommands();
     FormCreate();
     m_placement->FitWindowToDesign();
@@ -223,19 +224,13 @@ void TMainForm::BuildWindow()
 
 void TMainForm::ConnectCommands()
 {
-    generation::CharacterSelection& selection = m_app.characterSelection;
-    const practice::Course& course = m_app.course;
+    const generation::CharacterSelection& selection = m_app.characterSelection;
+    // Words, callsigns and QSOs need no group selection; the sources make every page.
     documents::PracticeTextSource practiceText{
-        [&selection] { return selection.RandomCharacters; },
-        [&selection] { return selection.NothingSelected(); },
-        [&selection, &course](documents::TextLines& into, const std::string& fontName) {
-            // A Koch lesson's page brings its new character more often; every other page is drawn as ever.
-            const generation::GenerationResult made = generation::GeneratePracticeText(
-                selection, fontName, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
-                practice::KochEmphasis(selection, course.Lesson()));
-            if (made.Generated)
-                into.Fill(made.Lines);
-            return documents::GenerationResult{made.Generated, made.Message};
+        [this, &selection] { return !m_sources->DrawsGroups() || selection.RandomCharacters; },
+        [this, &selection] { return m_sources->DrawsGroups() && selection.NothingSelected(); },
+        [this](documents::TextLines& into, const std::string& fontName) {
+            return m_sources->Generate(into, fontName);
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
@@ -328,6 +323,7 @@ void TMainForm::BindCommands()
     m_placement->BindCommands(menus);
     m_dialogs->BindCommands(menus);
     m_practice->BindCommands(menus);
+    m_sources->BindCommands(menus);
     menus.Bind(MenuHandle::SendingExercise, std::bind_front(&TMainForm::SendingExercise1Click, this));
     assert(menus.UnboundCommands().empty() && "every command row of the menu table runs something");
     // The copy window's popup menu shows the last score again, after its own two submenus.

@@ -33,6 +33,7 @@ class IconView;
 class MainMenus;
 class OptionsDialogs;
 class PracticeWindows;
+class SourceWindows;
 class TSendingForm;
 class TKBForm;
 class WindowPlacement;
@@ -50,9 +51,10 @@ class WindowPlacement;
 /// It builds its controls and owns the objects that do the work, each of which binds the menu rows of its
 /// own commands: the menus (MainMenus), the code window's look (CodeWindowLook), the window's placement
 /// (WindowPlacement), the dialogs of the sending settings (OptionsDialogs) and the practice windows
-/// (PracticeWindows). The File, Edit and Translate commands go to the document commands and the
-/// translator, which work on the window through documents::MainWindowView (this window) and CodeWindow().
-/// Controls, menu items and menus carry their names as object names.
+/// (PracticeWindows), the practice-text sources and the callsign sprint (SourceWindows). The File, Edit and
+/// Translate commands go to the document commands and the translator, which work on the window through
+/// documents::MainWindowView (this window) and CodeWindow(). Controls, menu items and menus carry their names
+/// as object names.
 class TMainForm final : public QMainWindow, public documents::MainWindowView, public options::OptionsWindows
 {
     Q_OBJECT
@@ -66,6 +68,7 @@ public:
     [[nodiscard]] WindowPlacement& Placement() const { return *m_placement; }
     [[nodiscard]] OptionsDialogs& Dialogs() const { return *m_dialogs; }
     [[nodiscard]] PracticeWindows& Practice() const { return *m_practice; }
+    [[nodiscard]] SourceWindows& Sources() const { return *m_sources; }
     /// The Sending Exercise window once it has been opened, else nullptr.
     [[nodiscard]] TSendingForm* SendingForm() const { return m_sendingForm.get(); }
     void SendingExercise1Click();
@@ -203,6 +206,7 @@ private:
     std::unique_ptr<WindowPlacement> m_placement;
     std::unique_ptr<OptionsDialogs> m_dialogs;
     std::unique_ptr<PracticeWindows> m_practice;
+    std::unique_ptr<SourceWindows> m_sources;
     /// Options > Code Generation > Sending Exercise...: made at its first opening.
     std::unique_ptr<TSendingForm> m_sendingForm;
     Memo1View m_codeWindow;

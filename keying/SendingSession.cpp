@@ -41,10 +41,10 @@ void SendingSession::TakeEdges()
     for (const KeyEdge& e : m_keyer.TakeEdges()) {
         m_decoder.Poll(e.At);
         if (e.Down) {
-            m_tone.ToneOn(m_sidetoneHz, SecondsOf(e.At));
+            m_tone.ToneOn(m_sidetoneHz, platform::ClockInstant(SecondsOf(e.At)));
             m_decoder.KeyDown(e.At);
         } else {
-            m_tone.ToneOff(SecondsOf(e.At));
+            m_tone.ToneOff(platform::ClockInstant(SecondsOf(e.At)));
             m_decoder.KeyUp(e.At);
         }
         m_edges.push_back(e);
@@ -68,7 +68,7 @@ SendingResult SendingSession::Finish(Instant now)
 {
     AdvanceTo(now);
     if (!m_edges.empty() && m_edges.back().Down) {
-        m_tone.ToneOff(SecondsOf(now));
+        m_tone.ToneOff(platform::ClockInstant(SecondsOf(now)));
         m_decoder.KeyUp(now);
         m_edges.push_back({false, now});
     }

@@ -40,6 +40,7 @@ enum class MenuHandle
     // Translate
     Text,
     Keyboard,
+    CallsignSprint,
     // Edit
     EditMenu, ///< opening the main menu's Edit menu uncovers the code window
     Edit,     ///< the popup's Edit > Edit, which does the same
@@ -58,6 +59,7 @@ enum class MenuHandle
     BarredCharacters,
     KochLesson,
     Progress,
+    PracticeText,
     SendingExercise,
     Fonts,
     Colors,

@@ -1,6 +1,7 @@
 #include "rendering/RenderCommandLine.h"
 
 #include "engine/TimingModel.h"
+#include "practice/KochCourse.h"
 #include "rendering/AudioFormat.h"
 
 #include <charconv>
@@ -19,6 +20,36 @@ std::optional<int> ParseNumber(std::string_view text)
     return value;
 }
 
+std::optional<std::uint64_t> ParseSeed(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+/// The checks of the generated text's options among themselves and against an input file.
+std::string CheckGenerated(const RenderRequest& request, bool haveInput, bool sourceGiven)
+{
+    if (!request.generated)
+        return {};
+    const GeneratedText& g = *request.generated;
+    if (!sourceGiven && !g.kochLesson)
+        return g.seed ? "--seed needs --words, --calls, --qso or --koch" : "--contest needs --qso";
+    if (haveInput && request.input != "-")
+        return "a text is read from '" + request.input +
+               "' or made with --words, --calls, --qso or --koch, "
+               "not both";
+    if (haveInput)
+        return "a text is read from standard input or made with --words, --calls, --qso or --koch, not both";
+    if (g.style == sources::QsoStyle::Contest && g.kind != sources::SourceKind::Qsos)
+        return "--contest needs --qso";
+    if (g.kind == sources::SourceKind::Qsos && g.kochLesson)
+        return "--koch restricts --words and --calls; QSOs use every character";
+    return {};
+}
+
 } // namespace
 
 ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& arguments)
@@ -27,6 +58,7 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
     RenderOverrides& overrides = request.overrides;
     bool haveInput = false;
     bool optionsEnded = false;
+    bool sourceGiven = false;
     const auto fail = [](std::string message) {
         return ParsedRenderCommandLine{std::nullopt, std::move(message)};
     };
@@ -56,6 +88,18 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             overrides.noPause = true;
             continue;
         }
+        if (argument == "--words" || argument == "--contest") {
+            GeneratedText& g = request.generated ? *request.generated : request.generated.emplace();
+            if (argument == "--contest") {
+                g.style = sources::QsoStyle::Contest;
+                continue;
+            }
+            if (sourceGiven)
+                return fail("only one of --words, --calls and --qso can be given");
+            g.kind = sources::SourceKind::Words;
+            sourceGiven = true;
+            continue;
+        }
         // Options with a value: "--name value", "--name=value", "-o value", "-ovalue".
         std::string name = argument;
         std::optional<std::string> value;
@@ -69,7 +113,8 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             value = argument.substr(2);
         }
         if (name != "-o" && name != "--output" && name != "--options" && name != "--wpm" &&
-            name != "--cwpm" && name != "--tone")
+            name != "--cwpm" && name != "--tone" && name != "--calls" && name != "--qso" &&
+            name != "--koch" && name != "--seed")
             return fail("unknown option '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -88,11 +133,38 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             request.optionsFile = *value;
             continue;
         }
+        if (name == "--seed") {
+            const std::optional<std::uint64_t> seed = ParseSeed(*value);
+            if (!seed)
+                return fail("option '--seed' needs a whole number from 0 to 18446744073709551615, not '" +
+                            *value + "'");
+            (request.generated ? *request.generated : request.generated.emplace()).seed = *seed;
+            continue;
+        }
         const std::optional<int> number = ParseNumber(*value);
         if (!number)
             return fail("option '" + name + "' needs a whole number, not '" + *value + "'");
+        if (name == "--calls" || name == "--qso" || name == "--koch") {
+            GeneratedText& g = request.generated ? *request.generated : request.generated.emplace();
+            if (name == "--koch") {
+                if (*number < practice::kFirstKochLesson || *number > practice::kLastKochLesson)
+                    return fail("--koch must be a lesson from 1 to 39");
+                g.kochLesson = *number;
+                continue;
+            }
+            if (sourceGiven)
+                return fail("only one of --words, --calls and --qso can be given");
+            if (*number < 1 || *number > kMostGeneratedItems)
+                return fail(name + " must be between 1 and " + std::to_string(kMostGeneratedItems));
+            g.kind = name == "--calls" ? sources::SourceKind::Callsigns : sources::SourceKind::Qsos;
+            g.count = *number;
+            sourceGiven = true;
+            continue;
+        }
         (name == "--wpm" ? overrides.wpm : name == "--cwpm" ? overrides.cwpm : overrides.tone) = *number;
     }
+    if (std::string error = CheckGenerated(request, haveInput, sourceGiven); !error.empty())
+        return fail(std::move(error));
 
     if (request.output != "-" && !AudioFormatForPath(request.output))
         return fail("the output file's name must end in .wav, .flac, .ogg or .mp3 (or be '-' for WAV on "
@@ -159,6 +231,15 @@ std::string RenderUsage()
            "                    (default 13, or the code speed when that is higher)\n"
            "      --tone HZ     tone frequency in hertz, 100 to 1000 (default 600)\n"
            "      --no-pause    no pause for unrecognised characters or extra spaces\n"
+           "\n"
+           "Instead of reading a text, make one (each time another, unless --seed is given):\n"
+           "      --words       a page of the 500 most common English words and CW abbreviations\n"
+           "      --calls N     N callsigns, five a line\n"
+           "      --qso N       N whole QSOs (ragchews), prosigns as <AR>, <KN>, <SK>\n"
+           "      --contest     with --qso: contest exchanges instead of ragchews\n"
+           "      --koch LESSON words and calls of only the characters of Koch lesson 1 to 39 (groups of\n"
+           "                    them when too few fit); alone, a page of the lesson's groups\n"
+           "      --seed N      the seed of the text: the same seed makes the same text\n"
            "  -h, --help        show this help and exit\n"
            "      --version     show the version and exit\n"
            "\n"

@@ -209,10 +209,11 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     ModelWindow model(options);
     forms::TMainForm& form = *model.form;
     const platform::VirtualClock& clock = model.clock;
+    const double start = clock.NowSeconds();
     form.Memo1()->setPlainText(text);
     EchoLog log(*form.Memo1(), clock);
     form.Menus().MenuItem("Text1")->trigger();
-    seconds = clock.NowSeconds();
+    seconds = clock.NowSeconds() - start;
     if (echoes != nullptr)
         *echoes = log.times;
     return model.model.Events();
@@ -306,7 +307,7 @@ void SchedulePause(forms::TMainForm& form, const platform::ToneOutput& output, c
     QObject::connect(
         poll, &QTimer::timeout, &form, [&form, &output, &clock, &model, &options, &echoes, poll] {
             const double now = clock.NowSeconds();
-            const double heard = output.HeardPieceSeconds(now);
+            const double heard = output.HeardPieceSeconds(platform::ClockInstant(now)).seconds;
             for (std::size_t i = 0; i + 1 < model.size(); ++i) {
                 const bool inside = model[i].on && !model[i + 1].on &&
                                     model[i + 1].atSeconds - model[i].atSeconds >= 0.05 &&

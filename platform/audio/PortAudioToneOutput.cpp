@@ -23,9 +23,12 @@ namespace {
 
 /// A running stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
 constexpr double kStallSeconds = 0.8;
-/// The stream stays open this long after the last sound, so that the next piece or key in a session
-/// finds it running.
+/// In the interactive shape the stream runs on this long after the key's last sound, ready for the next
+/// press; a relaxed one stops once its sound has been heard (a piece starts it again from an empty
+/// buffer at once, and a stopped stream costs nothing).
 constexpr double kLingerSeconds = 2.0;
+/// A stream stopped this long is closed.
+constexpr double kCloseSeconds = 30.0;
 /// A stream is cut this long after the last moment that must be heard: the fall of the last edge.
 constexpr double kCloseMarginSeconds = Oscillator::kRampSeconds / 2.0 + 0.002;
 /// Pieces handed over and not yet passed by the callback; a key typed ahead is one piece.
@@ -155,7 +158,7 @@ struct PortAudioToneOutput::Piece
 
     // From the callback.
     std::atomic<PieceState> state{PieceState::Queued};
-    std::atomic<double> origin{ToneOutput::kNever}; ///< the clock instant at which from is heard
+    std::atomic<double> origin{ToneOutput::kNever};          ///< the clock instant at which from is heard
     std::atomic<double> renderedMoment{-ToneOutput::kNever}; ///< how far it has been rendered
     /// The moment at which its rendering ended (its last edge, or where it was ended), once not Sounding.
     std::atomic<double> renderedUntil{ToneOutput::kNever};
@@ -178,9 +181,9 @@ struct PortAudioToneOutput::Core
 
     // The queue: the window's thread writes a slot, then publishes it; the callback takes slots in turn.
     std::array<std::atomic<Piece*>, kSlots> slots{};
-    std::atomic<std::uint32_t> published{0};  ///< the window's thread's
-    std::atomic<std::uint32_t> taken{0};      ///< the callback's (the worker's while the stream stops)
-    std::atomic<std::uint32_t> dropBefore{0}; ///< the window's thread's: pieces before it are dropped
+    std::atomic<std::uint32_t> published{0};    ///< the window's thread's
+    std::atomic<std::uint32_t> taken{0};        ///< the callback's (the worker's while the stream stops)
+    std::atomic<std::uint32_t> dropBefore{0};   ///< the window's thread's: pieces before it are dropped
     std::atomic<std::uint32_t> failedBefore{0}; ///< the worker's: pieces before it will not sound
 
     // The live key: the window's thread stores the frequency, then the instant; a key is down while its
@@ -193,19 +196,21 @@ struct PortAudioToneOutput::Core
     std::atomic<std::uint32_t> epoch{0};   ///< the worker's: counts the stream's starts
     std::atomic<bool> running{false};      ///< the worker's: started and not stopped
     std::atomic<bool> relaxedShape{false}; ///< the worker's: the shape it is open in
-    /// The worker's, with the shape: the key margin in samples (see Keys), and how long after the last
-    /// sound was rendered it may still be heard.
+    /// The worker's, with the shape: the key margin in samples (see Keys).
     std::atomic<double> keyMargin{0.0};
-    std::atomic<double> heldSeconds{0.0};
     /// The window's thread's: the instant at which the worker stops the stream, dropping what it holds.
     std::atomic<double> cutAt{ToneOutput::kNever};
     /// Under the mailbox's lock: a piece's moment at which the worker stops the stream, once heard (the
     /// piece's origin moves with the device clock, so the instant is found when it comes).
     std::shared_ptr<const Piece> cutPiece;
     double cutMoment = ToneOutput::kNever;
-    std::atomic<double> lastBuffer{0.0};   ///< the callback's: when it last ran
-    std::atomic<bool> busy{false};         ///< the callback's: a piece or the key sounds, or is queued
-    std::atomic<double> lastSound{0.0};    ///< the callback's: when it was last busy
+    std::atomic<double> lastBuffer{0.0}; ///< the callback's: when it last ran
+    std::atomic<bool> busy{false};       ///< the callback's: a piece or the key sounds, or is queued
+    std::atomic<double> lastSound{0.0};  ///< the callback's: when it was last busy
+    /// The callback's: the instant at which the last busy buffer has been heard to its end.
+    std::atomic<double> heardUntil{0.0};
+    /// The window's thread's: when it last handed something over (a piece, a key's edge).
+    std::atomic<double> touched{0.0};
     std::atomic<int> underruns{0};
     std::atomic<LatencyMode> mode;
 
@@ -236,6 +241,7 @@ struct PortAudioToneOutput::Core
 
     // The worker's own.
     void* stream = nullptr;
+    double stoppedAt = 0.0;
 
     void Wake()
     {
@@ -312,13 +318,16 @@ struct PortAudioToneOutput::Core
         }
         // Here out holds the wanted signal, pieces and key, complete: a stage that changes it (band
         // conditions) goes here.
-        const bool keyDown = pressedAt.load(std::memory_order_acquire) > releasedAt.load(std::memory_order_acquire);
+        const bool keyDown =
+            pressedAt.load(std::memory_order_acquire) > releasedAt.load(std::memory_order_acquire);
         const bool sounding = current != nullptr || taken.load(std::memory_order_relaxed) !=
                                                         published.load(std::memory_order_acquire);
         const bool isBusy = sounding || keyDown || !key.Idle() || key.ScheduledOn();
         busy.store(isBusy, std::memory_order_release);
-        if (isBusy)
+        if (isBusy) {
             lastSound.store(now, std::memory_order_release);
+            heardUntil.store(heardFirst + static_cast<double>(frames) / rate, std::memory_order_release);
+        }
     }
 
     /// The key's edges since the last buffer. The first of a burst sounds the key margin after this
@@ -373,7 +382,8 @@ struct PortAudioToneOutput::Core
                 piece->state.store(PieceState::Dropped, std::memory_order_release);
                 continue;
             }
-            const auto earliest = static_cast<std::int64_t>(renderer.NextSample() + static_cast<std::int64_t>(lead));
+            const auto earliest =
+                static_cast<std::int64_t>(renderer.NextSample() + static_cast<std::int64_t>(lead));
             std::int64_t at = first + std::llround((piece->at - heardFirst) * rate);
             if (piece->follows && lastIndex + 1 == index)
                 at = lastFromSample + std::llround((piece->after - lastFrom) * rate);
@@ -383,7 +393,8 @@ struct PortAudioToneOutput::Core
             current = piece;
             currentFromSample = at;
             appliedEnd = ToneOutput::kNever;
-            piece->origin.store(heardFirst + static_cast<double>(at - first) / rate, std::memory_order_release);
+            piece->origin.store(heardFirst + static_cast<double>(at - first) / rate,
+                                std::memory_order_release);
             piece->state.store(PieceState::Sounding, std::memory_order_release);
             break;
         }
@@ -438,8 +449,10 @@ struct PortAudioToneOutput::Core
         const double pressed = pressedAt.load(std::memory_order_acquire);
         const double released = releasedAt.load(std::memory_order_acquire);
         const bool recent = pressed > now - kKeyStartSeconds;
-        appliedPress = (pressed > released || recent) ? std::nextafter(pressed, -ToneOutput::kNever) : pressed;
-        appliedRelease = (recent && released > pressed) ? std::nextafter(released, -ToneOutput::kNever) : released;
+        appliedPress =
+            (pressed > released || recent) ? std::nextafter(pressed, -ToneOutput::kNever) : pressed;
+        appliedRelease =
+            (recent && released > pressed) ? std::nextafter(released, -ToneOutput::kNever) : released;
     }
 
     // ---- the worker ----
@@ -450,16 +463,14 @@ struct PortAudioToneOutput::Core
         // Two callbacks come as one device period. In the relaxed shape a stream fills its whole buffer at
         // its start, as fast as it can, so the key's edges there wait as long as the buffer too.
         const double callbacks = 2.0 * static_cast<double>(FramesOf(shape, rate));
-        const double margin = shapeMode == LatencyMode::Relaxed
-                                  ? callbacks + shape.suggestedLatencySeconds * rate
-                                  : callbacks;
+        const double margin =
+            shapeMode == LatencyMode::Relaxed ? callbacks + shape.suggestedLatencySeconds * rate : callbacks;
         keyMargin.store(margin);
-        heldSeconds.store(margin / rate + shape.suggestedLatencySeconds + 0.05);
         relaxedShape.store(shapeMode == LatencyMode::Relaxed);
         const PaStreamParameters parameters = ParametersFor(device, shape.suggestedLatencySeconds);
         PaStream* opened = nullptr;
-        const PaError error = Pa_OpenStream(&opened, nullptr, &parameters, rate, FramesOf(shape, rate), paNoFlag,
-                                            &Callback, this);
+        const PaError error = Pa_OpenStream(&opened, nullptr, &parameters, rate, FramesOf(shape, rate),
+                                            paNoFlag, &Callback, this);
         if (error != paNoError) {
             detail = Pa_GetErrorText(error);
             return nullptr;
@@ -494,6 +505,7 @@ struct PortAudioToneOutput::Core
         Pa_AbortStream(AsStream(stream));
         running.store(false);
         busy.store(false);
+        stoppedAt = Now();
         // No callback runs now.
         Reset(Now());
     }
@@ -544,11 +556,12 @@ struct PortAudioToneOutput::Core
             sleep = std::clamp(cut - now, 0.0005, sleep);
         }
         const bool something = taken.load() != published.load() || pressedAt.load() > releasedAt.load();
-        // Nothing sounds, and what was rendered last has been heard.
-        const double lastEdge = std::max(pressedAt.load(), releasedAt.load());
-        const bool idle = !something && !(running.load() && (busy.load() ||
-                                                             now - std::max(lastSound.load(), lastEdge) <
-                                                                 heldSeconds.load()));
+        // Nothing sounds, a callback has seen what was handed over last, and what it rendered has been
+        // heard.
+        const double handed = std::max({touched.load(), pressedAt.load(), releasedAt.load()});
+        const bool seen = lastBuffer.load() > handed;
+        const bool idle =
+            !something && !(running.load() && (!seen || busy.load() || now < heardUntil.load() + 0.005));
         // A stream in the other shape goes once nothing sounds; the next sound opens it in this one.
         if (stream != nullptr && idle && relaxedShape.load() != (wanted == LatencyMode::Relaxed))
             Close();
@@ -573,7 +586,9 @@ struct PortAudioToneOutput::Core
             }
         }
         ready = false;
-        if (stream != nullptr && idle && now - lastSound.load() > kLingerSeconds)
+        if (running.load() && idle && (relaxedShape.load() || now - lastSound.load() > kLingerSeconds))
+            Stop();
+        if (stream != nullptr && !running.load() && !something && now - stoppedAt > kCloseSeconds)
             Close();
         if (running.load())
             sleep = std::min(sleep, kStallSeconds / 4.0);
@@ -719,7 +734,7 @@ void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)
 void PortAudioToneOutput::Silence()
 {
     if (m_keyDown)
-        ToneOff(m_clock.NowSeconds());
+        ToneOff(ClockInstant(m_clock.NowSeconds()));
     m_core->dropBefore.store(m_core->published.load(), std::memory_order_release);
     if (m_core->relaxedShape.load() && m_core->running.load())
         m_core->Cut(m_clock.NowSeconds());
@@ -745,9 +760,10 @@ void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fro
         // again there, from an empty buffer.
         const Piece& before = *m_pieces.back();
         const PieceState state = before.state.load(std::memory_order_acquire);
-        const bool passed = state == PieceState::Done || state == PieceState::Dropped ||
-                            before.renderedMoment.load(std::memory_order_acquire) + 2.0 * core.lead / core.rate >=
-                                afterSeconds;
+        const bool passed =
+            state == PieceState::Done || state == PieceState::Dropped ||
+            before.renderedMoment.load(std::memory_order_acquire) + 2.0 * core.lead / core.rate >=
+                afterSeconds;
         if (passed) {
             piece->firstEpoch = core.epoch.load() + 1;
             if (std::isfinite(before.origin.load()))
@@ -756,7 +772,7 @@ void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fro
                 core.Cut(piece->asked);
         }
     }
-    core.lastSound.store(piece->asked, std::memory_order_release);
+    core.touched.store(piece->asked, std::memory_order_release);
     if (!follows) {
         core.dropBefore.store(index, std::memory_order_release);
         // In the relaxed shape the device buffer is far ahead of the ear: the stream starts again, from
@@ -787,22 +803,21 @@ void PortAudioToneOutput::Forget()
         m_pieces.pop_front();
 }
 
-void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
+void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at)
 {
-    Queue(std::move(keying), fromSeconds, atSeconds, false, 0.0);
+    Queue(std::move(keying), from.seconds, at.seconds, false, 0.0);
 }
 
-void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
-                                    double atSeconds)
+void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at)
 {
-    Queue(std::move(keying), 0.0, atSeconds, !m_pieces.empty(), afterSeconds);
+    Queue(std::move(keying), 0.0, at.seconds, !m_pieces.empty(), after.seconds);
 }
 
-void PortAudioToneOutput::EndPiece(double endSeconds)
+void PortAudioToneOutput::EndPiece(PieceMoment end)
 {
     if (m_pieces.empty())
         return;
-    EndAt(m_pieces.size() - 1, endSeconds);
+    EndAt(m_pieces.size() - 1, end.seconds);
     m_core->Wake();
 }
 
@@ -827,9 +842,9 @@ void PortAudioToneOutput::EndAt(std::size_t index, double endSeconds)
         EndAt(index - 1, piece.after + endSeconds);
 }
 
-double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
+PieceMoment PortAudioToneOutput::HeardPieceSeconds(ClockInstant now) const
 {
-    return m_pieces.empty() ? -kNever : HeardOf(m_pieces.size() - 1, nowSeconds);
+    return PieceMoment(m_pieces.empty() ? -kNever : HeardOf(m_pieces.size() - 1, now.seconds));
 }
 
 double PortAudioToneOutput::HeardOf(std::size_t index, double nowSeconds) const
@@ -855,13 +870,15 @@ double PortAudioToneOutput::HeardOf(std::size_t index, double nowSeconds) const
         if (before < piece.from)
             return before;
     }
-    double lateOrigin = kNever;
-    const double heard = HeardBeforeSound(piece.from, piece.at, piece.asked, failed, nowSeconds, lateOrigin);
-    if (std::isfinite(lateOrigin)) {
+    ClockInstant lateOrigin(kNever);
+    const PieceMoment heard =
+        HeardBeforeSound(PieceMoment(piece.from), ClockInstant(piece.at), ClockInstant(piece.asked), failed,
+                         ClockInstant(nowSeconds), lateOrigin);
+    if (std::isfinite(lateOrigin.seconds)) {
         m_soundStopped = true;
-        piece.lateOrigin.store(lateOrigin, std::memory_order_release);
+        piece.lateOrigin.store(lateOrigin.seconds, std::memory_order_release);
     }
-    return heard;
+    return heard.seconds;
 }
 
 bool PortAudioToneOutput::PieceSounds() const
@@ -887,8 +904,9 @@ std::string PortAudioToneOutput::TakeSoundMessage()
            "timing of the code unchanged, and tries again at the next sending.";
 }
 
-void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
+void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
 {
+    const double atSeconds = at.seconds;
     if (IsSilentFrequency(frequencyHz))
         return;
     m_core->keyHz.store(frequencyHz, std::memory_order_relaxed);
@@ -897,19 +915,20 @@ void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
                             std::memory_order_release);
     m_keyDown = true;
     m_keyChanged = m_clock.NowSeconds();
-    m_core->lastSound.store(m_keyChanged, std::memory_order_release);
+    m_core->touched.store(m_keyChanged, std::memory_order_release);
     m_core->Wake();
 }
 
-void PortAudioToneOutput::ToneOff(double atSeconds)
+void PortAudioToneOutput::ToneOff(ClockInstant at)
 {
+    const double atSeconds = at.seconds;
     if (!m_keyDown)
         return;
     m_keyDown = false;
     m_core->releasedAt.store(std::max(atSeconds, std::nextafter(m_core->pressedAt.load(), kNever)),
                              std::memory_order_release);
     m_keyChanged = m_clock.NowSeconds();
-    m_core->lastSound.store(m_keyChanged, std::memory_order_release);
+    m_core->touched.store(m_keyChanged, std::memory_order_release);
     m_core->Wake();
 }
 
@@ -922,7 +941,6 @@ bool PortAudioToneOutput::Drain(double timeoutSeconds)
 {
     const double start = Now();
     for (;;) {
-        const double held = m_core->heldSeconds.load();
         const double now = Now();
         bool heard = true;
         if (!m_pieces.empty()) {
@@ -936,8 +954,9 @@ bool PortAudioToneOutput::Drain(double timeoutSeconds)
         }
         // The key's last edge was taken by a callback and has been heard.
         const double lastEdge = std::max(m_core->pressedAt.load(), m_core->releasedAt.load());
-        const bool keyHeard = !m_keyDown && m_core->lastBuffer.load() > m_keyChanged && !m_core->busy.load() &&
-                              now > std::max(m_core->lastSound.load(), lastEdge) + held;
+        const bool keyHeard = !m_keyDown && m_core->lastBuffer.load() > m_keyChanged &&
+                              !m_core->busy.load() &&
+                              now > std::max(m_core->heardUntil.load(), lastEdge) + 0.005;
         if (heard && (keyHeard || !m_core->running.load()))
             return true;
         if (now - start > timeoutSeconds)

@@ -7,9 +7,11 @@
 #include "forms/GenUnit.h"
 #include "forms/KochForm.h"
 #include "forms/MainMenus.h"
+#include "forms/PracticeTextForm.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
 #include "forms/SendingForm.h"
+#include "forms/SprintForm.h"
 #include "forms/VNTLMain.h"
 #include "help/HelpResources.h"
 #include "rendering/ExportAudioCommand.h"
@@ -82,6 +84,8 @@ TEST(HelpTopics, EveryContextOpensAPageOfItsOwnThatNamesItsOwner)
         {forms::TResultsForm::kHelpContext, "Results"},
         {forms::TProgressForm::kHelpContext, "Progress"},
         {forms::TSendingForm::kHelpContext, "Sending Exercise"},
+        {forms::TPracticeTextForm::kHelpContext, "Practice Text"},
+        {forms::TSprintForm::kHelpContext, "Callsign Sprint"},
         {rendering::kExportAudioHelpContext, "Export Audio"},
         {startup::kCommandLineHelpContext, "Command-Line Parameters"},
     };

@@ -1,3 +1,4 @@
+#include "MainWindowWithCourse.h"
 #include "forms/Custom.h"
 #include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
@@ -8,7 +9,6 @@
 #include "forms/ProgressPlots.h"
 #include "forms/ResultsForm.h"
 #include "forms/VNTLMain.h"
-#include "support/FakeServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,23 +59,9 @@ std::string Marked(const QTextEdit& view)
     return text;
 }
 
-class PracticeWiringTest : public testing::Test
+class PracticeWiringTest : public testing_support::MainWindowWithCourse
 {
 protected:
-    QTemporaryDir folder;
-    testing_support::FakeServices services;
-    forms::AppContext app{services.Services()};
-    std::unique_ptr<forms::TMainForm> form;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        ASSERT_EQ(app.course.Open({File("config/koch-lesson.txt"), File("data/history.txt")}), "");
-        form = std::make_unique<forms::TMainForm>(app);
-        form->show();
-        QApplication::processEvents();
-    }
-    [[nodiscard]] std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
     [[nodiscard]] bool Checked(const char* mainName) const
     {
         const QAction* item = form->Menus().MenuItem(mainName);

@@ -5,6 +5,7 @@
 #include "engine/TimingModel.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Clock.h"
+#include "platform/core/LiveKey.h"
 #include "platform/core/OfflineToneOutput.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
@@ -155,8 +156,7 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
                     marks[i].endSeconds - marks[i].startSeconds, 1.0 / kRate);
         if (i > 0) {
             EXPECT_NEAR(rendered[i].startSeconds - rendered[i - 1].endSeconds,
-                        marks[i].startSeconds - marks[i - 1].endSeconds,
-                        1.0 / kRate);
+                        marks[i].startSeconds - marks[i - 1].endSeconds, 1.0 / kRate);
         }
     }
 }
@@ -193,14 +193,14 @@ TEST_F(RealSoundOutput, EndingAPieceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
     // A 3 s tone, rendered ahead into the device's buffer, ended after a second.
     auto keying =
         std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 3.0}});
-    output.Play(keying, 0.0, clock.NowSeconds());
+    output.Play(keying, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
     Linger(1.0);
-    const double ended = output.HeardPieceSeconds(clock.NowSeconds());
-    output.EndPiece(ended);
+    const double ended = output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds;
+    output.EndPiece(platform::PieceMoment(ended));
     Linger(0.5);
     // After it, a piece plays on as before, at once.
     auto dash = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
-    output.Play(dash, 0.0, clock.NowSeconds());
+    output.Play(dash, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
     ASSERT_TRUE(output.Drain(2.0));
     const std::vector<platform::Mark> marks = Heard();
 
@@ -222,11 +222,12 @@ TEST_F(RealSoundOutput, EndingAPieceAtALaterMomentSoundsUpToItAndNothingAfter)
     platform::PortAudioToneOutput& output = *opened.output;
     auto keying = std::make_shared<const platform::Keying>(
         platform::Keying{{true, 600, 0.0}, {false, 0, 0.3}, {true, 600, 0.36}, {false, 0, 0.6}});
-    output.Play(keying, 0.0, clock.NowSeconds());
+    output.Play(keying, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
     const double start = clock.NowSeconds();
-    while (output.HeardPieceSeconds(clock.NowSeconds()) < 0.15 && clock.NowSeconds() - start < 2.0)
+    while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < 0.15 &&
+           clock.NowSeconds() - start < 2.0)
         Linger(0.005);
-    output.EndPiece(0.3);
+    output.EndPiece(platform::PieceMoment(0.3));
     ASSERT_TRUE(output.Drain(2.0));
     const std::vector<platform::Mark> marks = Heard();
 
@@ -257,14 +258,17 @@ TEST_F(RealSoundOutput, APieceHandedOverToFollowAnotherFollowsItAndNeitherIsCut)
         platform::PortAudioToneOutput& output = *opened.output;
         auto mark =
             std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
-        output.Play(mark, 0.0, clock.NowSeconds());
+        output.Play(mark, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
         const double start = clock.NowSeconds();
-        while (output.HeardPieceSeconds(clock.NowSeconds()) < c.handOverAt &&
+        while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < c.handOverAt &&
                clock.NowSeconds() - start < 2.0)
             Linger(0.002);
         for (int i = 0; i < c.followers; ++i) {
             const double now = clock.NowSeconds();
-            output.PlayAfter(mark, 0.25, now + (0.25 - output.HeardPieceSeconds(now)));
+            output.PlayAfter(
+                mark, platform::PieceMoment(0.25),
+                platform::ClockInstant(
+                    now + (0.25 - output.HeardPieceSeconds(platform::ClockInstant(now)).seconds)));
         }
         ASSERT_TRUE(output.Drain(3.0));
         const std::vector<platform::Mark> marks = Heard();
@@ -282,6 +286,58 @@ TEST_F(RealSoundOutput, APieceHandedOverToFollowAnotherFollowsItAndNeitherIsCut)
     }
 }
 
+TEST_F(RealSoundOutput, EndingTheLastOfPiecesQueuedAheadBeforeItBeginsLetsTheOneHeardFinish)
+{
+    // Cancel among keys typed ahead: the second and third pieces are queued behind the first, and the
+    // last is ended at its moment -0.25 (the first one's end): the first mark sounds whole, nothing after.
+    platform::PortAudioToneOutput& output = *opened.output;
+    auto mark = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
+    output.Play(mark, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
+    for (int i = 0; i < 2; ++i) {
+        const platform::ClockInstant now(clock.NowSeconds());
+        output.PlayAfter(mark, platform::PieceMoment(0.25),
+                         now + (0.25 - output.HeardPieceSeconds(now).seconds));
+    }
+    const double start = clock.NowSeconds();
+    while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < -0.45 &&
+           clock.NowSeconds() - start < 2.0)
+        Linger(0.002);
+    output.EndPiece(platform::PieceMoment(-0.25));
+    ASSERT_TRUE(output.Drain(3.0));
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.1, 0.001);
+}
+
+TEST_F(RealSoundOutput, ALiveKeySoundsFromItsPressToItsRelease)
+{
+    // Held for times the output cannot know ahead, in the interactive mode of sending practice.
+    platform::PortAudioToneOutput& output = *opened.output;
+    output.SetLatencyMode(platform::LatencyMode::Interactive);
+    Linger(0.3);
+    platform::LiveKey key(output, 600);
+    std::vector<double> held;
+    for (const double hold : {0.06, 0.13, 0.21}) {
+        const double pressed = clock.NowSeconds();
+        key.Press(platform::ClockInstant(pressed));
+        Linger(hold);
+        const double released = clock.NowSeconds();
+        key.Release(platform::ClockInstant(released));
+        held.push_back(released - pressed);
+        Linger(0.12);
+    }
+    ASSERT_TRUE(output.Drain(2.0));
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), held.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "mark " << i);
+        EXPECT_NEAR(marks[i].endSeconds - marks[i].startSeconds, held[i], 0.001);
+        EXPECT_NEAR(marks[i].frequencyHz, 600.0, 0.5);
+    }
+}
+
 TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
 {
     platform::PortAudioToneOutput& output = *opened.output;
@@ -291,17 +347,17 @@ TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
           platform::LatencyMode::Interactive}) {
         const double start = clock.NowSeconds();
         const double length = 0.05 + 0.02 * static_cast<double>(lengths.size());
-        output.ToneOn(600, start);
+        output.ToneOn(600, platform::ClockInstant(start));
         Linger(length);
-        output.ToneOff(start + length);
+        output.ToneOff(platform::ClockInstant(start + length));
         lengths.push_back(length);
         output.SetLatencyMode(mode); // at once after the mark, which must still sound to its end
         EXPECT_EQ(output.Mode(), mode);
         Linger(0.2); // the call returns at once: a gap before the next mark
     }
     const double start = clock.NowSeconds();
-    output.ToneOn(600, start);
-    output.ToneOff(start + 0.2);
+    output.ToneOn(600, platform::ClockInstant(start));
+    output.ToneOff(platform::ClockInstant(start + 0.2));
     lengths.push_back(0.2);
     ASSERT_TRUE(output.Drain(2.0));
     const std::vector<platform::Mark> marks = Heard();
