@@ -94,21 +94,30 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { Button(event, true); }
-    void mouseReleaseEvent(QMouseEvent* event) override { Button(event, false); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (!Button(event, true))
+            QLabel::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!Button(event, false))
+            QLabel::mouseReleaseEvent(event);
+    }
 
 private:
-    void Button(QMouseEvent* event, bool closed)
+    // True when the button is a paddle of the mouse input.
+    bool Button(QMouseEvent* event, bool closed)
     {
-        if (m_form.Settings().Input != KeyInputKind::Mouse)
-            return QLabel::mousePressEvent(event);
         const Qt::MouseButton button = event->button();
-        if (button != Qt::LeftButton && button != Qt::RightButton)
-            return;
+        if (m_form.Settings().Input != KeyInputKind::Mouse ||
+            (button != Qt::LeftButton && button != Qt::RightButton))
+            return false;
         event->accept();
         const platform::KeyContact contact =
             button == Qt::LeftButton ? platform::KeyContact::Left : platform::KeyContact::Right;
         m_form.ContactChanged({contact, closed, std::numeric_limits<double>::quiet_NaN()});
+        return true;
     }
 
     TSendingForm& m_form;
