@@ -9,7 +9,7 @@ namespace keying {
 
 SendingSession::SendingSession(platform::ToneOutput& tone, const KeyerSettings& keyer,
                                std::uint16_t sidetoneHz, std::vector<std::string> shownLines)
-    : m_tone(tone), m_keyer(keyer), m_decoder(keyer.WordsPerMinute), m_sidetoneHz(sidetoneHz),
+    : m_key(tone, sidetoneHz), m_keyer(keyer), m_decoder(keyer.WordsPerMinute), m_sidetoneHz(sidetoneHz),
       m_shown(std::move(shownLines))
 {
     for (const std::string& line : m_shown)
@@ -41,10 +41,10 @@ void SendingSession::TakeEdges()
     for (const KeyEdge& e : m_keyer.TakeEdges()) {
         m_decoder.Poll(e.At);
         if (e.Down) {
-            m_tone.ToneOn(m_sidetoneHz, platform::ClockInstant(SecondsOf(e.At)));
+            m_key.Press(platform::ClockInstant(SecondsOf(e.At)));
             m_decoder.KeyDown(e.At);
         } else {
-            m_tone.ToneOff(platform::ClockInstant(SecondsOf(e.At)));
+            m_key.Release(platform::ClockInstant(SecondsOf(e.At)));
             m_decoder.KeyUp(e.At);
         }
         m_edges.push_back(e);
@@ -68,7 +68,7 @@ SendingResult SendingSession::Finish(Instant now)
 {
     AdvanceTo(now);
     if (!m_edges.empty() && m_edges.back().Down) {
-        m_tone.ToneOff(platform::ClockInstant(SecondsOf(now)));
+        m_key.Release(platform::ClockInstant(SecondsOf(now)));
         m_decoder.KeyUp(now);
         m_edges.push_back({false, now});
     }

@@ -4,6 +4,7 @@
 #include "keying/KeyDecoder.h"
 #include "keying/Keyer.h"
 #include "platform/core/KeyContacts.h"
+#include "platform/core/LiveKey.h"
 #include "platform/core/ToneOutput.h"
 #include "practice/CopyScore.h"
 
@@ -24,8 +25,8 @@ struct SendingResult
     FistFigures Fist;
 };
 
-/// One go of sending practice: contacts in, through the keyer, to the sidetone, the decoder and the
-/// record of every edge.
+/// One go of sending practice: contacts in, through the keyer, to the sidetone (the output's live key), the
+/// decoder and the record of every edge.
 ///
 ///   keying --Finish--> finished (contacts are ignored from then on)
 ///
@@ -57,7 +58,7 @@ public:
 private:
     void TakeEdges();
 
-    platform::ToneOutput& m_tone;
+    platform::LiveKey m_key;
     Keyer m_keyer;
     KeyDecoder m_decoder;
     std::uint16_t m_sidetoneHz;
