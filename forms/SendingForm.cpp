@@ -14,10 +14,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTimer>
@@ -292,6 +293,8 @@ void TSendingForm::BuildWindow()
     connect(m_saveButton, &QPushButton::clicked, this, &TSendingForm::SaveSidetoneBitBtnClick);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(help, &QPushButton::clicked, this, [this] { m_showTopic(kHelpContext); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, help, &QPushButton::click);
     connect(m_leftKeyButton, &QPushButton::clicked, this, [this] {
         m_capturing = platform::KeyContact::Left;
         m_leftKeyButton->setText(tr("Press a key..."));
@@ -739,11 +742,13 @@ bool TSendingForm::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void TSendingForm::closeEvent(QCloseEvent* event)
+void TSendingForm::hideEvent(QHideEvent* event)
 {
+    // However the window goes (Close, Esc, the close box), a sending under way is finished and scored,
+    // and the input let go.
     if (Keying())
         FinishBitBtnClick();
-    QDialog::closeEvent(event);
+    QDialog::hideEvent(event);
 }
 
 } // namespace forms

@@ -187,6 +187,27 @@ TEST_F(SendingFormTest, AMissingDeviceIsSaidAndTheWindowGoesOn)
     form.FinishBitBtnClick();
 }
 
+TEST_F(SendingFormTest, EscFinishesTheSendingAndF1OpensItsHelp)
+{
+    int topic = 0;
+    forms::TSendingForm shown{app, [] { return std::vector<std::string>{}; }, [&topic](int t) { topic = t; }};
+    shown.SetShownText({"E"});
+    shown.Open();
+    shown.activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(&shown, Qt::Key_F1);
+    EXPECT_EQ(topic, forms::TSendingForm::kHelpContext);
+    shown.StartBitBtnClick();
+    shown.ContactChanged({platform::KeyContact::Left, true, services.clock.NowSeconds()});
+    services.clock.Advance(0.05);
+    QTest::keyClick(&shown, Qt::Key_Escape);
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_FALSE(shown.Keying());
+    ASSERT_TRUE(shown.LastResult());
+    EXPECT_EQ(shown.LastResult()->Decoded, "E");
+    EXPECT_FALSE(services.toneOutput.Events().back().on); // the tone let go with the key
+}
+
 TEST_F(SendingFormTest, TheSettingsOfAStartAreThereAtTheNextOpening)
 {
     forms::SendingPracticeSettings settings;
