@@ -127,9 +127,9 @@ private:
 } // namespace
 
 TSendingForm::TSendingForm(AppContext& app, std::function<std::vector<std::string>()> codeWindowText,
-                           std::function<void(int)> showTopic, QWidget* parent)
+                           std::function<void(int)> showTopic, QWidget* parent, SendingDevices devices)
     : QDialog(parent), m_app(app), m_codeWindowText(std::move(codeWindowText)),
-      m_showTopic(std::move(showTopic))
+      m_showTopic(std::move(showTopic)), m_devices(std::move(devices))
 {
     SetPracticeWindowLook(*this, "SendingForm", tr("Sending Exercise"));
     m_timer = new QTimer(this);
@@ -529,7 +529,7 @@ void TSendingForm::OpenInput()
     case KeyInputKind::Mouse:
         return;
     case KeyInputKind::Midi: {
-        platform::MidiOpenResult opened = platform::OpenMidiKeyInput(m_app.services.clock);
+        platform::MidiOpenResult opened = m_devices.openMidi(m_app.services.clock);
         if (!opened.Input) {
             Tell(QString::fromStdString(opened.Problem));
             return;
@@ -546,7 +546,7 @@ void TSendingForm::OpenInput()
         return;
     }
     case KeyInputKind::Serial: {
-        platform::SerialOpenResult opened = platform::OpenSerialKeyPort(m_settings.SerialPort);
+        platform::SerialOpenResult opened = m_devices.openSerial(m_settings.SerialPort);
         if (!opened.Lines) {
             Tell(QString::fromStdString(opened.Problem));
             return;

@@ -31,6 +31,13 @@ namespace forms {
 class AppContext;
 class FistHistogram;
 
+/// How the Sending Exercise opens its devices: the system's, or a test's fakes.
+struct SendingDevices
+{
+    std::function<platform::MidiOpenResult(const platform::Clock&)> openMidi = platform::OpenMidiKeyInput;
+    std::function<platform::SerialOpenResult(const std::string&)> openSerial = platform::OpenSerialKeyPort;
+};
+
 /// The Sending Exercise window: it shows a text, the learner keys it (keyboard, mouse, MIDI or a serial
 /// port; straight key or paddles through the keyer), the sidetone sounds, the keying is decoded as it
 /// goes, and Finish scores it against the text and shows the fist. Not modal; made once and kept.
@@ -47,7 +54,7 @@ public:
 
     /// codeWindowText gives the code window's text (code page 1252 lines) when the window asks for it.
     TSendingForm(AppContext& app, std::function<std::vector<std::string>()> codeWindowText,
-                 std::function<void(int)> showTopic, QWidget* parent = nullptr);
+                 std::function<void(int)> showTopic, QWidget* parent = nullptr, SendingDevices devices = {});
     ~TSendingForm() override;
 
     /// Shows the window with a fresh text.
@@ -105,6 +112,7 @@ private:
     AppContext& m_app;
     std::function<std::vector<std::string>()> m_codeWindowText;
     std::function<void(int)> m_showTopic;
+    SendingDevices m_devices;
     SendingPracticeSettings m_settings;
     std::vector<std::string> m_shown;
     std::unique_ptr<keying::SendingSession> m_session;

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -185,6 +187,79 @@ TEST_F(SendingFormTest, AMissingDeviceIsSaidAndTheWindowGoesOn)
     EXPECT_FALSE(form.StatusLabel()->text().isEmpty());
     EXPECT_TRUE(form.Keying());
     form.FinishBitBtnClick();
+}
+
+// A MIDI input that a test plays notes into: a pipe stands for the sequencer's descriptor.
+class FakeMidi final : public platform::MidiKeyInput
+{
+public:
+    FakeMidi() { EXPECT_EQ(::pipe(m_pipe), 0); }
+    ~FakeMidi() override
+    {
+        ::close(m_pipe[0]);
+        ::close(m_pipe[1]);
+    }
+    int Descriptor() const override { return m_pipe[0]; }
+    int ConnectedPorts() const override { return 2; }
+    std::vector<platform::MidiNote> ReadNotes() override
+    {
+        char byte = 0;
+        EXPECT_EQ(::read(m_pipe[0], &byte, 1), 1);
+        return std::exchange(m_pending, {});
+    }
+    void Play(platform::MidiNote note)
+    {
+        m_pending.push_back(note);
+        EXPECT_EQ(::write(m_pipe[1], "n", 1), 1);
+    }
+
+private:
+    int m_pipe[2] = {-1, -1};
+    std::vector<platform::MidiNote> m_pending;
+};
+
+TEST_F(SendingFormTest, MidiNotesKeyThePaddlesTheyAreChosenFor)
+{
+    FakeMidi* midi = nullptr;
+    forms::SendingDevices devices;
+    devices.openMidi = [&midi](const platform::Clock&) {
+        auto input = std::make_unique<FakeMidi>();
+        midi = input.get();
+        return platform::MidiOpenResult{std::move(input), {}};
+    };
+    forms::TSendingForm midiForm{app, [] { return std::vector<std::string>{}; }, [](int) {}, nullptr,
+                                 devices};
+    forms::SendingPracticeSettings settings;
+    settings.Input = forms::KeyInputKind::Midi;
+    settings.Keyer = {keying::KeyerMode::IambicB, 12};
+    settings.MidiNotes = {70, 72};
+    midiForm.SetShownText({"A"});
+    midiForm.SetSettings(settings);
+    midiForm.StartBitBtnClick();
+    ASSERT_NE(midi, nullptr);
+    EXPECT_EQ(midiForm.StatusLabel()->text(),
+              QStringLiteral("MIDI: listening as \"Vantrel key\", connected to 2 port(s)."));
+    // A: the dot note, then the dash note tapped during the dot; a note of no paddle changes nothing.
+    const double t = services.clock.NowSeconds();
+    auto play = [&](int note, bool on, double unit) {
+        services.clock.AdvanceTo(t + unit * 0.1);
+        midiForm.Advance();
+        midi->Play({note, on, t + unit * 0.1});
+        QApplication::processEvents();
+    };
+    play(60, true, 0);
+    play(70, true, 0);
+    play(70, false, 0.5);
+    play(72, true, 0.6);
+    play(72, false, 0.8);
+    for (int ms = 0; ms < 1000; ++ms) {
+        services.clock.Advance(0.001);
+        midiForm.Advance();
+    }
+    midiForm.FinishBitBtnClick();
+    ASSERT_TRUE(midiForm.LastResult());
+    EXPECT_EQ(midiForm.LastResult()->Decoded, "A ");
+    EXPECT_EQ(services.toneOutput.Events().size(), 4u);
 }
 
 TEST_F(SendingFormTest, EscFinishesTheSendingAndF1OpensItsHelp)
