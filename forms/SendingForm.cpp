@@ -650,11 +650,13 @@ void TSendingForm::ShowResult(const keying::SendingResult& result)
                                   QString::number(f.DashDotRatio, 'f', 2), DotsText(f.ElementGaps),
                                   DotsText(f.CharacterGaps), DotsText(f.WordGaps)));
     QStringList worst;
+    // A sign keyed within a hundredth of a dot of the model is no trouble worth naming.
     for (const keying::CharacterFist& c : f.Worst)
-        worst << tr("%1 (%2 dots off, %3×)")
-                     .arg(QString::fromStdString(codepage::Cp1252ToUtf8(c.Text)))
-                     .arg(c.MeanErrorDots, 0, 'f', 2)
-                     .arg(c.Keyed);
+        if (c.MeanErrorDots >= 0.01)
+            worst << tr("%1 (%2 dots off, %3×)")
+                         .arg(QString::fromStdString(codepage::Cp1252ToUtf8(c.Text)))
+                         .arg(c.MeanErrorDots, 0, 'f', 2)
+                         .arg(c.Keyed);
     m_worstLabel->setText(
         worst.isEmpty() ? QString() : tr("Keyed furthest from the model: %1").arg(worst.join(tr(", "))));
     m_histogram->SetBars(f.MarkHistogram, f.GapHistogram, keying::kHistogramBinDots);

@@ -47,7 +47,7 @@ protected:
                         press ? Qt::ControlModifier : Qt::NoModifier, 37, nativeKey, 0);
         QApplication::sendEvent(form.KeyPad(), &event);
     }
-    void Mouse(int unit, Qt::MouseButton button, bool press)
+    void Mouse(double unit, Qt::MouseButton button, bool press)
     {
         RunTo(unit);
         if (press)
@@ -56,7 +56,7 @@ protected:
             QTest::mouseRelease(form.KeyPad(), button);
     }
     // Moves the clock in steps of a millisecond, as the window's timer would wake it.
-    void RunTo(int unit)
+    void RunTo(double unit)
     {
         const double until = start + unit * 0.1;
         while (services.clock.NowSeconds() + 0.001 <= until) {
@@ -121,6 +121,7 @@ TEST_F(SendingFormTest, PaddlesOnLeftAndRightCtrlKeyAndScoreTheText)
     for (const int bar : form.Histogram()->MarkBars())
         marks += bar;
     EXPECT_EQ(marks, 7);
+    EXPECT_EQ(form.WorstLabel()->text(), QString()); // the keyer's elements are the model's
 
     const practice::HistoryReadResult history = practice::ReadHistory(Path("history.txt"));
     ASSERT_EQ(history.Records.size(), 1u);
@@ -145,15 +146,19 @@ TEST_F(SendingFormTest, TheMouseKeysAStraightKeyAndOtherKeysAreLeftAlone)
     form.StartBitBtnClick();
     Key(0, kLeftCtrl, true); // not the chosen input
     Key(1, kLeftCtrl, false);
-    // N: dash, dot, with either button.
+    // N: a dash half a dot long, a gap half a dot short and a dot, with either button.
     Mouse(2, Qt::LeftButton, true);
-    Mouse(5, Qt::LeftButton, false);
+    Mouse(5.5, Qt::LeftButton, false);
     Mouse(6, Qt::RightButton, true);
     Mouse(7, Qt::RightButton, false);
-    RunTo(12);
+    RunTo(10); // past the character gap, short of a word gap
     EXPECT_EQ(Decoded(), "N");
     ASSERT_EQ(services.toneOutput.Events().size(), 4u);
     EXPECT_NEAR(services.toneOutput.Events()[0].atSeconds, start + 0.2, 1e-9);
+    form.FinishBitBtnClick();
+    // Marks and gap add up to five dots of a tenth of a second; the dash and the gap are each half a dot off.
+    EXPECT_EQ(form.WorstLabel()->text(),
+              QStringLiteral("Keyed furthest from the model: N (0.33 dots off, 1×)"));
 }
 
 TEST_F(SendingFormTest, AChosenKeyReplacesTheDefault)
