@@ -11,6 +11,10 @@
 #include "platform/core/WavFile.h"
 #include "practice/Course.h"
 #include "practice/History.h"
+#include "practice/KochCourse.h"
+#include "sources/PracticePage.h"
+#include "sources/QsoGenerator.h"
+#include "sources/WordLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +49,9 @@ static_assert(kQtControlKey == Qt::Key_Control, "the settings' default keys are 
 enum TextSource
 {
     KochGroups,
+    Words,
+    Callsigns,
+    QsoLines,
     CodeWindowText,
     OwnLine,
 };
@@ -53,6 +60,16 @@ enum TextSource
 constexpr std::size_t kShownGroups = 20;
 // The most lines of the code window's text that are shown.
 constexpr std::size_t kMostShownLines = 6;
+
+// Letters in capitals, as the learner reads a text to key (both cases sound alike).
+std::vector<std::string> Capitals(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        for (char& c : line)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+    return lines;
+}
 
 QString KeyName(const KeyboardKey& key)
 {
@@ -158,8 +175,8 @@ void TSendingForm::BuildWindow()
     auto* sourceLabel = new QLabel(tr("&Text:"), this);
     m_sourceBox = new QComboBox(this);
     m_sourceBox->setObjectName(QStringLiteral("SourceComboBox"));
-    m_sourceBox->addItems({tr("Groups of the selection (Koch lesson)"), tr("The code window's text"),
-                           tr("A line of your own")});
+    m_sourceBox->addItems({tr("Groups of the selection (Koch lesson)"), tr("Words"), tr("Callsigns"),
+                           tr("Lines of a QSO"), tr("The code window's text"), tr("A line of your own")});
     sourceLabel->setBuddy(m_sourceBox);
     m_ownLineEdit = new QLineEdit(this);
     m_ownLineEdit->setObjectName(QStringLiteral("OwnLineEdit"));
@@ -444,7 +461,7 @@ void TSendingForm::NewTextBitBtnClick()
             Tell(QString::fromStdString(codepage::Cp1252ToUtf8(page.Message)));
             return;
         }
-        // The page's first groups, ten to a line, in capitals as the learner reads them.
+        // The page's first groups, ten to a line.
         std::vector<std::string> groups;
         for (const std::string& line : page.Lines) {
             std::size_t from = 0;
@@ -460,11 +477,42 @@ void TSendingForm::NewTextBitBtnClick()
                 lines.emplace_back();
             else
                 lines.back() += ' ';
-            for (char c : groups[g])
-                lines.back() += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            lines.back() += groups[g];
         }
         break;
     }
+    case Words:
+    case Callsigns: {
+        // Two lines of words or calls, of the Koch lesson's characters while one is practised.
+        std::vector<std::string> words = sources::CommonWords();
+        const std::vector<std::string>& abbreviations = sources::CwAbbreviations();
+        words.insert(words.end(), abbreviations.begin(), abbreviations.end());
+        sources::PageRequest request;
+        const bool wordsWanted = m_sourceBox->currentIndex() == Words;
+        request.Kind = wordsWanted ? sources::SourceKind::Words : sources::SourceKind::Callsigns;
+        request.Words = &words;
+        request.Count = 2 * (wordsWanted ? sources::kWordsPerLine : sources::kCallsPerLine);
+        request.Seed = generation::SeedFromTimeOfDay(generation::LocalTimeOfDay());
+        request.Selection = &m_app.characterSelection;
+        if (const std::optional<int> lesson = m_app.course.PractisedLesson(m_app.characterSelection))
+            request.LessonCharacters = practice::LessonCharacters(*lesson);
+        const sources::PageResult page = sources::MakePage(request);
+        if (!page.Generated) {
+            Tell(QString::fromStdString(codepage::Cp1252ToUtf8(page.Notice)));
+            return;
+        }
+        lines = page.Lines;
+        SetShownText(Capitals(lines));
+        Tell(QString::fromStdString(codepage::Cp1252ToUtf8(page.Notice)));
+        return;
+    }
+    case QsoLines:
+        // The opening lines of a ragchew: calls, a report, a name.
+        for (const std::string& line : sources::GenerateQsos(
+                 sources::QsoStyle::Ragchew, 1, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay())))
+            if (!line.empty() && lines.size() < 2)
+                lines.push_back(line);
+        break;
     case CodeWindowText:
         for (const std::string& line : m_codeWindowText())
             if (line.find_first_not_of(' ') != std::string::npos && lines.size() < kMostShownLines)
@@ -483,7 +531,7 @@ void TSendingForm::NewTextBitBtnClick()
         lines = {codepage::Utf8ToCp1252(m_ownLineEdit->text().trimmed().toUpper().toStdString())};
         break;
     }
-    SetShownText(lines);
+    SetShownText(Capitals(lines));
     Tell({});
 }
 
@@ -669,6 +717,15 @@ void TSendingForm::AddToHistory(const keying::SendingResult& result)
     switch (m_sourceBox->currentIndex()) {
     case KochGroups:
         name = m_app.course.PracticeName(m_app.characterSelection);
+        break;
+    case Words:
+        name = "Words";
+        break;
+    case Callsigns:
+        name = "Callsigns";
+        break;
+    case QsoLines:
+        name = "QSO";
         break;
     case CodeWindowText:
         name = "Code window text";

@@ -307,15 +307,32 @@ TEST_F(SendingFormTest, TheSettingsOfAStartAreThereAtTheNextOpening)
         << damaged.StatusLabel()->text().toStdString();
 }
 
+TEST_F(SendingFormTest, WordsCallsAndQsoLinesAreShownInCapitals)
+{
+    auto* source = form.findChild<QComboBox*>(QStringLiteral("SourceComboBox"));
+    ASSERT_NE(source, nullptr);
+    for (const int index : {0, 1, 2, 3}) {
+        SCOPED_TRACE(index);
+        source->setCurrentIndex(index);
+        form.NewTextBitBtnClick();
+        ASSERT_FALSE(form.ShownLines().empty());
+        EXPECT_LE(form.ShownLines().size(), 2u);
+        for (const std::string& line : form.ShownLines()) {
+            EXPECT_FALSE(line.empty());
+            EXPECT_EQ(line.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << line;
+        }
+    }
+}
+
 TEST_F(SendingFormTest, TheCodeWindowsTextIsShownWithoutItsEmptyLines)
 {
     auto* source = form.findChild<QComboBox*>(QStringLiteral("SourceComboBox"));
     ASSERT_NE(source, nullptr);
-    source->setCurrentIndex(1);
+    source->setCurrentIndex(4);
     form.NewTextBitBtnClick();
     EXPECT_EQ(form.ShownLines(), std::vector<std::string>{"CQ DE K1ABC"});
     EXPECT_EQ(form.ShownTextLabel()->text(), QStringLiteral("CQ DE K1ABC"));
-    source->setCurrentIndex(2);
+    source->setCurrentIndex(5);
     form.NewTextBitBtnClick();
     EXPECT_EQ(form.StatusLabel()->text(), QStringLiteral("Type the line to key first."));
     EXPECT_EQ(form.ShownLines(), std::vector<std::string>{"CQ DE K1ABC"});
