@@ -213,6 +213,12 @@ void TSendingForm::BuildWindow()
     m_weightSpin->setSuffix(tr(" %"));
     m_swapBox = new QCheckBox(tr("S&wap paddles"), this);
     m_swapBox->setObjectName(QStringLiteral("SwapCheckBox"));
+    m_dotMemoryBox = new QCheckBox(tr("&Dot memory"), this);
+    m_dotMemoryBox->setObjectName(QStringLiteral("DotMemoryCheckBox"));
+    m_dotMemoryBox->setToolTip(tr("A dot paddle closed during a dash sends a dot next"));
+    m_dashMemoryBox = new QCheckBox(tr("D&ash memory"), this);
+    m_dashMemoryBox->setObjectName(QStringLiteral("DashMemoryCheckBox"));
+    m_dashMemoryBox->setToolTip(tr("A dash paddle closed during a dot sends a dash next"));
     auto* inputLabel = new QLabel(tr("&Key:"), this);
     inputLabel->setBuddy(m_inputBox);
     keyRow->addWidget(inputLabel);
@@ -227,6 +233,8 @@ void TSendingForm::BuildWindow()
     keyRow->addWidget(weightLabel);
     keyRow->addWidget(m_weightSpin);
     keyRow->addWidget(m_swapBox);
+    keyRow->addWidget(m_dotMemoryBox);
+    keyRow->addWidget(m_dashMemoryBox);
     keyRow->addStretch();
     layout->addLayout(keyRow);
 
@@ -295,7 +303,7 @@ void TSendingForm::BuildWindow()
     auto* buttons = new QHBoxLayout;
     m_startButton = MakePracticeButton(this, "StartBitBtn", tr("&Start"), tr("Begin keying the text"), "ok");
     m_finishButton = MakePracticeButton(this, "FinishBitBtn", tr("&Finish"), tr("Score what was keyed"));
-    m_saveButton = MakePracticeButton(this, "SaveSidetoneBitBtn", tr("Save Side&tone..."),
+    m_saveButton = MakePracticeButton(this, "SaveSidetoneBitBtn", tr("Sa&ve Sidetone..."),
                                       tr("Save what was keyed as a WAV file"));
     auto* close = MakePracticeButton(this, "CloseBitBtn", tr("&Close"), tr("Close this window"));
     auto* help =
@@ -334,6 +342,8 @@ void TSendingForm::ShowControls()
     m_speedSpin->setValue(static_cast<int>(std::lround(m_settings.Keyer.WordsPerMinute)));
     m_weightSpin->setValue(m_settings.Keyer.WeightPercent);
     m_swapBox->setChecked(m_settings.Keyer.SwapPaddles);
+    m_dotMemoryBox->setChecked(m_settings.Keyer.DotMemory);
+    m_dashMemoryBox->setChecked(m_settings.Keyer.DashMemory);
     m_leftKeyButton->setText(tr("Dot key: %1").arg(KeyName(m_settings.LeftKey)));
     m_rightKeyButton->setText(tr("Dash key: %1").arg(KeyName(m_settings.RightKey)));
     m_leftNoteSpin->setValue(m_settings.MidiNotes.Left);
@@ -374,9 +384,9 @@ void TSendingForm::ShowControls()
     m_finishButton->setEnabled(keying);
     m_saveButton->setEnabled(!keying && !m_lastEdges.empty());
     for (QWidget* w : std::initializer_list<QWidget*>{
-             m_inputBox, m_modeBox, m_speedSpin, m_weightSpin, m_swapBox, m_leftKeyButton, m_rightKeyButton,
-             m_leftNoteSpin, m_rightNoteSpin, m_serialEdit, m_leftLineBox, m_rightLineBox, m_sourceBox,
-             m_ownLineEdit})
+             m_inputBox, m_modeBox, m_speedSpin, m_weightSpin, m_swapBox, m_dotMemoryBox, m_dashMemoryBox,
+             m_leftKeyButton, m_rightKeyButton, m_leftNoteSpin, m_rightNoteSpin, m_serialEdit, m_leftLineBox,
+             m_rightLineBox, m_sourceBox, m_ownLineEdit})
         w->setEnabled(!keying);
 }
 
@@ -387,6 +397,8 @@ void TSendingForm::ReadControls()
     m_settings.Keyer.WordsPerMinute = m_speedSpin->value();
     m_settings.Keyer.WeightPercent = m_weightSpin->value();
     m_settings.Keyer.SwapPaddles = m_swapBox->isChecked();
+    m_settings.Keyer.DotMemory = m_dotMemoryBox->isChecked();
+    m_settings.Keyer.DashMemory = m_dashMemoryBox->isChecked();
     m_settings.MidiNotes = {m_leftNoteSpin->value(), m_rightNoteSpin->value()};
     m_settings.SerialPort = m_serialEdit->text().toStdString();
     m_settings.SerialLines = {LineAt(m_leftLineBox->currentIndex()), LineAt(m_rightLineBox->currentIndex())};

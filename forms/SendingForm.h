@@ -132,6 +132,8 @@ private:
     QSpinBox* m_speedSpin = nullptr;
     QSpinBox* m_weightSpin = nullptr;
     QCheckBox* m_swapBox = nullptr;
+    QCheckBox* m_dotMemoryBox = nullptr;
+    QCheckBox* m_dashMemoryBox = nullptr;
     QPushButton* m_leftKeyButton = nullptr;
     QPushButton* m_rightKeyButton = nullptr;
     QSpinBox* m_leftNoteSpin = nullptr;

@@ -292,7 +292,7 @@ TEST_F(SendingFormTest, TheSettingsOfAStartAreThereAtTheNextOpening)
 {
     forms::SendingPracticeSettings settings;
     settings.Input = forms::KeyInputKind::Mouse;
-    settings.Keyer = {keying::KeyerMode::Ultimatic, 31, 55, true};
+    settings.Keyer = {keying::KeyerMode::Ultimatic, 31, 55, true, false, true};
     form.SetSettings(settings);
     form.StartBitBtnClick();
     form.FinishBitBtnClick();
