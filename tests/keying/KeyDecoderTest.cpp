@@ -65,8 +65,8 @@ TEST(KeyDecoder, FollowsASpeedThatDrifts)
 TEST(KeyDecoder, FindsTheSpeedFromAWrongStart)
 {
     // The first word may suffer while the estimate moves; what follows is exact.
-    const std::string words = "PARIS PARIS PARIS THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
-    for (const double wpm : {10.0, 35.0}) {
+    const std::string words = "PARIS PARIS THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
+    for (const double wpm : {5.0, 10.0, 35.0, 50.0}) {
         SCOPED_TRACE(wpm);
         KeyDecoder decoder(20);
         const std::string text = Decode(decoder, KeyText(words, {wpm, wpm}, kStart));
