@@ -3,6 +3,7 @@
 // history, and a missing device says so without stopping the window.
 
 #include "forms/SendingForm.h"
+#include "Mnemonics.h"
 #include "forms/FistHistogram.h"
 #include "platform/core/WavFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
@@ -322,6 +323,13 @@ TEST_F(SendingFormTest, WordsCallsAndQsoLinesAreShownInCapitals)
             EXPECT_EQ(line.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << line;
         }
     }
+}
+
+TEST_F(SendingFormTest, EachMnemonicIsItsOwn)
+{
+    const forms_test::Mnemonics mnemonics = forms_test::MnemonicsOf(form);
+    EXPECT_EQ(mnemonics.Clashes, std::vector<QString>{});
+    EXPECT_GT(mnemonics.Owners.size(), 10u);
 }
 
 TEST_F(SendingFormTest, TheCodeWindowsTextIsShownWithoutItsEmptyLines)
