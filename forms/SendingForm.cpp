@@ -441,6 +441,9 @@ void TSendingForm::SaveSettings()
     const std::string path = SettingsPath();
     if (path.empty())
         return;
+    // A first run may have no configuration folder yet; the write says why when it still fails.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     const documents::WriteResult written = documents::WriteTextFile(path, FormatSendingSettings(m_settings));
     if (!written.ok)
         Tell(QString::fromStdString(codepage::Cp1252ToUtf8(written.error)));

@@ -3,8 +3,11 @@
 // history, and a missing device says so without stopping the window.
 
 #include "forms/SendingForm.h"
+#include "MainWindowWithCourse.h"
 #include "Mnemonics.h"
 #include "forms/FistHistogram.h"
+#include "forms/MainMenus.h"
+#include "forms/VNTLMain.h"
 #include "platform/core/WavFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
 #include "practice/History.h"
@@ -20,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 #include <utility>
@@ -344,6 +348,33 @@ TEST_F(SendingFormTest, TheCodeWindowsTextIsShownWithoutItsEmptyLines)
     form.NewTextBitBtnClick();
     EXPECT_EQ(form.StatusLabel()->text(), QStringLiteral("Type the line to key first."));
     EXPECT_EQ(form.ShownLines(), std::vector<std::string>{"CQ DE K1ABC"});
+}
+
+} // namespace
+
+namespace {
+
+using SendingWiring = testing_support::MainWindowWithCourse;
+
+// Both menus' items open the one window, on the code window's text when that is the source, and its
+// settings file sits beside the Koch lesson's.
+TEST_F(SendingWiring, TheMenuItemsOpenTheWindowOnTheCodeWindowsText)
+{
+    form->Memo1()->setPlainText(QStringLiteral("cq de vntl"));
+    form->Menus().MenuItem("SendingExercise1")->trigger();
+    forms::TSendingForm* exercise = form->SendingForm();
+    ASSERT_NE(exercise, nullptr);
+    EXPECT_TRUE(exercise->isVisible());
+    exercise->findChild<QComboBox*>(QStringLiteral("SourceComboBox"))->setCurrentIndex(4);
+    exercise->NewTextBitBtnClick();
+    EXPECT_EQ(exercise->ShownLines(), std::vector<std::string>{"CQ DE VNTL"});
+    exercise->close();
+    form->Menus().MenuItem("SendingExercise2")->trigger();
+    EXPECT_EQ(form->SendingForm(), exercise);
+    EXPECT_TRUE(exercise->isVisible());
+    exercise->StartBitBtnClick();
+    exercise->FinishBitBtnClick();
+    EXPECT_TRUE(std::filesystem::exists(File("config/sending-practice.txt")));
 }
 
 } // namespace
