@@ -61,6 +61,13 @@ constexpr std::size_t kShownGroups = 20;
 // The most lines of the code window's text that are shown.
 constexpr std::size_t kMostShownLines = 6;
 
+// A first run may have none of the user's folders yet; a write that still fails says why.
+void MakeFolderOf(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+}
+
 // Letters in capitals, as the learner reads a text to key (both cases sound alike).
 std::vector<std::string> Capitals(std::vector<std::string> lines)
 {
@@ -441,9 +448,7 @@ void TSendingForm::SaveSettings()
     const std::string path = SettingsPath();
     if (path.empty())
         return;
-    // A first run may have no configuration folder yet; the write says why when it still fails.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    MakeFolderOf(path);
     const documents::WriteResult written = documents::WriteTextFile(path, FormatSendingSettings(m_settings));
     if (!written.ok)
         Tell(QString::fromStdString(codepage::Cp1252ToUtf8(written.error)));
@@ -756,6 +761,7 @@ void TSendingForm::AddToHistory(const keying::SendingResult& result)
     const std::string& path = m_app.course.Files().HistoryFile;
     if (path.empty())
         return;
+    MakeFolderOf(path);
     if (const std::string problem = practice::AppendHistory(path, record); !problem.empty())
         Tell(QString::fromStdString(codepage::Cp1252ToUtf8(problem)));
 }

@@ -372,9 +372,18 @@ TEST_F(SendingWiring, TheMenuItemsOpenTheWindowOnTheCodeWindowsText)
     form->Menus().MenuItem("SendingExercise2")->trigger();
     EXPECT_EQ(form->SendingForm(), exercise);
     EXPECT_TRUE(exercise->isVisible());
+    // The settings and the history go into the user's folders, made for them on a first run.
     exercise->StartBitBtnClick();
+    const double t = services.clock.NowSeconds();
+    exercise->ContactChanged({platform::KeyContact::Left, true, t});
+    exercise->ContactChanged({platform::KeyContact::Left, false, t + 0.01});
+    services.clock.AdvanceTo(t + 1);
     exercise->FinishBitBtnClick();
+    EXPECT_EQ(exercise->StatusLabel()->text(), QString());
     EXPECT_TRUE(std::filesystem::exists(File("config/sending-practice.txt")));
+    const practice::HistoryReadResult history = practice::ReadHistory(File("data/history.txt"));
+    ASSERT_EQ(history.Records.size(), 1u);
+    EXPECT_TRUE(history.Records[0].Sending);
 }
 
 } // namespace
