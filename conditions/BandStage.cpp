@@ -21,6 +21,8 @@ constexpr double kLongestCrashSeconds = 0.05;
 // A crash is followed by another this soon, this often: static comes in bursts.
 constexpr double kBurstChance = 0.5;
 constexpr double kBurstGapSeconds = 0.06;
+// A crash below this (full scale 1.0) is gone: well under a 16-bit sample's step.
+constexpr double kCrashGoneLevel = 1e-6;
 // The output gain keeps the signal, the stations and three times the noise's RMS within this.
 constexpr double kHeadroom = 0.9;
 
@@ -74,10 +76,12 @@ BandStage::BandStage(const Conditions& conditions, const WantedSignal& signal,
         m_fadingGain = m_fading->GainAt(0);
     }
     if (c.humPercent > 0.0) {
-        m_humDepth = c.humPercent / 100.0;
-        const double step = 2.0 * std::numbers::pi * kHumHz / signal.sampleRateHz;
-        m_humStepRe = std::cos(step);
-        m_humStepIm = std::sin(step);
+        const auto period = static_cast<std::size_t>(std::max(2.0, std::round(signal.sampleRateHz / kHumHz)));
+        m_hum.resize(period);
+        for (std::size_t i = 0; i < period; ++i)
+            m_hum[i] = static_cast<float>(1.0 + c.humPercent / 100.0 *
+                                                    std::sin(2.0 * std::numbers::pi * static_cast<double>(i) /
+                                                             static_cast<double>(period)));
     }
     Random stations = Random::For(c.seed, 3);
     m_stationCount = static_cast<std::size_t>(std::clamp(c.stations, 0, 3));
@@ -115,6 +119,12 @@ void BandStage::NextCrash()
 
 void BandStage::AddCrashes(float* samples) noexcept
 {
+    // Between crashes, once the last has died away, there is nothing to add.
+    if (m_crashRiseStep == 0.0 && m_crashLevel < kCrashGoneLevel &&
+        m_crashAt >= m_next + static_cast<std::int64_t>(kBlock)) {
+        m_crashLevel = 0.0;
+        return;
+    }
     const float* noise = m_noise->Data();
     for (std::size_t i = 0; i < kBlock; ++i) {
         const std::int64_t sample = m_next + static_cast<std::int64_t>(i);
@@ -157,16 +167,14 @@ void BandStage::PrepareBlock() noexcept
             m_fadingGain = to;
         }
     }
-    if (m_humDepth > 0.0) {
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            m_gain[i] *= static_cast<float>(1.0 + m_humDepth * m_humIm);
-            const double re = m_humRe * m_humStepRe - m_humIm * m_humStepIm;
-            m_humIm = m_humRe * m_humStepIm + m_humIm * m_humStepRe;
-            m_humRe = re;
+    if (!m_hum.empty()) {
+        for (std::size_t i = 0; i < kBlock;) {
+            const std::size_t length = std::min(kBlock - i, m_hum.size() - m_humAt);
+            for (std::size_t k = 0; k < length; ++k)
+                m_gain[i + k] *= m_hum[m_humAt + k];
+            i += length;
+            m_humAt = (m_humAt + length) % m_hum.size();
         }
-        const double scale = 1.0 / std::sqrt(m_humRe * m_humRe + m_humIm * m_humIm);
-        m_humRe *= scale;
-        m_humIm *= scale;
     }
     m_added.fill(0.0f);
     if (m_conditions.noiseOn) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace conditions {
 
@@ -77,12 +78,10 @@ private:
     std::array<float, kBlock> m_gain{};  ///< of the wanted signal, the output gain included
     std::array<float, kBlock> m_added{}; ///< noise, stations and static, the output gain included
 
-    // Hum: the note's amplitude rippling at 100 Hz, a phasor turned a step a sample.
-    double m_humDepth = 0.0;
-    double m_humRe = 1.0;
-    double m_humIm = 0.0;
-    double m_humStepRe = 1.0;
-    double m_humStepIm = 0.0;
+    // Hum: the note's gain over one period of a ripple of about 100 Hz (a whole number of samples, so that
+    // the table repeats exactly), read on from where the last block left it.
+    std::vector<float> m_hum;
+    std::size_t m_humAt = 0;
 
     std::array<std::unique_ptr<Station>, 3> m_stations;
     std::size_t m_stationCount = 0;

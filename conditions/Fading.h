@@ -14,7 +14,7 @@ namespace conditions {
 class Fading
 {
 public:
-    static constexpr std::int64_t kStep = 64;
+    static constexpr std::int64_t kStep = 256;
 
     Fading(std::uint64_t seed, double sampleRateHz, double depthDb, FadingSpeed speed);
 

@@ -759,7 +759,7 @@ void TMainForm::ExportAudio1Click()
     // A snapshot of everything that decides the sound, including the prosign and word-gap state that a
     // Translate > Text now would start from; the export changes none of it.
     const rendering::RenderSettings settings{m_app.codeAttributes, m_app.characterSelection,
-                                             m_app.sendState.InProsign, m_app.codeEngine.WordGapDue};
+                                             m_app.sendState.InProsign, m_app.codeEngine.WordGapDue, {}};
     rendering::ExportAudio1Click({m_codeWindow, m_app.services.fileDialogs, m_app.services.messageBoxes,
                                   m_app.services.progressDialogs},
                                  settings, m_documents->DocumentFileName());

@@ -187,13 +187,14 @@ TEST(AudioExport, FlacHoldsTheSamplesOfTheWavLosslesslyAndEveryFormatItsTags)
     ASSERT_FALSE(wav.empty());
     EXPECT_TRUE(wav == flac) << "the FLAC file's samples differ from the WAV file's";
 
-    // The lossy formats still spell the marks of the model, at their own rates.
+    // The lossy formats still spell the marks of the model, at the lower rate that a tone of at most
+    // 1 kHz, with the band's noise around it, needs no more of: their encoders cost by the sample.
     const ModelKeying model = KeyingOf(lines, settings);
     for (const char* name : {"a.ogg", "a.mp3"}) {
         SCOPED_TRACE(name);
         SF_INFO info{};
         const std::vector<std::int16_t> samples = ReadWithSndfile(folder.File(name), info);
-        EXPECT_EQ(info.samplerate, SampleRateFor(*AudioFormatForPath(name)));
+        EXPECT_EQ(info.samplerate, 16000);
         // The encoder's delay and padding are marked in the file and left out by players: the length is
         // the WAV file's, at the file's own rate.
         EXPECT_EQ(info.frames * 48000, static_cast<sf_count_t>(wav.size()) * info.samplerate);
