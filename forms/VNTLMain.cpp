@@ -951,7 +951,7 @@ void TMainForm::Codeattributes1Click()
     if (!m_codeAttrForm) {
         CodeAttrServices services{m_app.codeAttributes, m_app.services.messageBoxes, m_app.codeEngine,
                                   [this] { m_app.sendState.InProsign = false; },
-                                  [this](int context) { ShowTopic(context); }};
+                                  [this](int context) { ShowTopic(context); }, {}};
         m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), this);
         m_codeAttrForm->SetDurationsEdited(m_durationsEdited);
     }
