@@ -7,7 +7,9 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-program="$root/$build/vntlw"
+# A relative build folder is taken from the source tree, an absolute one as it is.
+case $build in /*) ;; *) build=$root/$build ;; esac
+program="$build/vntlw"
 [ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 [ -n "${VNTL_OWN_SOUND_SERVER_PID:-}" ] || { echo "close.sh stops the sound server: give it one of its own" >&2; exit 1; }

@@ -12,7 +12,9 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-tools="$root/$build/bench"
+# A relative build folder is taken from the source tree, an absolute one as it is.
+case $build in /*) ;; *) build=$root/$build ;; esac
+tools="$build/bench"
 for tool in send_text record_monitor analyse_pauses; do
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
 done

@@ -25,7 +25,9 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-tools="$root/$build/bench"
+# A relative build folder is taken from the source tree, an absolute one as it is.
+case $build in /*) ;; *) build=$root/$build ;; esac
+tools="$build/bench"
 for tool in send_text record_monitor analyse_keying analyse_key_latency analyse_echo play_pieces write_options \
   press_x analyse_presses; do
   [ -x "$tools/$tool" ] || { echo "no $tool in $tools: build first" >&2; exit 1; }
@@ -108,7 +110,7 @@ echo "delayed sounds: 10 tones, each due 200 ms after it was asked for"
 printf 'E\n' >"$work/start.txt"
 start_recording start
 "$tools/send_text" --print-now >"$work/start.times"
-(cd "$work" && timeout 5 "$root/$build/vntlw" "$work/start.txt" /S:13 >/dev/null 2>&1) || true
+(cd "$work" && timeout 5 "$build/vntlw" "$work/start.txt" /S:13 >/dev/null 2>&1) || true
 stop_recording
 echo "start: the program started with a file of one E to send"
 "$tools/analyse_key_latency" "$work/start.raw" "$work/start.time" "$work/start.times" 2>/dev/null |
@@ -160,7 +162,7 @@ for speeds in 13/25 50/50; do
     line=$(printf "%0.s$unit" $(seq 1 $((100 / ${#unit}))))
     for _ in $(seq 1 8); do echo "$line"; done >"$work/$name/text.txt"
     start_recording "$name"
-    (cd "$work/$name" && QT_QPA_PLATFORM=xcb exec "$root/$build/vntlw" text.txt >/dev/null 2>&1) &
+    (cd "$work/$name" && QT_QPA_PLATFORM=xcb exec "$build/vntlw" text.txt >/dev/null 2>&1) &
     program=$!
     sleep 3
     click=()

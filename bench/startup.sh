@@ -6,7 +6,9 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-program="$root/$build/vntlw"
+# A relative build folder is taken from the source tree, an absolute one as it is.
+case $build in /*) ;; *) build=$root/$build ;; esac
+program="$build/vntlw"
 [ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

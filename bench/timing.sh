@@ -10,7 +10,9 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-tools="$root/$build/bench"
+# A relative build folder is taken from the source tree, an absolute one as it is.
+case $build in /*) ;; *) build=$root/$build ;; esac
+tools="$build/bench"
 [ -x "$tools/send_keying" ] && [ -x "$tools/analyse_keying" ] || { echo "no tools in $tools: build first" >&2; exit 1; }
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 # $work, removed at exit; start_recording NAME, stop_recording

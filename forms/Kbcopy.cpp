@@ -217,8 +217,8 @@ void TKBForm::FormResize()
 {
     const int w = width();
     const int h = height();
-    const bool vertical = m_scrollBars != ScrollBars::None;
-    const bool horizontal = m_scrollBars == ScrollBars::Both;
+    const bool vertical = m_scrollBars != options::ScrollBars::None;
+    const bool horizontal = m_scrollBars == options::ScrollBars::Both;
     const QSize client(w - Scaled(vertical ? 39 : 22), h - Scaled(horizontal ? 73 : 55));
     // The client area is what lies inside the frame and the scroll bars that are always on.
     const QSize around = m_memo->size() - m_memo->maximumViewportSize();
@@ -357,11 +357,11 @@ void TKBForm::Color1Click()
     m_memo->setPalette(palette);
 }
 
-void TKBForm::SetCopyScrollBars(ScrollBars bars)
+void TKBForm::SetCopyScrollBars(options::ScrollBars bars)
 {
     m_scrollBars = bars;
     SetScrollBarPolicies(*m_memo, m_scrollBars);
-    MenuItem(QStringLiteral("Scrollbars"))->setChecked(bars != ScrollBars::None);
+    MenuItem(QStringLiteral("Scrollbars"))->setChecked(bars != options::ScrollBars::None);
 }
 
 void TKBForm::SetWordWrapOn(bool on)
@@ -374,17 +374,17 @@ void TKBForm::SetWordWrapOn(bool on)
 // The bars change at once; the text control keeps its size until the window's size changes next.
 void TKBForm::ScrollbarsClick()
 {
-    if (m_scrollBars != ScrollBars::None)
-        SetCopyScrollBars(ScrollBars::None);
+    if (m_scrollBars != options::ScrollBars::None)
+        SetCopyScrollBars(options::ScrollBars::None);
     else
-        SetCopyScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
+        SetCopyScrollBars(m_wordWrap ? options::ScrollBars::Vertical : options::ScrollBars::Both);
 }
 
 void TKBForm::WordWrapClick()
 {
     SetWordWrapOn(!m_wordWrap);
-    if (m_scrollBars != ScrollBars::None)
-        SetCopyScrollBars(m_wordWrap ? ScrollBars::Vertical : ScrollBars::Both);
+    if (m_scrollBars != options::ScrollBars::None)
+        SetCopyScrollBars(m_wordWrap ? options::ScrollBars::Vertical : options::ScrollBars::Both);
 }
 
 bool TKBForm::ButtonsShown() const
@@ -479,12 +479,12 @@ void TKBForm::EndSending()
     emit SendingWithCopyEnded(m_memo->toPlainText(), m_cancelled);
 }
 
-TextWindowLook TKBForm::Look() const
+options::TextWindowLook TKBForm::Look() const
 {
     return LookOf(*m_memo, m_scrollBars, m_wordWrap);
 }
 
-void TKBForm::SetLook(const TextWindowLook& look)
+void TKBForm::SetLook(const options::TextWindowLook& look)
 {
     ApplyColorsAndFont(*m_memo, look);
     SetCopyScrollBars(look.scrollBars);

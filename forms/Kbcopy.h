@@ -91,12 +91,12 @@ public:
     void EndSending();
 
     // The settings the options file keeps.
-    [[nodiscard]] TextWindowLook Look() const;
-    void SetLook(const TextWindowLook& look);
+    [[nodiscard]] options::TextWindowLook Look() const;
+    void SetLook(const options::TextWindowLook& look);
     [[nodiscard]] bool ButtonsShown() const;
     void SetButtonsShown(bool shown);
-    [[nodiscard]] ScrollBars CopyScrollBars() const { return m_scrollBars; }
-    void SetCopyScrollBars(ScrollBars bars);
+    [[nodiscard]] options::ScrollBars CopyScrollBars() const { return m_scrollBars; }
+    void SetCopyScrollBars(options::ScrollBars bars);
     [[nodiscard]] bool WordWrapOn() const { return m_wordWrap; }
     void SetWordWrapOn(bool on);
 
@@ -157,7 +157,7 @@ private:
     QShortcut* m_startKey = nullptr;
     QShortcut* m_pauseKey = nullptr;
 
-    ScrollBars m_scrollBars = ScrollBars::None;
+    options::ScrollBars m_scrollBars = options::ScrollBars::None;
     bool m_wordWrap = true;
     platform::FontChoice m_lastDialogFont;
     QColor m_lastDialogColor = Qt::white;

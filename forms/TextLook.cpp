@@ -55,7 +55,7 @@ QColor SystemColor(std::uint32_t index)
 
 } // namespace
 
-QColor ColorFromStored(StoredColor value)
+QColor ColorFromStored(options::StoredColor value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
     if (value < 0)
@@ -64,18 +64,18 @@ QColor ColorFromStored(StoredColor value)
                   static_cast<int>((bits >> 16) & 0xFFU));
 }
 
-StoredColor StoredFromColor(QColor color)
+options::StoredColor StoredFromColor(QColor color)
 {
     const QColor rgb = color.toRgb();
-    return static_cast<StoredColor>(static_cast<std::uint32_t>(rgb.red()) |
-                                    static_cast<std::uint32_t>(rgb.green()) << 8 |
-                                    static_cast<std::uint32_t>(rgb.blue()) << 16);
+    return static_cast<options::StoredColor>(static_cast<std::uint32_t>(rgb.red()) |
+                                             static_cast<std::uint32_t>(rgb.green()) << 8 |
+                                             static_cast<std::uint32_t>(rgb.blue()) << 16);
 }
 
-TextWindowLook LookOf(const QPlainTextEdit& memo, ScrollBars bars, bool wordWrap)
+options::TextWindowLook LookOf(const QPlainTextEdit& memo, options::ScrollBars bars, bool wordWrap)
 {
     const QFont font = memo.font();
-    TextWindowLook look;
+    options::TextWindowLook look;
     look.color = StoredFromColor(memo.palette().color(QPalette::Base));
     look.fontName = font.family().toStdString();
     look.fontColor = StoredFromColor(memo.palette().color(QPalette::Text));
@@ -89,7 +89,7 @@ TextWindowLook LookOf(const QPlainTextEdit& memo, ScrollBars bars, bool wordWrap
     return look;
 }
 
-void ApplyColorsAndFont(QPlainTextEdit& memo, const TextWindowLook& look)
+void ApplyColorsAndFont(QPlainTextEdit& memo, const options::TextWindowLook& look)
 {
     // Beyond any screen font; a hand-edited size must not make the text control unusable.
     constexpr std::int32_t kLargestPoints = 500;
@@ -110,12 +110,12 @@ void ApplyColorsAndFont(QPlainTextEdit& memo, const TextWindowLook& look)
     memo.setPalette(palette);
 }
 
-void SetScrollBarPolicies(QPlainTextEdit& memo, ScrollBars bars)
+void SetScrollBarPolicies(QPlainTextEdit& memo, options::ScrollBars bars)
 {
-    memo.setVerticalScrollBarPolicy(bars == ScrollBars::None ? Qt::ScrollBarAlwaysOff
-                                                             : Qt::ScrollBarAlwaysOn);
-    memo.setHorizontalScrollBarPolicy(bars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn
-                                                               : Qt::ScrollBarAlwaysOff);
+    memo.setVerticalScrollBarPolicy(bars == options::ScrollBars::None ? Qt::ScrollBarAlwaysOff
+                                                                      : Qt::ScrollBarAlwaysOn);
+    memo.setHorizontalScrollBarPolicy(bars == options::ScrollBars::Both ? Qt::ScrollBarAlwaysOn
+                                                                        : Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace forms

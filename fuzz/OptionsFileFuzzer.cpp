@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    startup::OptionsState state;
-    const startup::OptionsReadResult result = startup::ReadOptions(bytes, state, "fuzz.def");
+    options::OptionsState state;
+    const options::OptionsReadResult result = options::ReadOptions(bytes, state, "fuzz.def");
     if (!result.opened)
         std::abort();
     // A message names its line and holds nothing that a message box cannot show.
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     // Whatever was read can be written again as a whole file.
-    if (startup::OptionsFileLines(state).size() != static_cast<std::size_t>(startup::kOptionsFileLines))
+    if (options::OptionsFileLines(state).size() != static_cast<std::size_t>(options::kOptionsFileLines))
         std::abort();
     return 0;
 }

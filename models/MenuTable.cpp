@@ -13,10 +13,11 @@ constexpr MenuEntry Separator(int level, MenuSide side = MenuSide::Both)
 //  1. give it a handle in MenuHandle (MenuTable.h);
 //  2. add its row here where it shows, with .handle, the main menu's object name ("...1"), the popup's
 //     ("...2"), the caption and the help context;
-//  3. add its case to TMainForm::CommandOf (VNTLMain.cpp), returning the command of the object that owns
-//     it, e.g. std::bind_front(&TKbCopyForm::KeyboardCopy1Click, m_kbCopyForm.get()).
-// Both items of the row are then connected to that command. The compiler rejects a misspelt handle and
-// names a handle that has no case. Tests and the help lookup find items by their object names.
+//  3. bind the row to its command in the object that owns it, in that object's BindCommands, e.g.
+//     menus.Bind(MenuHandle::Progress, std::bind_front(&PracticeWindows::Progress1Click, this)).
+// Both items of the row are then connected to that command. The compiler rejects a misspelt handle, and
+// the main window's menu test names a command row that nothing binds. Tests and the help lookup find
+// items by their object names.
 //
 // The popup menu repeats the main menu with separators between its top-level entries, an Edit command
 // at the head of its Edit submenu, and no check marks for the translation mode.

@@ -21,9 +21,9 @@ enum class CheckMark
 };
 
 /// The typed handle of a menu row that the program refers to: an item with a command (the same in both
-/// menus), or a submenu whose opening does something. TMainForm::CommandOf says what each one runs; its
-/// switch has no default, so a handle without a case there is a warning (an error in CI), and a misspelt
-/// handle does not compile.
+/// menus), or a submenu whose opening does something. The object that owns a command binds its row to it
+/// (forms::MainMenus::Bind); a command row that nothing binds is listed by MainMenus::UnboundCommands, and
+/// a misspelt handle does not compile.
 enum class MenuHandle
 {
     None, ///< nothing refers to the row: a separator, a menu title, an item that is never enabled

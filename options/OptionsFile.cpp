@@ -10,12 +10,9 @@
 #include <limits>
 #include <optional>
 
-namespace startup {
+namespace options {
 
 namespace {
-
-using forms::ScrollBars;
-using forms::TextWindowLook;
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
@@ -363,7 +360,7 @@ bool ReadWordWrap(OptionsReader& reader, TextWindowLook& look)
 // Lines 19 to 25 (35 to 41): false when reading stopped.
 bool ReadLook(OptionsReader& reader, TextWindowLook& look)
 {
-    const std::optional<forms::StoredColor> color = reader.StrictWhole<forms::StoredColor>(kWindowValue);
+    const std::optional<StoredColor> color = reader.StrictWhole<StoredColor>(kWindowValue);
     if (!color)
         return false;
     look.color = *color;
@@ -371,7 +368,7 @@ bool ReadLook(OptionsReader& reader, TextWindowLook& look)
     if (reader.Failed())
         return false;
     look.fontName = std::move(fontName);
-    const std::optional<forms::StoredColor> fontColor = reader.StrictWhole<forms::StoredColor>(kWindowValue);
+    const std::optional<StoredColor> fontColor = reader.StrictWhole<StoredColor>(kWindowValue);
     if (!fontColor)
         return false;
     look.fontColor = *fontColor;
@@ -493,7 +490,7 @@ void ReadAll(OptionsReader& reader, OptionsState& state, bool& windowsPlaced)
     if (!ReadTruth(reader, kSelectionTruth, selection.NoPause) || !ReadCodeAttributes(reader, state))
         return;
 
-    forms::WindowSettings& windows = state.windows;
+    WindowSettings& windows = state.windows;
     if (!ReadLook(reader, windows.codeWindow) || !ReadTruth(reader, kWindowValue, windows.mainMenuOff))
         return;
     // The older layout ends here.
@@ -637,7 +634,7 @@ std::vector<std::string> OptionsFileLines(const OptionsState& state)
           attributes.PauseAfterDotsDashes, attributes.PauseBetweenCharacters, attributes.PauseBetweenWords})
         lines.push_back(std::to_string(value));
 
-    const forms::WindowSettings& windows = state.windows;
+    const WindowSettings& windows = state.windows;
     AddLook(lines, windows.codeWindow);
     lines.push_back(Truth(windows.mainMenuOff));
     lines.push_back(Truth(windows.keyboardCopyOn));
@@ -663,4 +660,4 @@ documents::WriteResult WriteOptionsFile(const std::string& path, const OptionsSt
     return documents::WriteUnicodeTextFile(path, OptionsFileLines(state), documents::TextEncoding::Cp1252);
 }
 
-} // namespace startup
+} // namespace options

@@ -2,8 +2,8 @@
 
 #include "documents/TextFile.h"
 #include "engine/CodeAttributes.h"
-#include "options/WindowSettings.h"
 #include "generation/CharacterSelection.h"
+#include "options/WindowSettings.h"
 
 #include <cstddef>
 #include <string>
@@ -13,7 +13,7 @@
 // The options file: 136 lines, one value a line, in a fixed order. Plain C++ without Qt, so that the
 // codec can be fuzzed on its own.
 
-namespace startup {
+namespace options {
 
 /// The name of the default options file.
 inline constexpr std::string_view kDefaultOptionsFileName = "vntlw.def";
@@ -30,7 +30,7 @@ struct OptionsState
     generation::CharacterSelection selection;
     engine::CodeAttributes attributes;
     bool durationsEdited = false; ///< the Code Attributes dialog's DurationsEdited
-    forms::WindowSettings windows;
+    WindowSettings windows;
 
     friend bool operator==(const OptionsState&, const OptionsState&) = default;
 };
@@ -69,4 +69,4 @@ struct OptionsReadResult
 /// "E", the exponent's sign and 4 digits (1.0 is " 1.00000000000000E+0000").
 [[nodiscard]] std::string FormatOptionsReal(double value);
 
-} // namespace startup
+} // namespace options

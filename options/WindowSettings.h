@@ -6,7 +6,7 @@
 // What the options file keeps of the windows. Plain values without Qt, so that the options file codec and
 // its fuzzer need no window system.
 
-namespace forms {
+namespace options {
 
 /// A text control's scroll bars.
 enum class ScrollBars
@@ -75,4 +75,4 @@ public:
     virtual void SetDurationsEdited(bool edited) = 0;
 };
 
-} // namespace forms
+} // namespace options

@@ -30,7 +30,7 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-OptionsCommands::OptionsCommands(forms::AppContext& app, forms::OptionsWindows& windows,
+OptionsCommands::OptionsCommands(forms::AppContext& app, options::OptionsWindows& windows,
                                  documents::DocumentCommands& documents, std::string configurationFolder)
     : m_app(app), m_windows(windows), m_documents(documents),
       m_configurationFolder(std::move(configurationFolder))
@@ -69,7 +69,7 @@ std::string OptionsCommands::DefaultConfigurationFolder()
     return base.empty() ? base : base + "/vantrel";
 }
 
-OptionsState OptionsCommands::CurrentOptions() const
+options::OptionsState OptionsCommands::CurrentOptions() const
 {
     return {m_app.characterSelection, m_app.codeAttributes, m_windows.DurationsEdited(),
             m_windows.CurrentWindowSettings()};
@@ -77,8 +77,8 @@ OptionsState OptionsCommands::CurrentOptions() const
 
 bool OptionsCommands::Load(const std::string& path, bool quietWhenUnopened, std::string* whyUnopened)
 {
-    OptionsState state = CurrentOptions();
-    const OptionsReadResult read = ReadOptionsFile(path, state);
+    options::OptionsState state = CurrentOptions();
+    const options::OptionsReadResult read = options::ReadOptionsFile(path, state);
     if (!read.opened) {
         if (!quietWhenUnopened)
             ShowError(read.error);
@@ -111,13 +111,13 @@ bool Missing(const std::string& path)
 
 void OptionsCommands::ReadDefaultOptions()
 {
-    const std::string here(kDefaultOptionsFileName);
+    const std::string here(options::kDefaultOptionsFileName);
     std::string whyNotHere;
     if (Load(here, true, &whyNotHere))
         return;
     const std::string configured = m_configurationFolder.empty()
                                        ? std::string()
-                                       : InFolder(m_configurationFolder, kDefaultOptionsFileName);
+                                       : InFolder(m_configurationFolder, options::kDefaultOptionsFileName);
     std::string whyNotConfigured;
     const bool loaded = !configured.empty() && Load(configured, true, &whyNotConfigured);
     // A file that is there but cannot be read is passed over, but never silently: the user would not
@@ -191,21 +191,21 @@ void OptionsCommands::SaveOptions1Click()
     // The configuration folder stays only when the options file goes into it; a cancelled dialog leaves
     // nothing behind.
     FoldersForTheDialog made(folder == m_configurationFolder ? folder : std::string());
-    m_documents.SetOptionsFileName(InFolder(folder, kDefaultOptionsFileName));
+    m_documents.SetOptionsFileName(InFolder(folder, options::kDefaultOptionsFileName));
     if (m_documents.Save1Click(documents::FileTarget::OptionsFile))
         return;
     const std::string path = m_documents.OptionsFileName();
-    if (made.Error() && FolderOf(path) == FolderOf(InFolder(folder, kDefaultOptionsFileName))) {
+    if (made.Error() && FolderOf(path) == FolderOf(InFolder(folder, options::kDefaultOptionsFileName))) {
         ShowError("Could not create folder \"" + folder + "\".\r\n" + made.Error().message() +
                   ".\r\nThe options were not saved.");
         return;
     }
-    const documents::WriteResult written = WriteOptionsFile(path, CurrentOptions());
+    const documents::WriteResult written = options::WriteOptionsFile(path, CurrentOptions());
     if (!written.ok) {
         ShowError(written.error);
         return;
     }
-    if (FolderOf(path) == FolderOf(InFolder(folder, kDefaultOptionsFileName)))
+    if (FolderOf(path) == FolderOf(InFolder(folder, options::kDefaultOptionsFileName)))
         made.Keep();
     m_settingsFolder = FolderOf(path);
 }

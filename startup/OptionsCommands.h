@@ -2,20 +2,20 @@
 
 #include "documents/DocumentCommands.h"
 #include "forms/AppContext.h"
-#include "options/WindowSettings.h"
 #include "options/OptionsFile.h"
+#include "options/WindowSettings.h"
 
 #include <string>
 
 namespace startup {
 
 /// Options > Load Options and Save Options, and the default options file at start-up. The values go to
-/// and come from the program-wide records and, through forms::OptionsWindows, the windows.
+/// and come from the program-wide records and, through options::OptionsWindows, the windows.
 class OptionsCommands
 {
 public:
     /// configurationFolder: where the user's settings live when the current directory has none.
-    OptionsCommands(forms::AppContext& app, forms::OptionsWindows& windows,
+    OptionsCommands(forms::AppContext& app, options::OptionsWindows& windows,
                     documents::DocumentCommands& documents, std::string configurationFolder);
 
     /// Start-up: reads "vntlw.def" from the current directory, or when there is none there from the
@@ -32,7 +32,7 @@ public:
     void SaveOptions1Click();
 
     /// The options as the program holds them now.
-    [[nodiscard]] OptionsState CurrentOptions() const;
+    [[nodiscard]] options::OptionsState CurrentOptions() const;
     /// The folder of the options file last read or written; empty when none.
     [[nodiscard]] const std::string& SettingsFolder() const { return m_settingsFolder; }
 
@@ -49,7 +49,7 @@ private:
     void ShowWarning(const std::string& text);
 
     forms::AppContext& m_app;
-    forms::OptionsWindows& m_windows;
+    options::OptionsWindows& m_windows;
     documents::DocumentCommands& m_documents;
     std::string m_configurationFolder;
     std::string m_settingsFolder;

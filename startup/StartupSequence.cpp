@@ -1,6 +1,7 @@
 #include "startup/StartupSequence.h"
 
 #include "forms/FormResources.h"
+#include "forms/MainMenus.h"
 #include "startup/HeadlessStart.h"
 
 #include <QAction>
@@ -167,7 +168,7 @@ void StartupSequence::SendingAtStartStage()
 {
     if (!m_commandLine->TranslateAtStart() || m_commandLine->MainWindowClosed())
         return;
-    if (QAction* text1 = m_mainForm->MenuItem("Text1"))
+    if (QAction* text1 = m_mainForm->Menus().MenuItem("Text1"))
         text1->trigger();
 }
 

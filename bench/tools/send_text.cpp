@@ -38,9 +38,11 @@
 
 #include "engine/TimingModel.h"
 #include "forms/Custom.h"
-#include "models/PanelSounder.h"
+#include "forms/MainMenus.h"
+#include "forms/OptionsDialogs.h"
 #include "forms/VNTLMain.h"
 #include "generation/Generator.h"
+#include "models/PanelSounder.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Beeper.h"
 #include "platform/core/Clock.h"
@@ -182,7 +184,7 @@ void TypeAhead(forms::TMainForm& form, const std::string& keys, platform::EventP
         QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(form.Memo1(), &event);
     };
-    form.MenuItem("Keyboard1")->trigger();
+    form.Menus().MenuItem("Keyboard1")->trigger();
     const double start = clock.NowSeconds();
     for (std::size_t i = 1; i < keys.size(); ++i)
         pump.CallAt(start + 0.010 * static_cast<double>(i), [press, key = keys[i]] { press(key); });
@@ -225,7 +227,7 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     const platform::VirtualClock& clock = model.clock;
     form.Memo1()->setPlainText(text);
     EchoLog log(*form.Memo1(), clock);
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     seconds = clock.NowSeconds();
     if (echoes != nullptr)
         *echoes = log.times;
@@ -237,7 +239,8 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
 QString PracticeText(const Options& options, std::vector<platform::KeyingEvent>& model)
 {
     generation::CharacterSelection selection;
-    const generation::GenerationResult page = generation::GeneratePracticeText(selection, "Courier", 20'260'101);
+    const generation::GenerationResult page =
+        generation::GeneratePracticeText(selection, "Courier", 20'260'101);
     if (!page.Generated)
         return {};
     QString text;
@@ -398,7 +401,7 @@ int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
         SchedulePause(form, output, clock, model, options, wallBefore, echoes);
     if (options.pauses > 0)
         SchedulePauses(form, options);
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     const double ended = clock.NowSeconds();
     const double thread = bench::CpuSeconds(RUSAGE_THREAD) - threadBefore;
     if (echoes.is_open()) {
@@ -428,7 +431,7 @@ int Wait(forms::TMainForm& form, const platform::Clock& clock, platform::EventPu
 {
     const bool keyboard = options.keyboardWaitSeconds > 0.0;
     if (keyboard)
-        form.MenuItem("Keyboard1")->trigger();
+        form.Menus().MenuItem("Keyboard1")->trigger();
     const double seconds = keyboard ? options.keyboardWaitSeconds : options.idleSeconds;
     // Settled first: whatever the start left to do is not waiting.
     const double settle = clock.NowSeconds() + 3.0;
@@ -462,7 +465,7 @@ int StallServer(forms::TMainForm& form, platform::PortAudioToneOutput& output, c
     QTimer::singleShot(6000, &form, [&form] { form.StartBitBtn()->click(); });
     QTimer::singleShot(8000, &form, [server] { ::kill(server, SIGCONT); });
     const double start = clock.NowSeconds();
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     const double first = clock.NowSeconds() - start;
     const auto messages = form.findChildren<QWidget*>(QStringLiteral("SoundMessage")).size();
     ::kill(server, SIGCONT);
@@ -470,7 +473,7 @@ int StallServer(forms::TMainForm& form, platform::PortAudioToneOutput& output, c
     form.Memo1()->setPlainText(QStringLiteral("EEEEE"));
     bool sounded = false;
     QTimer::singleShot(300, &form, [&] { sounded = output.PieceSounds(); });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     std::printf("text sent with the server stopped for 5 s: %.1f s\n", first);
     std::printf("longest block of the window's thread with the server stopped: %.1f ms\n",
                 1000.0 * probe.longest);
@@ -483,7 +486,7 @@ int StallServer(forms::TMainForm& form, platform::PortAudioToneOutput& output, c
 int TypeKeys(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
              platform::EventPump& pump, const Options& options)
 {
-    form.MenuItem("Keyboard1")->trigger();
+    form.Menus().MenuItem("Keyboard1")->trigger();
     std::ofstream times(options.keyTimes);
     times << std::setprecision(17);
     double next = clock.NowSeconds() + 0.5;
@@ -527,8 +530,8 @@ int TypeKeysAhead(forms::TMainForm& form, platform::PortAudioToneOutput& output,
 int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
                 platform::EventPump& pump, const Options& options)
 {
-    form.StandardCustomSelection1Click();
-    auto* panel = form.CustomSelectForm()->findChild<QWidget*>(QStringLiteral("BarEPanel"));
+    form.Dialogs().StandardCustomSelection1Click();
+    auto* panel = form.Dialogs().CustomSelectForm()->findChild<QWidget*>(QStringLiteral("BarEPanel"));
     std::ofstream times(options.panelTimes);
     times << std::setprecision(17);
     const auto waitUntil = [&](double instant) {

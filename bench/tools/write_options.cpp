@@ -33,11 +33,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s --code WPM --char WPM --out FILE [--left X --top Y]\n", argv[0]);
         return 2;
     }
-    startup::OptionsState state;
+    options::OptionsState state;
     state.attributes = *attributes;
     state.windows.mainLeft = left;
     state.windows.mainTop = top;
-    const documents::WriteResult written = startup::WriteOptionsFile(out, state);
+    const documents::WriteResult written = options::WriteOptionsFile(out, state);
     if (!written.ok) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;

@@ -2,10 +2,10 @@
 
 #include "codepage/Cp1252.h"
 #include "documents/TextFile.h"
+#include "options/OptionsFile.h"
 #include "rendering/AudioExport.h"
 #include "rendering/RenderCommandLine.h"
 #include "rendering/StreamLines.h"
-#include "options/OptionsFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -121,10 +121,10 @@ int BadUsage(const std::string& message)
 /// The settings of the options file with the command line's overrides, or false after saying why.
 bool ReadRenderOptions(rendering::RenderRequest& request, int& status)
 {
-    startup::OptionsState state;
+    options::OptionsState state;
     state.attributes = request.settings.attributes;
     state.selection = request.settings.selection;
-    const startup::OptionsReadResult read = startup::ReadOptionsFile(request.optionsFile, state);
+    const options::OptionsReadResult read = options::ReadOptionsFile(request.optionsFile, state);
     if (!read.error.empty()) {
         // The reader's message is for a message box: code page 1252, its lines ending in CR LF. For a bad
         // line only its first line holds here: the next tells of the program's options taking effect.

@@ -2,6 +2,8 @@
 
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
+#include "forms/MainMenus.h"
+#include "forms/OptionsDialogs.h"
 #include "forms/SpinButton.h"
 #include "forms/VNTLMain.h"
 #include "platform/core/VirtualClock.h"
@@ -255,9 +257,9 @@ TEST(CodeAttributesCommand, BothMenusOpenOneDialogOverTheMainWindow)
     forms::AppContext app(services.Services());
     forms::TMainForm main(app);
     main.show();
-    EXPECT_EQ(main.CodeAttrForm(), nullptr) << "created on first use";
-    main.MenuItem("Codeattributes2")->trigger();
-    forms::TCodeAttrForm* dialog = main.CodeAttrForm();
+    EXPECT_EQ(main.Dialogs().CodeAttrForm(), nullptr) << "created on first use";
+    main.Menus().MenuItem("Codeattributes2")->trigger();
+    forms::TCodeAttrForm* dialog = main.Dialogs().CodeAttrForm();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
@@ -266,8 +268,8 @@ TEST(CodeAttributesCommand, BothMenusOpenOneDialogOverTheMainWindow)
 
     dialog->findChild<QPushButton*>("CancelBitBtn")->click();
     EXPECT_FALSE(dialog->isVisible());
-    main.MenuItem("Codeattributes1")->trigger();
-    EXPECT_EQ(main.CodeAttrForm(), dialog) << "kept, not made again";
+    main.Menus().MenuItem("Codeattributes1")->trigger();
+    EXPECT_EQ(main.Dialogs().CodeAttrForm(), dialog) << "kept, not made again";
     EXPECT_TRUE(dialog->isVisible());
 
     // Test clears the sender's prosign flag and plays through the program's own code engine.

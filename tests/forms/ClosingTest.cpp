@@ -1,6 +1,7 @@
 // Closing the main window by any means does what File > Exit does: "Save text?" while the text is
 // modified (Cancel keeps the program open) and the parked text deleted. A sending ends first.
 
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
@@ -30,10 +31,10 @@ struct Program
     {
         form.show();
         QApplication::processEvents();
-        form.MenuItem("Keyboard1")->trigger();
+        form.Menus().MenuItem("Keyboard1")->trigger();
         parked = form.Documents().ParkedTextPath();
         form.CancelBitBtn()->click();
-        form.MenuItem("Edit3")->trigger();
+        form.Menus().MenuItem("Edit3")->trigger();
         form.Memo1()->insertPlainText("my notes");
         services.messageBoxes.Clear();
     }
@@ -99,7 +100,7 @@ TEST(Closing, EveryWayOfClosingAsksSaveTextOnceAndCancelKeepsTheProgramOpen)
             else if (way == Way::Close)
                 p.form.close();
             else
-                p.form.MenuItem("Exit1")->trigger();
+                p.form.Menus().MenuItem("Exit1")->trigger();
 
             EXPECT_EQ(p.Questions(), 1) << "asked once, also by Exit";
             const bool stays = answer == MessageResult::Cancel || dialogCancelled;
@@ -125,7 +126,7 @@ TEST(Closing, DuringASendingTheSendingEndsFirstThenTheQuestionComes)
         p.CloseFromTheTitleBar();
         askedWhileSending = p.Questions();
     });
-    p.form.MenuItem("Text1")->trigger();
+    p.form.Menus().MenuItem("Text1")->trigger();
     EXPECT_EQ(askedWhileSending, 0);
     QApplication::processEvents(); // the close that waited for the sending
     EXPECT_EQ(p.Questions(), 1);
@@ -142,7 +143,7 @@ TEST(Closing, DuringASendingTheSendingEndsFirstThenTheQuestionComes)
         pausedWaited = true;
         p.form.StartBitBtn()->click();
     });
-    p.form.MenuItem("Text1")->trigger();
+    p.form.Menus().MenuItem("Text1")->trigger();
     EXPECT_TRUE(pausedWaited);
     EXPECT_GT(p.services.clock.NowSeconds() - start, 2.0) << "the pause held the sending";
     ASSERT_FALSE(p.services.toneOutput.Events().empty()) << "the tones pass again";
@@ -158,7 +159,7 @@ TEST(Closing, EndingWithoutQuestionsAsksNothingAndEndsASendingFirst)
             p.form.Memo1()->setPlainText("5");
             p.form.Memo1()->document()->setModified(true);
             p.services.eventPump.At(0.200, [&] { p.form.EndWithoutQuestions(); });
-            p.form.MenuItem("Text1")->trigger();
+            p.form.Menus().MenuItem("Text1")->trigger();
             EXPECT_TRUE(p.form.isHidden());
             QApplication::processEvents();
         } else {
@@ -184,14 +185,14 @@ TEST(Closing, AParkedFileThatCannotBeReadOrDeletedHoldsNoSignalsEnd)
         SCOPED_TRACE(static_cast<int>(end));
         Program p;
         if (end == End::SignalDuringKeyboardTranslation)
-            p.form.MenuItem("Keyboard1")->trigger();
+            p.form.Menus().MenuItem("Keyboard1")->trigger();
         const std::string parked = p.form.Documents().ParkedTextPath();
         std::filesystem::remove(parked);
         std::filesystem::create_directories(parked + "/inside"); // neither read, deleted nor replaced
         p.services.messageBoxes.Answer(MessageResult::No);
         testing::internal::CaptureStderr();
         if (end == End::Exit)
-            p.form.MenuItem("Exit1")->trigger();
+            p.form.Menus().MenuItem("Exit1")->trigger();
         else
             p.form.EndWithoutQuestions();
         const std::string said = testing::internal::GetCapturedStderr();
@@ -221,7 +222,7 @@ TEST(Closing, DuringKeyboardTranslationTheParkedTextComesBackBeforeTheQuestion)
     QTemporaryDir dir;
     const QString saved = dir.filePath("notes.txt");
     Program p;
-    p.form.MenuItem("Keyboard1")->trigger();
+    p.form.Menus().MenuItem("Keyboard1")->trigger();
     for (const char c : std::string("xyz")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
         QApplication::sendEvent(p.form.Memo1(), &press);

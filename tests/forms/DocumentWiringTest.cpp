@@ -1,4 +1,6 @@
 #include "forms/BevelPanel.h"
+#include "forms/CodeWindowLook.h"
+#include "forms/MainMenus.h"
 #include "forms/Memo1View.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
@@ -82,14 +84,14 @@ struct CodeWindowUser
     // Typing as a user does it: the popup's Edit command uncovers the window first.
     void Type(const QString& text)
     {
-        form.MenuItem("Edit3")->trigger();
+        form.Menus().MenuItem("Edit3")->trigger();
         Keys(text);
     }
     // What the window's shortcut map sends an item when its key is pressed, wherever the focus is; the item
     // enabled, as an earlier opening of the Edit menu can leave it.
     void Shortcut(const char* name)
     {
-        QAction* item = form.MenuItem(name);
+        QAction* item = form.Menus().MenuItem(name);
         item->setEnabled(true);
         QShortcutEvent event(item->shortcut(), 0);
         QApplication::sendEvent(item, &event);
@@ -109,7 +111,7 @@ struct UserStep
 
 TEST_F(DocumentWiringTest, RandomNewFillsTheCoveredCodeWindow)
 {
-    form.MenuItem("New1")->trigger();
+    form.Menus().MenuItem("New1")->trigger();
     ExpectLook("Randomly Generated Text", true, true);
     EXPECT_EQ(form.windowTitle(), "UNTITLED");
     EXPECT_EQ(form.Memo1()->document()->blockCount(), 101) << "100 lines, each ended by a line break";
@@ -120,7 +122,7 @@ TEST_F(DocumentWiringTest, RandomNewFillsTheCoveredCodeWindow)
 TEST_F(DocumentWiringTest, APracticeLineFitsTheCodeWindowUnwrapped)
 {
     // A wrapped practice line would be stored and sent as two lines, with a word gap at the break.
-    form.MenuItem("New1")->trigger();
+    form.Menus().MenuItem("New1")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(form.CodeWindowLineCount(), 100) << "word wrap on, and not one practice line wrapped";
 }
@@ -128,7 +130,7 @@ TEST_F(DocumentWiringTest, APracticeLineFitsTheCodeWindowUnwrapped)
 TEST_F(DocumentWiringTest, NewForTypingOpensAnEmptyCodeWindow)
 {
     app.characterSelection.RandomCharacters = false;
-    form.MenuItem("New2")->trigger();
+    form.Menus().MenuItem("New2")->trigger();
     ExpectLook("Enter text from keyboard", true, false);
     EXPECT_TRUE(form.Memo1()->toPlainText().isEmpty());
 }
@@ -138,7 +140,7 @@ TEST_F(DocumentWiringTest, NewWithNothingSelectedBeepsAndPointsToTheSelection)
     app.characterSelection.Letters = false;
     app.characterSelection.Numbers = false;
     app.characterSelection.Punctuation = false;
-    form.MenuItem("New1")->trigger();
+    form.Menus().MenuItem("New1")->trigger();
     EXPECT_EQ(services.beeper.Beeps(), 1);
     ASSERT_EQ(services.messageBoxes.Shown().size(), 1U);
     EXPECT_EQ(services.messageBoxes.Shown()[0].helpContext, 9);
@@ -155,7 +157,7 @@ TEST_F(DocumentWiringTest, OpenLoadsTheFileUnderTheCoverAndEditUncoversIt)
     file.close();
     services.fileDialogs.Choose(path.toStdString());
 
-    form.MenuItem("Open1")->trigger();
+    form.Menus().MenuItem("Open1")->trigger();
     ExpectLook("VNTL", false, true);
     EXPECT_EQ(form.windowTitle(), path);
     EXPECT_EQ(app.textLines.Line(1), "CQ CQ");
@@ -172,14 +174,14 @@ TEST_F(DocumentWiringTest, PopupEditCommandUncoversButOpeningThePopupEditMenuDoe
 {
     emit form.findChild<QMenu*>("Edit2Menu")->aboutToShow();
     ExpectLook("VNTL", false, true);
-    form.MenuItem("Edit3")->trigger();
+    form.Menus().MenuItem("Edit3")->trigger();
     ExpectLook("Edit Text for Code", true, false);
 }
 
 TEST_F(DocumentWiringTest, CancelAfterEditGivesTheIdleLook)
 {
-    form.MenuItem("New1")->trigger();
-    form.MenuItem("Edit3")->trigger();
+    form.Menus().MenuItem("New1")->trigger();
+    form.Menus().MenuItem("Edit3")->trigger();
     ExpectLook("Edit Text for Code", true, false);
     form.CancelBitBtn()->click();
     ExpectLook("VNTL", false, true);
@@ -188,7 +190,7 @@ TEST_F(DocumentWiringTest, CancelAfterEditGivesTheIdleLook)
     EXPECT_TRUE(form.HelpBitBtn()->isEnabled());
     EXPECT_TRUE(form.CancelBitBtn()->isEnabled());
     for (bool main : {true, false}) {
-        for (const QAction* item : form.TopLevelItems(main))
+        for (const QAction* item : form.Menus().TopLevelItems(main))
             EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
     }
 }
@@ -210,9 +212,9 @@ TEST(CoveredCodeWindow, TakesNoEditsUntilTheEditMenuUncoversIt)
         {"Open of a file of 301 lines",
          [&](Window& w) {
              w.services.fileDialogs.Choose(path.toStdString());
-             w.form.MenuItem("Open1")->trigger();
+             w.form.Menus().MenuItem("Open1")->trigger();
          }},
-        {"random New", [](Window& w) { w.form.MenuItem("New1")->trigger(); }},
+        {"random New", [](Window& w) { w.form.Menus().MenuItem("New1")->trigger(); }},
         {"Cancel after an edit",
          [](Window& w) {
              w.Type("k");
@@ -310,24 +312,24 @@ TEST_F(DocumentWiringTest, FileCommandsRunFromBothMenus)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.item);
         const std::size_t before = services.fileDialogs.Shown().size();
-        form.MenuItem(c.item)->trigger();
+        form.Menus().MenuItem(c.item)->trigger();
         ASSERT_EQ(services.fileDialogs.Shown().size(), before + 1);
         EXPECT_EQ(services.fileDialogs.Shown().back().save, c.saveDialog);
     }
-    form.MenuItem("PrintSetup1")->trigger();
-    form.MenuItem("Printsetup2")->trigger();
+    form.Menus().MenuItem("PrintSetup1")->trigger();
+    form.Menus().MenuItem("Printsetup2")->trigger();
     EXPECT_EQ(services.printer.SetupDialogsRun, 2);
 }
 
 TEST_F(DocumentWiringTest, ExitClosesTheWindow)
 {
-    form.MenuItem("Exit2")->trigger();
+    form.Menus().MenuItem("Exit2")->trigger();
     EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(DocumentWiringTest, TypingPastThreeHundredLinesWarns)
 {
-    form.SetWordWrap(false);
+    form.Look().SetWordWrap(false);
     form.Memo1()->setPlainText(QString("x\n").repeated(300));
     services.messageBoxes.Clear();
     form.Memo1()->moveCursor(QTextCursor::End);
@@ -354,27 +356,27 @@ TEST_F(DocumentWiringTest, OpenThenSaveIsByteForByteWithWordWrapOnAndOff)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        form.SetWordWrap(wrap);
+        form.Look().SetWordWrap(wrap);
         services.messageBoxes.Clear();
         services.fileDialogs.Choose(path.toStdString());
-        form.MenuItem("Open1")->trigger();
+        form.Menus().MenuItem("Open1")->trigger();
         EXPECT_TRUE(services.messageBoxes.Shown().empty()) << "all 300 lines load, with no warning";
         EXPECT_EQ(form.CodeWindowLineCount(), 300);
         EXPECT_EQ(app.textLines.Line(300), bytes.right(102).left(100).toStdString());
         EXPECT_EQ(app.textLines.Line(151).size(), 100U);
         EXPECT_FALSE(form.Memo1()->document()->isModified());
 
-        form.MenuItem("Save1")->trigger();
+        form.Menus().MenuItem("Save1")->trigger();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), bytes);
         file.close();
 
         services.eventPump.At(services.clock.NowSeconds() + 1.0, [this] { form.CancelBitBtn()->click(); });
-        form.MenuItem("Text1")->trigger();
+        form.Menus().MenuItem("Text1")->trigger();
         EXPECT_EQ(form.Memo1()->document()->findBlockByNumber(150).text().size(), 184)
             << "the long line comes back whole";
         EXPECT_FALSE(form.Memo1()->document()->isModified());
-        form.MenuItem("Save1")->trigger();
+        form.Menus().MenuItem("Save1")->trigger();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), bytes);
         file.close();
@@ -421,10 +423,10 @@ TEST_F(DocumentWiringTest, OpenThenSaveGivesBackEveryFileByteForByte)
             std::fclose(raw);
         }
         services.fileDialogs.Choose(path);
-        form.MenuItem("Open1")->trigger();
+        form.Menus().MenuItem("Open1")->trigger();
         services.messageBoxes.Clear(); // what Open said about the file
         for (int save = 1; save <= 2; ++save) {
-            form.MenuItem("Save1")->trigger();
+            form.Menus().MenuItem("Save1")->trigger();
             QFile file(QString::fromStdString(path));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll().toStdString(), c.bytes) << "save " << save;
@@ -446,25 +448,25 @@ TEST(DocumentUndo, UndoStopsAtTheTextTheWindowWasFilledWith)
              w.Type("typed before");
              w.services.fileDialogs.Choose(path.toStdString());
              w.services.messageBoxes.Answer(platform::MessageResult::No);
-             w.form.MenuItem("Open1")->trigger();
+             w.form.Menus().MenuItem("Open1")->trigger();
          }},
-        {"random New", [](Window& w) { w.form.MenuItem("New1")->trigger(); }},
+        {"random New", [](Window& w) { w.form.Menus().MenuItem("New1")->trigger(); }},
         {"a finished sending",
          [](Window& w) {
              w.Type("EE");
-             w.form.MenuItem("Text1")->trigger();
+             w.form.Menus().MenuItem("Text1")->trigger();
          }},
         {"a cancelled sending",
          [](Window& w) {
              w.Type("EEEEEEEE");
              w.services.eventPump.At(w.services.clock.NowSeconds() + 1.0,
                                      [&w] { w.form.CancelBitBtn()->click(); });
-             w.form.MenuItem("Text1")->trigger();
+             w.form.Menus().MenuItem("Text1")->trigger();
          }},
         {"Cancel of Translate > Keyboard",
          [](Window& w) {
              w.Type("parked");
-             w.form.MenuItem("Keyboard1")->trigger();
+             w.form.Menus().MenuItem("Keyboard1")->trigger();
              w.form.CancelBitBtn()->click();
          }},
     };
@@ -494,7 +496,7 @@ TEST_F(DocumentWiringTest, TheCaptionShowsAPathThatIsNotUtf8)
         std::fclose(raw);
     }
     services.fileDialogs.Choose(path.toStdString());
-    form.MenuItem("Open1")->trigger();
+    form.Menus().MenuItem("Open1")->trigger();
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
     EXPECT_EQ(form.Memo1()->toPlainText(), "CQ\n");
     EXPECT_EQ(form.windowTitle(), dir.path() + QString::fromUtf8("/\uFFFD.txt"));

@@ -2,6 +2,7 @@
 // vntlw-render writes, sample for sample; the code window stays as it was.
 
 #include "engine/TimingModel.h"
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "platform/core/OfflineToneOutput.h"
 #include "platform/core/WavFile.h"
@@ -46,7 +47,7 @@ protected:
     void Export(const std::string& path)
     {
         services.fileDialogs.Choose(path);
-        form.MenuItem("ExportAudio1")->trigger();
+        form.Menus().MenuItem("ExportAudio1")->trigger();
     }
 };
 
@@ -85,7 +86,7 @@ TEST_F(ExportAudioTest, WritesWhatTranslateTextPlaysAndWhatVntlwRenderWrites)
     EXPECT_TRUE(Samples(cliFile) == exported) << "vntlw-render's samples differ from the menu command's";
 
     // Translate > Text on the virtual clock, its keying rendered as the sound output plays it.
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     const std::vector<platform::KeyingEvent>& events = services.toneOutput.Events();
     ASSERT_FALSE(events.empty());
     platform::OfflineToneOutput live;
@@ -128,7 +129,7 @@ TEST_F(ExportAudioTest, CancelledOrFailedExportsLeaveNoFileAndSayWhyAFailureHapp
     form.Memo1()->clear();
     services.messageBoxes.Clear();
     const std::size_t dialogs = services.fileDialogs.Shown().size();
-    form.MenuItem("ExportAudio1")->trigger();
+    form.Menus().MenuItem("ExportAudio1")->trigger();
     EXPECT_EQ(services.fileDialogs.Shown().size(), dialogs);
     ASSERT_EQ(services.messageBoxes.Shown().size(), 1u);
     EXPECT_EQ(services.messageBoxes.Shown()[0].kind, platform::MessageKind::Information);

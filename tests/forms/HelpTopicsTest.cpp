@@ -6,6 +6,7 @@
 #include "forms/Custom.h"
 #include "forms/GenUnit.h"
 #include "forms/KochForm.h"
+#include "forms/MainMenus.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
 #include "forms/VNTLMain.h"
@@ -62,7 +63,7 @@ TEST(HelpTopics, EveryContextOpensAPageOfItsOwnThatNamesItsOwner)
     // dialog's own popup menu opens that popup's page.
     for (const QWidget* window : QApplication::topLevelWidgets()) {
         for (const QAction* item : window->findChildren<QAction*>()) {
-            const int context = forms::TMainForm::HelpContextOf(item);
+            const int context = forms::MainMenus::HelpContextOf(item);
             if (context == 0 || item->isSeparator())
                 continue;
             owners[context].insert(NameOf(item));
@@ -88,7 +89,8 @@ TEST(HelpTopics, EveryContextOpensAPageOfItsOwnThatNamesItsOwner)
     ASSERT_GT(owners.size(), std::size(kWindows)) << "the menus' items were not found";
     for (const auto& [context, names] : owners) {
         const QString title = PageTitle(context);
-        SCOPED_TRACE(testing::Message() << "help context " << context << ", page \"" << title.toStdString() << "\"");
+        SCOPED_TRACE(testing::Message()
+                     << "help context " << context << ", page \"" << title.toStdString() << "\"");
         ASSERT_FALSE(title.isEmpty()) << "no page";
         for (const QString& name : names) {
             // A popup's items share the popup's page.
@@ -121,8 +123,8 @@ TEST(HelpTopics, EveryLinkLeadsToThePageItNames)
             if (titles.filter(text, Qt::CaseInsensitive).isEmpty())
                 continue;
             EXPECT_TRUE(title.contains(text, Qt::CaseInsensitive))
-                << name.toStdString() << ": \"" << text.toStdString() << "\" leads to \"" << title.toStdString()
-                << "\"";
+                << name.toStdString() << ": \"" << text.toStdString() << "\" leads to \""
+                << title.toStdString() << "\"";
         }
     }
     EXPECT_GT(links, 0);

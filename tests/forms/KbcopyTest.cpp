@@ -1,6 +1,7 @@
 #include "forms/Kbcopy.h"
 #include "forms/BevelPanel.h"
 #include "forms/FormFonts.h"
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
@@ -84,7 +85,7 @@ TEST_F(KbcopyTest, FormResizeFollowsTheFormulasForEachScrollBarSetting)
     constexpr Case kCases[] = {{"no scroll bars", 0, 22, 55}, {"vertical", 1, 39, 55}, {"both", 2, 39, 73}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (copy.CopyScrollBars() != forms::ScrollBars::None)
+        if (copy.CopyScrollBars() != options::ScrollBars::None)
             copy.ScrollbarsClick();
         if (!copy.WordWrapOn())
             copy.WordWrapClick();
@@ -245,9 +246,9 @@ TEST_F(KbcopyTest, FontsWithApplyAndColoursChangeTheTextControlOnly)
 TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalfSeconds)
 {
     copy.CpyWithKBMemo()->setPlainText(QStringLiteral("from before"));
-    form.MenuItem("KeyboardCopy1")->trigger();
-    EXPECT_TRUE(form.MenuItem("KeyboardCopy1")->isChecked());
-    EXPECT_TRUE(form.Twin(form.MenuItem("KeyboardCopy1"))->isChecked());
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
+    EXPECT_TRUE(form.Menus().MenuItem("KeyboardCopy1")->isChecked());
+    EXPECT_TRUE(form.Menus().Twin(form.Menus().MenuItem("KeyboardCopy1"))->isChecked());
     form.Memo1()->setPlainText("e");
 
     std::vector<std::pair<QString, bool>> ended;
@@ -264,7 +265,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
         TypeIntoCopy("E");
         codeWindowWhileTyping = form.Memo1()->toPlainText();
     });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
 
     EXPECT_TRUE(shownAndEmpty);
     EXPECT_TRUE(buttons);
@@ -280,7 +281,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
     // The next sending empties the copy again; a Cancel is reported with the text.
     const double second = services.clock.NowSeconds();
     services.eventPump.At(second + 0.2, [&] { form.CancelBitBtn()->click(); });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     EXPECT_TRUE(copy.CpyWithKBMemo()->toPlainText().isEmpty());
     ASSERT_EQ(ended.size(), 2U);
     EXPECT_TRUE(ended[1].second);
@@ -288,7 +289,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
 
 TEST_F(KbcopyTest, ItsPauseAndStartActOnTheMainWindowsSending)
 {
-    form.MenuItem("KeyboardCopy1")->trigger();
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
     form.Memo1()->setPlainText("t");
     // The dash of t sounds from 1.5 s to 1.737 s.
     bool pausedLook = false;
@@ -306,7 +307,7 @@ TEST_F(KbcopyTest, ItsPauseAndStartActOnTheMainWindowsSending)
                      copy.HelpBitBtn()->isEnabled() && app.sendState.Paused;
         copy.StartBitBtn()->click();
     });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     EXPECT_TRUE(pausedLook);
     EXPECT_TRUE(resumedLook);
     const std::vector<platform::KeyingEvent>& events = services.toneOutput.Events();
@@ -320,7 +321,7 @@ TEST_F(KbcopyTest, ItsPauseAndStartActOnTheMainWindowsSending)
 // the main window's Cancel. The window opens clear of the main window's button bar.
 TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
 {
-    form.MenuItem("KeyboardCopy1")->trigger();
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
     const QWidget* buttonBar = form.CancelBitBtn()->parentWidget();
     for (const bool buttonsShown : {true, false}) {
         SCOPED_TRACE(buttonsShown ? "buttons shown" : "buttons hidden");
@@ -349,7 +350,7 @@ TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
                 form.CancelBitBtn()->click();
         });
 
-        form.MenuItem("Text1")->trigger();
+        form.Menus().MenuItem("Text1")->trigger();
 
         EXPECT_TRUE(clearOfBar);
         EXPECT_TRUE(paused);
@@ -376,14 +377,14 @@ TEST_F(KbcopyTest, ItsKeysPauseStartAndCancelTheSendingAtTheKeyPress)
 
 TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
 {
-    form.MenuItem("KeyboardCopy1")->trigger();
+    form.Menus().MenuItem("KeyboardCopy1")->trigger();
     form.Memo1()->setPlainText("e e");
     bool hiddenAtOnce = false;
     services.eventPump.At(1.6, [&] {
         copy.MenuItem("Close2")->trigger();
         hiddenAtOnce = copy.isHidden();
     });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     EXPECT_TRUE(hiddenAtOnce);
     EXPECT_EQ(services.toneOutput.Events().size(), 4U) << "both e's sounded";
     copy.show();
@@ -393,7 +394,7 @@ TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
 
 TEST_F(KbcopyTest, APlaceOffEveryScreenPutsTheWindowInTheMiddleOfTheMainWindowsScreen)
 {
-    forms::WindowSettings settings = form.CurrentWindowSettings();
+    options::WindowSettings settings = form.CurrentWindowSettings();
     settings.copyLeft = 100;
     settings.copyTop = 80;
     settings.copyClientWidth = 400;

@@ -1,3 +1,4 @@
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
@@ -35,7 +36,7 @@ void Walk(const QList<QAction*>& actions, int level, std::vector<Row>& rows)
         }
         rows.push_back({level, action->objectName().toStdString(), action->text().toStdString(),
                         action->shortcut().toString(QKeySequence::PortableText).toStdString(),
-                        forms::TMainForm::HelpContextOf(action), action->isCheckable(), action->isChecked(),
+                        forms::MainMenus::HelpContextOf(action), action->isCheckable(), action->isChecked(),
                         action->isEnabled()});
         if (action->menu() != nullptr)
             Walk(action->menu()->actions(), level + 1, rows);
@@ -201,7 +202,7 @@ protected:
     [[nodiscard]] std::vector<Row> PopupRows() const
     {
         std::vector<Row> rows;
-        Walk(form.PopupMenu1()->actions(), 1, rows);
+        Walk(form.Menus().PopupMenu1()->actions(), 1, rows);
         return rows;
     }
     [[nodiscard]] const Row& Find(const std::vector<Row>& rows, const std::string& name) const
@@ -225,6 +226,13 @@ TEST_F(MainMenuTest, PopupMenuRepeatsTheMainMenuWithItsDifferences)
 {
     std::deque<std::string> names; // the expected rows point into these
     ExpectRows(PopupRows(), PopupExpectation(names));
+}
+
+// A row added to the table but bound to nothing would be an item that does nothing when chosen.
+TEST_F(MainMenuTest, EveryCommandRowIsBoundToItsCommand)
+{
+    for (const forms::MenuHandle unbound : form.Menus().UnboundCommands())
+        ADD_FAILURE() << "no command for handle " << static_cast<int>(unbound);
 }
 
 TEST_F(MainMenuTest, CheckMarksAndEnabledStatesAtStart)
@@ -280,12 +288,12 @@ TEST_F(MainMenuTest, TwinsAreThePopupCopiesOfTheMainItems)
         if (e.name == nullptr)
             continue;
         SCOPED_TRACE(e.name);
-        const QAction* twin = form.Twin(form.MenuItem(e.name));
+        const QAction* twin = form.Menus().Twin(form.Menus().MenuItem(e.name));
         ASSERT_NE(twin, nullptr);
         EXPECT_EQ(twin->objectName().toStdString(), PopupName(e.name));
-        EXPECT_EQ(form.Twin(twin), form.MenuItem(e.name));
+        EXPECT_EQ(form.Menus().Twin(twin), form.Menus().MenuItem(e.name));
     }
-    EXPECT_EQ(form.Twin(form.MenuItem("Edit3")), nullptr);
+    EXPECT_EQ(form.Menus().Twin(form.Menus().MenuItem("Edit3")), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "forms/BevelPanel.h"
+#include "forms/CodeWindowLook.h"
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
+#include "forms/WindowPlacement.h"
 #include "support/FakeServices.h"
 #include "support/QtPrinting.h"
 
@@ -38,24 +41,24 @@ protected:
         QApplication::processEvents();
     }
 
-    void Trigger(const char* name) { form.MenuItem(name)->trigger(); }
-    [[nodiscard]] bool Checked(const char* name) const { return form.MenuItem(name)->isChecked(); }
+    void Trigger(const char* name) { form.Menus().MenuItem(name)->trigger(); }
+    [[nodiscard]] bool Checked(const char* name) const { return form.Menus().MenuItem(name)->isChecked(); }
     [[nodiscard]] bool BothChecked(const char* name) const
     {
-        const QAction* item = form.MenuItem(name);
-        EXPECT_EQ(item->isChecked(), form.Twin(item)->isChecked()) << name << " and its twin differ";
+        const QAction* item = form.Menus().MenuItem(name);
+        EXPECT_EQ(item->isChecked(), form.Menus().Twin(item)->isChecked()) << name << " and its twin differ";
         return item->isChecked();
     }
     [[nodiscard]] bool BothEnabled(const char* name) const
     {
-        const QAction* item = form.MenuItem(name);
-        EXPECT_EQ(item->isEnabled(), form.Twin(item)->isEnabled()) << name << " and its twin differ";
+        const QAction* item = form.Menus().MenuItem(name);
+        EXPECT_EQ(item->isEnabled(), form.Menus().Twin(item)->isEnabled()) << name << " and its twin differ";
         return item->isEnabled();
     }
     [[nodiscard]] QSize Scaled(int width, int height) const
     {
-        return {static_cast<int>(std::lround(width * form.DesignScale())),
-                static_cast<int>(std::lround(height * form.DesignScale()))};
+        return {static_cast<int>(std::lround(width * form.Placement().DesignScale())),
+                static_cast<int>(std::lround(height * form.Placement().DesignScale()))};
     }
     void ShowCodeWindow(const QString& text)
     {
@@ -78,9 +81,9 @@ TEST_F(MainWindowTest, StartState)
     EXPECT_TRUE(form.CancelBitBtn()->isEnabled());
     EXPECT_TRUE(form.HelpBitBtn()->isEnabled());
     EXPECT_FALSE(BothEnabled("Undo1"));
-    EXPECT_EQ(form.CodeWindowScrollBars(), forms::ScrollBars::None);
-    EXPECT_TRUE(form.WordWrap());
-    EXPECT_EQ(form.CodeWindowColor(), QColor(192, 192, 192));
+    EXPECT_EQ(form.Look().CodeWindowScrollBars(), options::ScrollBars::None);
+    EXPECT_TRUE(form.Look().WordWrap());
+    EXPECT_EQ(form.Look().CodeWindowColor(), QColor(192, 192, 192));
     EXPECT_EQ(form.centralWidget()->size(), Scaled(609, 401));
 
     struct Control
@@ -145,22 +148,28 @@ TEST_F(MainWindowTest, GrowingTheWindowGrowsTheCodeWindowAndKeepsTheButtonsInPla
 
 TEST_F(MainWindowTest, ScrollBarsFollowWordWrap)
 {
-    using forms::ScrollBars;
+    using options::ScrollBars;
     struct Case
     {
         const char* name;
         std::vector<const char*> clicks;
-        ScrollBars bars;
+        options::ScrollBars bars;
         bool wrap;
     };
     const Case kCases[] = {
-        {"scroll bars on with wrap", {"Scrollbars1"}, ScrollBars::Vertical, true},
-        {"then wrap off", {"Scrollbars1", "WordWrap1"}, ScrollBars::Both, false},
-        {"then wrap on again", {"Scrollbars1", "WordWrap1", "WordWrap1"}, ScrollBars::Vertical, true},
-        {"scroll bars on while wrap is off", {"WordWrap1", "Scrollbars1"}, ScrollBars::Both, false},
-        {"scroll bars off again", {"Scrollbars1", "WordWrap1", "Scrollbars1"}, ScrollBars::None, false},
-        {"wrap without scroll bars", {"WordWrap1"}, ScrollBars::None, false},
-        {"from the popup menu", {"Scrollbars2", "WordWrap2"}, ScrollBars::Both, false},
+        {"scroll bars on with wrap", {"Scrollbars1"}, options::ScrollBars::Vertical, true},
+        {"then wrap off", {"Scrollbars1", "WordWrap1"}, options::ScrollBars::Both, false},
+        {"then wrap on again",
+         {"Scrollbars1", "WordWrap1", "WordWrap1"},
+         options::ScrollBars::Vertical,
+         true},
+        {"scroll bars on while wrap is off", {"WordWrap1", "Scrollbars1"}, options::ScrollBars::Both, false},
+        {"scroll bars off again",
+         {"Scrollbars1", "WordWrap1", "Scrollbars1"},
+         options::ScrollBars::None,
+         false},
+        {"wrap without scroll bars", {"WordWrap1"}, options::ScrollBars::None, false},
+        {"from the popup menu", {"Scrollbars2", "WordWrap2"}, options::ScrollBars::Both, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -168,21 +177,21 @@ TEST_F(MainWindowTest, ScrollBarsFollowWordWrap)
         forms::AppContext context(fresh.Services());
         forms::TMainForm window(context);
         for (const char* click : c.clicks)
-            window.MenuItem(click)->trigger();
-        EXPECT_EQ(window.CodeWindowScrollBars(), c.bars);
-        EXPECT_EQ(window.WordWrap(), c.wrap);
+            window.Menus().MenuItem(click)->trigger();
+        EXPECT_EQ(window.Look().CodeWindowScrollBars(), c.bars);
+        EXPECT_EQ(window.Look().WordWrap(), c.wrap);
         const QPlainTextEdit* memo = window.Memo1();
         EXPECT_EQ(memo->verticalScrollBarPolicy(),
-                  c.bars == ScrollBars::None ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+                  c.bars == options::ScrollBars::None ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
         EXPECT_EQ(memo->horizontalScrollBarPolicy(),
-                  c.bars == ScrollBars::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+                  c.bars == options::ScrollBars::Both ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(memo->lineWrapMode(), c.wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         for (const char* name : {"Scrollbars1", "WordWrap1"}) {
-            const QAction* item = window.MenuItem(name);
-            EXPECT_EQ(item->isChecked(), window.Twin(item)->isChecked()) << name;
+            const QAction* item = window.Menus().MenuItem(name);
+            EXPECT_EQ(item->isChecked(), window.Menus().Twin(item)->isChecked()) << name;
         }
-        EXPECT_EQ(window.MenuItem("Scrollbars1")->isChecked(), c.bars != ScrollBars::None);
-        EXPECT_EQ(window.MenuItem("WordWrap1")->isChecked(), c.wrap);
+        EXPECT_EQ(window.Menus().MenuItem("Scrollbars1")->isChecked(), c.bars != options::ScrollBars::None);
+        EXPECT_EQ(window.Menus().MenuItem("WordWrap1")->isChecked(), c.wrap);
     }
 }
 
@@ -210,8 +219,8 @@ TEST_F(MainWindowTest, LinesAreTextLinesWhateverWordWrapShows)
     QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(memo, &focus);
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
-    EXPECT_TRUE(form.WordWrap());
-    EXPECT_EQ(form.CodeWindowScrollBars(), forms::ScrollBars::Vertical);
+    EXPECT_TRUE(form.Look().WordWrap());
+    EXPECT_EQ(form.Look().CodeWindowScrollBars(), options::ScrollBars::Vertical);
 
     struct Case
     {
@@ -264,7 +273,7 @@ TEST_F(MainWindowTest, OtherFontChangesConvertNothing)
     services.appearanceDialogs.AnswerFont(platform::FontChoice{other, QColor(0, 0, 128)});
     Trigger("Fonts1");
     EXPECT_EQ(form.Memo1()->font().family(), "DejaVu Sans");
-    EXPECT_EQ(form.CodeWindowFont().color, QColor(0, 0, 128));
+    EXPECT_EQ(form.Look().CodeWindowFont().color, QColor(0, 0, 128));
     EXPECT_EQ(form.Memo1()->toPlainText(), text);
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
     EXPECT_TRUE(form.Memo1()->isHidden());
@@ -284,13 +293,13 @@ TEST_F(MainWindowTest, OtherFontChangesConvertNothing)
 TEST_F(MainWindowTest, ColourDialogOpensOnTheCurrentColour)
 {
     Trigger("Color1"); // cancelled
-    EXPECT_EQ(form.CodeWindowColor(), QColor(192, 192, 192));
+    EXPECT_EQ(form.Look().CodeWindowColor(), QColor(192, 192, 192));
     services.appearanceDialogs.AnswerColor(QColor(255, 255, 200));
     Trigger("Colors1");
-    EXPECT_EQ(form.CodeWindowColor(), QColor(255, 255, 200));
+    EXPECT_EQ(form.Look().CodeWindowColor(), QColor(255, 255, 200));
     Trigger("Color1");
     // A colour given by other means than the dialog (the options file, say) is the one it opens on too.
-    form.SetCodeWindowColor(QColor(10, 20, 30));
+    form.Look().SetCodeWindowColor(QColor(10, 20, 30));
     Trigger("Color1");
     EXPECT_EQ(services.appearanceDialogs.ColorInitials(),
               (std::vector<QColor>{QColor(192, 192, 192), QColor(192, 192, 192), QColor(255, 255, 200),
@@ -301,11 +310,11 @@ TEST_F(MainWindowTest, MainMenuOffHidesMenuAndBorderAndBack)
 {
     form.show();
     Trigger("MainMenuoff1");
-    EXPECT_TRUE(form.MainMenuOff());
+    EXPECT_TRUE(form.Placement().MainMenuOff());
     EXPECT_TRUE(BothChecked("MainMenuoff1"));
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.menuBar()->isHidden());
-    for (const QAction* item : form.TopLevelItems(true))
+    for (const QAction* item : form.Menus().TopLevelItems(true))
         EXPECT_FALSE(item->isVisible()) << item->objectName().toStdString();
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(form.centralWidget()->size(), Scaled(611, 403));
@@ -313,11 +322,11 @@ TEST_F(MainWindowTest, MainMenuOffHidesMenuAndBorderAndBack)
 
     // Off again through the popup menu, the only way left.
     Trigger("MainMenuoff2");
-    EXPECT_FALSE(form.MainMenuOff());
+    EXPECT_FALSE(form.Placement().MainMenuOff());
     EXPECT_FALSE(BothChecked("MainMenuoff1"));
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(form.menuBar()->isHidden());
-    for (const QAction* item : form.TopLevelItems(true))
+    for (const QAction* item : form.Menus().TopLevelItems(true))
         EXPECT_TRUE(item->isVisible());
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
@@ -332,7 +341,7 @@ TEST_F(MainWindowTest, MainMenuOffAndBackKeepTheWindowsPlaceAndSize)
     for (const bool largerFont : {false, true}) {
         SCOPED_TRACE(largerFont ? "after a larger font" : "with the start font");
         if (largerFont)
-            form.SetCodeWindowFont({QFont(form.Memo1()->font().family(), 24), Qt::black});
+            form.Look().SetCodeWindowFont({QFont(form.Memo1()->font().family(), 24), Qt::black});
         form.move(120, 90);
         QApplication::processEvents();
         const QRect window = form.geometry();
@@ -366,11 +375,11 @@ TEST_F(MainWindowTest, RightClickAnywhereOpensThePopupMenuWithTheToneOff)
         QWidget* receiver = target == form.Memo1() ? form.Memo1()->viewport() : target;
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), receiver->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(receiver, &event);
-        EXPECT_TRUE(form.PopupMenu1()->isVisible());
+        EXPECT_TRUE(form.Menus().PopupMenu1()->isVisible());
         EXPECT_FALSE(app.codeEngine.Sounder().Sounding());
         ASSERT_FALSE(services.toneOutput.Events().empty());
         EXPECT_FALSE(services.toneOutput.Events().back().on);
-        form.PopupMenu1()->hide();
+        form.Menus().PopupMenu1()->hide();
     }
 }
 
@@ -452,7 +461,7 @@ TEST_F(MainWindowTest, F1OnAHighlightedMenuItemShowsItsTopic)
         ASSERT_NE(menu, nullptr);
         menu->popup(form.mapToGlobal(QPoint(10, 10)));
         if (c.item != nullptr)
-            menu->setActiveAction(form.MenuItem(c.item));
+            menu->setActiveAction(form.Menus().MenuItem(c.item));
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(menu, &f1);
         QApplication::processEvents();

@@ -1,5 +1,6 @@
 // Shift+F10 in the main window opens its popup menu as the Menu key does, wherever the focus is.
 
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
@@ -25,15 +26,16 @@ TEST(PopupMenuKey, ShiftF10OpensTheMainWindowsPopupMenuFromTheCodeWindowAndTheBu
             popupKey = shortcut;
     ASSERT_NE(popupKey, nullptr);
     // The code window shows once it holds a text.
-    form.MenuItem("New1")->trigger();
-    for (QWidget* focus : {static_cast<QWidget*>(form.Memo1()),
-                           static_cast<QWidget*>(form.findChild<QPushButton*>(QStringLiteral("HelpBitBtn")))}) {
+    form.Menus().MenuItem("New1")->trigger();
+    for (QWidget* focus :
+         {static_cast<QWidget*>(form.Memo1()),
+          static_cast<QWidget*>(form.findChild<QPushButton*>(QStringLiteral("HelpBitBtn")))}) {
         SCOPED_TRACE(focus->objectName().toStdString());
         focus->setFocus();
         ASSERT_EQ(form.focusWidget(), focus);
         emit popupKey->activated();
-        EXPECT_TRUE(form.PopupMenu1()->isVisible());
-        form.PopupMenu1()->close();
+        EXPECT_TRUE(form.Menus().PopupMenu1()->isVisible());
+        form.Menus().PopupMenu1()->close();
     }
 }
 

@@ -1,6 +1,9 @@
 #include "forms/Custom.h"
 #include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
+#include "forms/MainMenus.h"
+#include "forms/OptionsDialogs.h"
+#include "forms/PracticeWindows.h"
 #include "forms/ProgressForm.h"
 #include "forms/ProgressPlots.h"
 #include "forms/ResultsForm.h"
@@ -75,15 +78,15 @@ protected:
     [[nodiscard]] std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
     [[nodiscard]] bool Checked(const char* mainName) const
     {
-        const QAction* item = form->MenuItem(mainName);
-        return item->isChecked() && form->Twin(item)->isChecked();
+        const QAction* item = form->Menus().MenuItem(mainName);
+        return item->isChecked() && form->Menus().Twin(item)->isChecked();
     }
 };
 
 TEST_F(PracticeWiringTest, TheResultsViewMarksEveryErrorInItsPlace)
 {
-    form->ScoreKeyboardCopy({"KMRSU AKMRU", "PTLOW"}, true, {"kmrsu akmsuu", "ptow"});
-    TResultsForm* results = form->ResultsForm();
+    form->Practice().ScoreKeyboardCopy({"KMRSU AKMRU", "PTLOW"}, true, {"kmrsu akmsuu", "ptow"});
+    TResultsForm* results = form->Practice().ResultsForm();
     ASSERT_NE(results, nullptr);
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(Marked(*results->CopyView()), "kmrsu akm[s]u~u|pt(L)ow|");
@@ -94,7 +97,7 @@ TEST_F(PracticeWiringTest, TheResultsViewMarksEveryErrorInItsPlace)
 
     // Shown again from the last score; the copy itself was never touched.
     results->hide();
-    form->ShowLastResults();
+    form->Practice().ShowLastResults();
     EXPECT_TRUE(results->isVisible());
     EXPECT_EQ(app.course.LastScore()->Copy, (std::vector<std::string>{"kmrsu akmsuu", "ptow"}));
 }
@@ -104,7 +107,7 @@ TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
     forms::TKBForm& copy = form->KBForm();
     QAction* results = copy.PopupMenu1()->findChild<QAction*>(QStringLiteral("Results1"));
     ASSERT_NE(results, nullptr);
-    form->MenuItem("KeyboardCopy1")->trigger();
+    form->Menus().MenuItem("KeyboardCopy1")->trigger();
     form->Memo1()->setPlainText(QStringLiteral("ee te"));
     // The learner types while it is sent: "e" for the first group, "tt" for the second.
     services.eventPump.At(2.0, [&] {
@@ -113,9 +116,9 @@ TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
             QApplication::sendEvent(copy.CpyWithKBMemo(), &press);
         }
     });
-    form->MenuItem("Text1")->trigger();
+    form->Menus().MenuItem("Text1")->trigger();
 
-    forms::TResultsForm* shown = form->ResultsForm();
+    forms::TResultsForm* shown = form->Practice().ResultsForm();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(Marked(*shown->CopyView()), "e(e) t[t]|");
@@ -138,7 +141,7 @@ TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
 TEST_F(PracticeWiringTest, ACancelledCopyIsScoredOverWhatWasHeardAndLeftOutOfProgress)
 {
     forms::TKBForm& copy = form->KBForm();
-    form->MenuItem("KeyboardCopy1")->trigger();
+    form->Menus().MenuItem("KeyboardCopy1")->trigger();
     form->Memo1()->setPlainText(QStringLiteral("ee te"));
     const double start = services.clock.NowSeconds();
     services.eventPump.At(start + 1.7, [&] {
@@ -146,7 +149,7 @@ TEST_F(PracticeWiringTest, ACancelledCopyIsScoredOverWhatWasHeardAndLeftOutOfPro
         QApplication::sendEvent(copy.CpyWithKBMemo(), &press);
     });
     services.eventPump.At(start + 2.5, [&] { form->CancelBitBtn()->click(); });
-    form->MenuItem("Text1")->trigger();
+    form->Menus().MenuItem("Text1")->trigger();
 
     ASSERT_TRUE(app.course.LastScore());
     EXPECT_FALSE(app.course.LastScore()->Finished);
@@ -157,9 +160,9 @@ TEST_F(PracticeWiringTest, ACancelledCopyIsScoredOverWhatWasHeardAndLeftOutOfPro
     EXPECT_TRUE(history[0].Cancelled);
     EXPECT_EQ(history[0].Correct + history[0].Missed + history[0].Wrong, 1);
 
-    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrsx"});
-    form->Progress1Click();
-    forms::TProgressForm* progress = form->ProgressForm();
+    form->Practice().ScoreKeyboardCopy({"KMRSU"}, true, {"kmrsx"});
+    form->Practice().Progress1Click();
+    forms::TProgressForm* progress = form->Practice().ProgressForm();
     ASSERT_NE(progress, nullptr);
     QCheckBox* include = progress->IncludeCancelledCheckBox();
     EXPECT_FALSE(include->isChecked());
@@ -181,19 +184,19 @@ TEST_F(PracticeWiringTest, ACancelledCopyIsScoredOverWhatWasHeardAndLeftOutOfPro
 
 TEST_F(PracticeWiringTest, NothingToShowBeforeTheFirstScore)
 {
-    form->ShowLastResults();
+    form->Practice().ShowLastResults();
     ASSERT_EQ(services.messageBoxes.Shown().size(), 1u);
     EXPECT_NE(services.messageBoxes.Shown()[0].text.find("No copy has been scored yet"), std::string::npos);
     // A sending cancelled before its first character gives nothing to score.
-    form->ScoreKeyboardCopy({""}, false, {"km"});
-    EXPECT_EQ(form->ResultsForm(), nullptr);
+    form->Practice().ScoreKeyboardCopy({""}, false, {"km"});
+    EXPECT_EQ(form->Practice().ResultsForm(), nullptr);
 }
 
 TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
 {
     EXPECT_FALSE(Checked("KochLesson1"));
-    form->MenuItem("KochLesson2")->trigger();
-    forms::TKochForm* koch = form->KochForm();
+    form->Menus().MenuItem("KochLesson2")->trigger();
+    forms::TKochForm* koch = form->Practice().KochForm();
     ASSERT_NE(koch, nullptr);
     EXPECT_TRUE(koch->isVisible());
     EXPECT_EQ(koch->LessonList()->count(), 39);
@@ -207,19 +210,19 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
     EXPECT_EQ(s.CustomSet().count(), 4u);
     for (const char c : {'k', 'm', 'r', 's'})
         EXPECT_TRUE(s.CustomSet().test(static_cast<unsigned char>(c))) << c;
-    form->CheckOnStatusOfMenus();
+    form->Dialogs().CheckOnStatusOfMenus();
     EXPECT_TRUE(Checked("StandardCustomSelection1"));
     EXPECT_FALSE(Checked("StandardGroupSelection1"));
     EXPECT_TRUE(Checked("KochLesson1"));
     EXPECT_EQ(practice::ReadLessonFile(File("config/koch-lesson.txt")).Lesson, 3);
     // The Custom Selection dialog shows the lesson, its "Generate Custom Characters Only" checked.
-    ASSERT_NE(form->CustomSelectForm(), nullptr);
-    EXPECT_TRUE(form->CustomSelectForm()->Box(generation::CustomBox::S)->isChecked());
-    EXPECT_FALSE(form->CustomSelectForm()->Box(generation::CustomBox::A)->isChecked());
-    EXPECT_TRUE(form->CustomSelectForm()->Model().GenerateOnlyMark());
+    ASSERT_NE(form->Dialogs().CustomSelectForm(), nullptr);
+    EXPECT_TRUE(form->Dialogs().CustomSelectForm()->Box(generation::CustomBox::S)->isChecked());
+    EXPECT_FALSE(form->Dialogs().CustomSelectForm()->Box(generation::CustomBox::A)->isChecked());
+    EXPECT_TRUE(form->Dialogs().CustomSelectForm()->Model().GenerateOnlyMark());
 
     // New draws the lesson's page, its new character S the most often.
-    form->MenuItem("New1")->trigger();
+    form->Menus().MenuItem("New1")->trigger();
     std::map<QChar, int> counts;
     for (QTextBlock b = form->Memo1()->document()->begin(); b.isValid(); b = b.next())
         for (const QChar c : b.text())
@@ -230,8 +233,8 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
     EXPECT_GT(counts[QLatin1Char('s')], counts[QLatin1Char('r')]);
 
     // 9 of 10: 90 %, a finished copy: the next lesson is offered, and taken.
-    form->ScoreKeyboardCopy({"KMRSK SRMKS"}, true, {"kmrsk srmk"});
-    TResultsForm* results = form->ResultsForm();
+    form->Practice().ScoreKeyboardCopy({"KMRSK SRMKS"}, true, {"kmrsk srmk"});
+    TResultsForm* results = form->Practice().ResultsForm();
     ASSERT_NE(results, nullptr);
     ASSERT_TRUE(results->NextLessonBitBtn()->isVisibleTo(results));
     services.toneOutput.Clear();
@@ -261,7 +264,7 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
     EXPECT_EQ(heard, "..- ..- ..-");
 
     // 89 % does not offer it.
-    form->ScoreKeyboardCopy(
+    form->Practice().ScoreKeyboardCopy(
         {"KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU",
          "KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU KMRSU"},
         true,
@@ -272,8 +275,8 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
     EXPECT_FALSE(results->NextLessonBitBtn()->isVisibleTo(results));
 
     // Both scores are in the history, and the Progress window plots them.
-    form->MenuItem("Progress1")->trigger();
-    forms::TProgressForm* progress = form->ProgressForm();
+    form->Menus().MenuItem("Progress1")->trigger();
+    forms::TProgressForm* progress = form->Practice().ProgressForm();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
     ASSERT_EQ(progress->DayPlot()->Days().size(), 1u);
@@ -285,10 +288,10 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
 TEST_F(PracticeWiringTest, SavingTheScoreWritesTheCopyUnchangedThenTheScore)
 {
     // A character that code page 1252 lacks is not scored, but the saved copy keeps it.
-    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrs\u014b"});
+    form->Practice().ScoreKeyboardCopy({"KMRSU"}, true, {"kmrs\u014b"});
     const std::string path = File("copy.txt");
     services.fileDialogs.Choose(path);
-    form->ResultsForm()->findChild<QPushButton*>(QStringLiteral("SaveBitBtn"))->click();
+    form->Practice().ResultsForm()->findChild<QPushButton*>(QStringLiteral("SaveBitBtn"))->click();
     std::ifstream in(path, std::ios::binary);
     std::string first;
     std::getline(in, first);
@@ -299,13 +302,13 @@ TEST_F(PracticeWiringTest, SavingTheScoreWritesTheCopyUnchangedThenTheScore)
 
 TEST_F(PracticeWiringTest, ADamagedHistoryLineIsNamedInTheProgressWindow)
 {
-    form->ScoreKeyboardCopy({"KMRSU"}, true, {"kmrsu"});
+    form->Practice().ScoreKeyboardCopy({"KMRSU"}, true, {"kmrsu"});
     {
         std::ofstream history(File("data/history.txt"), std::ios::binary | std::ios::app);
         history << "2026-12-22\tnot a score\r\n";
     }
-    form->Progress1Click();
-    forms::TProgressForm* progress = form->ProgressForm();
+    form->Practice().Progress1Click();
+    forms::TProgressForm* progress = form->Practice().ProgressForm();
     EXPECT_EQ(progress->DayPlot()->Days().size(), 1u);
     EXPECT_TRUE(progress->ProblemLabel()->isVisibleTo(progress));
     EXPECT_NE(progress->ProblemLabel()->text().indexOf(QStringLiteral("Line 2 of the practice history")), -1)

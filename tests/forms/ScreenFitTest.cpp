@@ -6,6 +6,7 @@
 #include "forms/Barchr.h"
 #include "forms/Custom.h"
 #include "forms/GenUnit.h"
+#include "forms/OptionsDialogs.h"
 #include "forms/VNTLMain.h"
 #include "platform/qt/QtHelp.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -128,14 +129,14 @@ TEST(ScreenFit, WindowsOfAMainWindowAtTheScreensEdgeOpenOnTheScreen)
     EXPECT_TRUE(modalOnTheScreen([&] { main.form.About1Click(); }));
 
     // The dialogs that stay open beside the main window.
-    main.form.Codeattributes1Click();
-    main.form.StandardGroupSelection1Click();
-    main.form.StandardCustomSelection1Click();
-    main.form.BarredCharactersUppercase1Click();
+    main.form.Dialogs().Codeattributes1Click();
+    main.form.Dialogs().StandardGroupSelection1Click();
+    main.form.Dialogs().StandardCustomSelection1Click();
+    main.form.Dialogs().BarredCharactersUppercase1Click();
     QApplication::processEvents();
-    for (const QWidget* dialog :
-         std::initializer_list<const QWidget*>{main.form.CodeAttrForm(), main.form.CodeGenForm(),
-                                               main.form.CustomSelectForm(), main.form.BarChrFrm()}) {
+    for (const QWidget* dialog : std::initializer_list<const QWidget*>{
+             main.form.Dialogs().CodeAttrForm(), main.form.Dialogs().CodeGenForm(),
+             main.form.Dialogs().CustomSelectForm(), main.form.Dialogs().BarChrFrm()}) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible()) << dialog->objectName().toStdString();
         EXPECT_TRUE(OnTheScreen(*dialog));

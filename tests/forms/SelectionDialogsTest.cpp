@@ -2,12 +2,16 @@
 #include "forms/CharacterPanels.h"
 #include "forms/Custom.h"
 #include "forms/GenUnit.h"
+#include "forms/MainMenus.h"
+#include "forms/OptionsDialogs.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,8 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QKeyEvent>
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,13 +145,13 @@ protected:
         QApplication::processEvents();
     }
 
-    forms::TCustomSelectForm& Custom() { return *form.CustomSelectForm(); }
-    forms::TBarChrFrm& Barred() { return *form.BarChrFrm(); }
+    forms::TCustomSelectForm& Custom() { return *form.Dialogs().CustomSelectForm(); }
+    forms::TBarChrFrm& Barred() { return *form.Dialogs().BarChrFrm(); }
     forms::TCodeGenForm& Group()
     {
-        if (form.CodeGenForm() == nullptr)
-            form.MenuItem("StandardGroupSelection1")->trigger();
-        return *form.CodeGenForm();
+        if (form.Dialogs().CodeGenForm() == nullptr)
+            form.Menus().MenuItem("StandardGroupSelection1")->trigger();
+        return *form.Dialogs().CodeGenForm();
     }
 
     template <typename T> static T* Child(QWidget& dialog, const std::string& name)
@@ -204,8 +206,8 @@ protected:
 
     [[nodiscard]] bool BothChecked(const char* name) const
     {
-        const QAction* item = form.MenuItem(name);
-        EXPECT_EQ(item->isChecked(), form.Twin(item)->isChecked()) << name;
+        const QAction* item = form.Menus().MenuItem(name);
+        EXPECT_EQ(item->isChecked(), form.Menus().Twin(item)->isChecked()) << name;
         return item->isChecked();
     }
 };
@@ -270,7 +272,8 @@ TEST_F(SelectionDialogsTest, APanelPressShowsThePatternAndSoundsIt200Millisecond
 }
 
 // Without the mouse: Tab reaches a panel, which shows it has the focus; Space or Enter sounds it as a
-// press does, once however long the key is held; Shift+F10 opens the dialog's popup menu as the Menu key does.
+// press does, once however long the key is held; Shift+F10 opens the dialog's popup menu as the Menu key
+// does.
 TEST_F(SelectionDialogsTest, APanelSoundsFromTheKeyboardAndShiftF10OpensThePopupMenu)
 {
     Custom().StandardCustomSelection1Click();
@@ -349,7 +352,7 @@ TEST_F(SelectionDialogsTest, APanelPressedWhileATextIsSentStaysSilent)
         EXPECT_TRUE(Custom().DotDashPanel()->isVisible()) << "the pattern still shows";
         Mouse(panel, QEvent::MouseButtonRelease);
     });
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     RunFor(2.0);
     EXPECT_EQ(Heard(), ".") << "the sending's own tone, and nothing of the panel's in or after it";
 }
@@ -537,7 +540,7 @@ TEST_F(SelectionDialogsTest, GroupOkShowsTheOverrideNoticeWhenCustomOrBarredOnly
         selection.BarredOnly = c.barredOnly;
         services.messageBoxes.Clear();
         const int beeps = services.beeper.Beeps();
-        form.MenuItem("StandardGroupSelection1")->trigger();
+        form.Menus().MenuItem("StandardGroupSelection1")->trigger();
         Click(Group(), "NumberCheckBox");
         Click(Group(), "OKBitBtn");
         EXPECT_FALSE(Group().isVisible());
@@ -579,7 +582,7 @@ TEST_F(SelectionDialogsTest, GroupSelectionHoldsPendingCopiesAndKeepsThePunctuat
     EXPECT_FALSE(selection.Punctuation) << "Cancel drops the pending copies";
     EXPECT_TRUE(selection.RandomCharacters);
 
-    form.MenuItem("StandardGroupSelection2")->trigger();
+    form.Menus().MenuItem("StandardGroupSelection2")->trigger();
     EXPECT_TRUE(radio("NoPunctuationBtn")->isChecked()) << "reopening shows the committed values";
     Click(group, "PunctuationCheckBox");
     Click(group, "CompletePunctuationBtn");
@@ -592,7 +595,7 @@ TEST_F(SelectionDialogsTest, GroupSelectionHoldsPendingCopiesAndKeepsThePunctuat
     EXPECT_TRUE(selection.CompleteProsigns);
     EXPECT_EQ(selection.CodeSet, "BarChrUpperCase");
 
-    form.MenuItem("StandardGroupSelection1")->trigger();
+    form.Menus().MenuItem("StandardGroupSelection1")->trigger();
     EXPECT_TRUE(radio("CompletePunctuationBtn")->isChecked());
     EXPECT_TRUE(radio("CompletePunctuationBtn")->isEnabled());
     EXPECT_FALSE(radio("NoPunctuationBtn")->isEnabled());
@@ -625,7 +628,7 @@ TEST_F(SelectionDialogsTest, NewAfterOkDrawsOnlyTheChosenCharacters)
     for (const char* box : {"CustomChkBoxE", "CustomChkBoxT", "CustomChkBox5"})
         Click(Custom(), box);
     Click(Custom(), "OKBitBtn");
-    form.MenuItem("New1")->trigger();
+    form.Menus().MenuItem("New1")->trigger();
     const QString page = form.Memo1()->toPlainText();
     ASSERT_FALSE(page.isEmpty());
     for (QChar c : page)
@@ -639,7 +642,7 @@ TEST_F(SelectionDialogsTest, NewAfterOkDrawsOnlyTheChosenCharacters)
     Click(Barred(), "BCCheckBoxA");
     Click(Barred(), "OKBitBtn");
     EXPECT_EQ(selection.CodeSet, "BarChrUpperCase");
-    form.MenuItem("New1")->trigger();
+    form.Menus().MenuItem("New1")->trigger();
     const QString barredPage = form.Memo1()->toPlainText();
     EXPECT_TRUE(barredPage.contains('A')) << "the barred A";
     for (QChar c : barredPage)

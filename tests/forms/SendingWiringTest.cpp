@@ -1,5 +1,7 @@
 #include "forms/Attrunit.h"
 #include "forms/BevelPanel.h"
+#include "forms/MainMenus.h"
+#include "forms/OptionsDialogs.h"
 #include "forms/VNTLMain.h"
 #include "support/FakeServices.h"
 
@@ -65,7 +67,7 @@ protected:
     [[nodiscard]] bool AllTopMenus(bool enabled) const
     {
         for (const bool main : {true, false})
-            for (const QAction* item : form.TopLevelItems(main))
+            for (const QAction* item : form.Menus().TopLevelItems(main))
                 if (item->isEnabled() != enabled)
                     return false;
         return true;
@@ -86,7 +88,7 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
                       !form.HelpBitBtn()->isEnabled();
     });
 
-    form.MenuItem("Text2")->trigger();
+    form.Menus().MenuItem("Text2")->trigger();
 
     EXPECT_EQ(Tones(), (std::vector<long>{237, 79}));
     EXPECT_EQ(shownDuringE, "te");
@@ -94,8 +96,8 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
     EXPECT_EQ(form.Memo1()->toPlainText(), "te") << "the text exactly as it was before sending";
     EXPECT_EQ(form.Panel4()->Caption(), "VNTL");
     EXPECT_TRUE(AllTopMenus(true));
-    EXPECT_TRUE(form.MenuItem("Text1")->isChecked());
-    EXPECT_FALSE(form.MenuItem("Keyboard1")->isChecked());
+    EXPECT_TRUE(form.Menus().MenuItem("Text1")->isChecked());
+    EXPECT_FALSE(form.Menus().MenuItem("Keyboard1")->isChecked());
 }
 
 // During Translate > Text the code window is the echo, not an editor: typing, pasting, cutting, undoing,
@@ -121,8 +123,8 @@ TEST_F(SendingWiringTest, DuringTranslateTextTheCodeWindowTakesNoEdits)
         key(Qt::Key_X, Qt::ControlModifier);
         // The Edit commands' shortcuts still reach their items while the Edit menu is disabled.
         for (const char* item : {"Paste1", "Cut1", "Delete1", "Undo1"}) {
-            form.MenuItem(item)->setEnabled(true);
-            form.MenuItem(item)->trigger();
+            form.Menus().MenuItem(item)->setEnabled(true);
+            form.Menus().MenuItem(item)->trigger();
         }
         QMimeData dropped;
         dropped.setText("DROPPED");
@@ -134,7 +136,7 @@ TEST_F(SendingWiringTest, DuringTranslateTextTheCodeWindowTakesNoEdits)
         shown = form.Memo1()->toPlainText();
     });
 
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
 
     EXPECT_EQ(shown.toStdString(), "pa");
     EXPECT_EQ(form.Memo1()->toPlainText().toStdString(), "paris test") << "exactly what was sent";
@@ -162,7 +164,7 @@ TEST_F(SendingWiringTest, TheCharacterBeingSoundedStaysInView)
         inView = form.Memo1()->viewport()->rect().contains(form.Memo1()->cursorRect(end));
     });
 
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
 
     EXPECT_EQ(echoedLines, 30);
     EXPECT_TRUE(inView) << "the caret at the echoed character is inside the visible part";
@@ -177,7 +179,7 @@ TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
     services.eventPump.At(2.100, [&] { form.StartBitBtn()->click(); });
     services.eventPump.At(2.150, [&] { form.CancelBitBtn()->click(); });
 
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
 
     EXPECT_TRUE(startEnabledWhilePaused);
     EXPECT_EQ(Tones(), (std::vector<long>{100}))
@@ -212,7 +214,7 @@ TEST_F(SendingWiringTest, AltPAltSAndEscActAtTheKeyPress)
             form.CancelBitBtn()->click();
     });
 
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
 
     EXPECT_TRUE(pausedAtOnce);
     EXPECT_TRUE(resumedAtOnce);
@@ -224,7 +226,7 @@ TEST_F(SendingWiringTest, AltPAltSAndEscActAtTheKeyPress)
 TEST_F(SendingWiringTest, KeyboardTranslationSoundsTypedKeysInOrderAndCancelRestoresTheText)
 {
     form.Memo1()->setPlainText("parked");
-    form.MenuItem("Keyboard1")->trigger();
+    form.Menus().MenuItem("Keyboard1")->trigger();
     EXPECT_EQ(form.Panel4()->Caption(), "Translate Text to Code from Keyboard");
     EXPECT_TRUE(form.Memo1()->toPlainText().isEmpty());
     EXPECT_TRUE(AllTopMenus(false));
@@ -260,7 +262,7 @@ TEST_P(ClosingWhileSendingTest, TheWindowHidesTheSendingEndsAndTheProgramExitsWi
         hiddenAtOnce = form.isHidden();
     });
 
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
 
     EXPECT_TRUE(hiddenAtOnce);
     EXPECT_FALSE(ToneLeftOn());
@@ -288,9 +290,9 @@ namespace {
 
 TEST_F(SendingWiringTest, ClosingDuringTheCodeAttributesTestEndsThePatternAtOnce)
 {
-    form.MenuItem("Codeattributes1")->trigger();
-    ASSERT_NE(form.CodeAttrForm(), nullptr);
-    auto* test = form.CodeAttrForm()->findChild<QPushButton*>("TestBitBtn");
+    form.Menus().MenuItem("Codeattributes1")->trigger();
+    ASSERT_NE(form.Dialogs().CodeAttrForm(), nullptr);
+    auto* test = form.Dialogs().CodeAttrForm()->findChild<QPushButton*>("TestBitBtn");
     ASSERT_NE(test, nullptr);
     services.eventPump.At(0.050, [&] { form.close(); }); // inside the first dot of the 18.8 s pattern
 

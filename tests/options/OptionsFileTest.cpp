@@ -14,14 +14,14 @@
 
 namespace {
 
-using forms::ScrollBars;
 using generation::BarredBox;
-using startup::OptionsState;
+using options::OptionsState;
+using options::ScrollBars;
 
 // A state with a value that differs from the start value wherever the file has a line.
-OptionsState Distinct()
+options::OptionsState Distinct()
 {
-    OptionsState state;
+    options::OptionsState state;
     generation::CharacterSelection& s = state.selection;
     s.RandomCharacters = false;
     s.Prosigns = true;
@@ -44,9 +44,9 @@ OptionsState Distinct()
     engine::CodeAttributes& a = state.attributes;
     a = {12, 25, true, 1.23456789012345, 750, 41, 123, 41, 300, 500};
     state.durationsEdited = true;
-    forms::WindowSettings& w = state.windows;
-    w.codeWindow = {0x00112233, "DejaVu Sans Mono", 0x00445566, 14, true, true, false,
-                    false,      ScrollBars::Both,   false};
+    options::WindowSettings& w = state.windows;
+    w.codeWindow = {0x00112233, "DejaVu Sans Mono",        0x00445566, 14, true, true, false,
+                    false,      options::ScrollBars::Both, false};
     w.mainMenuOff = true;
     w.keyboardCopyOn = true;
     w.mainLeft = 10;
@@ -56,8 +56,16 @@ OptionsState Distinct()
     w.copyClientHeight = 400;
     w.copyClientWidth = 500;
     w.copyButtonsShown = false;
-    w.copyWindow = {-2147483643, "Liberation Serif",   0x000000FF, 9, false, true, false,
-                    false,       ScrollBars::Vertical, true};
+    w.copyWindow = {-2147483643,
+                    "Liberation Serif",
+                    0x000000FF,
+                    9,
+                    false,
+                    true,
+                    false,
+                    false,
+                    options::ScrollBars::Vertical,
+                    true};
     return state;
 }
 
@@ -72,7 +80,7 @@ std::string Join(const std::vector<std::string>& lines, const char* end = "\r\n"
 // The lines of Distinct() with changes, lines counted from 1.
 std::vector<std::string> LinesWith(const std::vector<std::pair<int, std::string>>& changes)
 {
-    std::vector<std::string> lines = startup::OptionsFileLines(Distinct());
+    std::vector<std::string> lines = options::OptionsFileLines(Distinct());
     for (const auto& [line, text] : changes)
         lines.at(static_cast<std::size_t>(line - 1)) = text;
     return lines;
@@ -80,16 +88,16 @@ std::vector<std::string> LinesWith(const std::vector<std::pair<int, std::string>
 
 TEST(OptionsFile, EveryValueComesBackFromTheLinesItWrites)
 {
-    const OptionsState written = Distinct();
-    const std::vector<std::string> lines = startup::OptionsFileLines(written);
+    const options::OptionsState written = Distinct();
+    const std::vector<std::string> lines = options::OptionsFileLines(written);
     ASSERT_EQ(lines.size(), 136U);
     EXPECT_EQ(lines[11], " 1.23456789012345E+0000");
     EXPECT_EQ(lines[22], "Bold+Italic");
     EXPECT_EQ(lines[23], "BothScrollbars");
     EXPECT_EQ(lines[34], "-2147483643");
 
-    OptionsState read; // the start values
-    const startup::OptionsReadResult result = startup::ReadOptions(Join(lines), read, "vntlw.def");
+    options::OptionsState read; // the start values
+    const options::OptionsReadResult result = options::ReadOptions(Join(lines), read, "vntlw.def");
     EXPECT_TRUE(result.error.empty()) << result.error;
     EXPECT_TRUE(result.windowsPlaced);
     EXPECT_EQ(read, written);
@@ -112,12 +120,12 @@ TEST(OptionsFile, TheFactorIsWrittenToFifteenSignificantDigits)
                            {1234.5678901234567, " 1.23456789012346E+0003", false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        const std::string text = startup::FormatOptionsReal(c.value);
+        const std::string text = options::FormatOptionsReal(c.value);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(text.size(), 23U);
-        OptionsState state;
+        options::OptionsState state;
         std::vector<std::string> lines = LinesWith({{12, text}});
-        const startup::OptionsReadResult result = startup::ReadOptions(Join(lines), state, "f");
+        const options::OptionsReadResult result = options::ReadOptions(Join(lines), state, "f");
         if (!c.inRange) {
             EXPECT_EQ(result.stoppedAtLine, 12);
             continue;
@@ -133,22 +141,23 @@ struct FileCase
 {
     const char* name;
     std::string bytes;
-    std::function<void(const OptionsState& start, const OptionsState& read,
-                       const startup::OptionsReadResult& result)>
+    std::function<void(const options::OptionsState& start, const options::OptionsState& read,
+                       const options::OptionsReadResult& result)>
         check;
 };
 
 // Hand-made files, each read over the start values of a fresh state.
 TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
 {
-    std::vector<std::string> lines = startup::OptionsFileLines(Distinct());
+    std::vector<std::string> lines = options::OptionsFileLines(Distinct());
     std::vector<std::string> withoutSpeedLines = lines;
     withoutSpeedLines.erase(withoutSpeedLines.begin() + 9, withoutSpeedLines.begin() + 11);
     withoutSpeedLines[9] = " 1.00000000000000E+0000";
 
     const std::vector<FileCase> kCases = {
         {"the layout without lines 10 and 11", Join(withoutSpeedLines),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_TRUE(result.error.empty()) << result.error;
              EXPECT_EQ(read.attributes.CharSpeed, read.attributes.CodeSpeed);
              EXPECT_EQ(read.attributes.CodeSpeed, 12);
@@ -161,7 +170,8 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
              EXPECT_EQ(read.selection, Distinct().selection);
          }},
         {"a file that ends after line 26", Join({lines.begin(), lines.begin() + 26}),
-         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState& start, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_TRUE(result.error.empty()) << result.error;
              EXPECT_FALSE(result.windowsPlaced);
              EXPECT_EQ(read.windows.codeWindow, Distinct().windows.codeWindow);
@@ -175,7 +185,8 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
          }},
         {"both older layouts: no lines 10 and 11, ending after line 24",
          Join({withoutSpeedLines.begin(), withoutSpeedLines.begin() + 24}),
-         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState& start, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_TRUE(result.error.empty()) << result.error;
              EXPECT_FALSE(result.windowsPlaced);
              EXPECT_EQ(read.attributes.FreqOfTone, 750);
@@ -183,7 +194,8 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
              EXPECT_EQ(read.windows.copyWindow, start.windows.copyWindow);
          }},
         {"truth spellings", Join(LinesWith({{1, "true"}, {2, "True"}, {3, "TRUE "}, {4, "TRUE"}, {8, ""}})),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult&) {
              EXPECT_FALSE(read.selection.RandomCharacters);
              EXPECT_FALSE(read.selection.Prosigns);
              EXPECT_FALSE(read.selection.CompleteProsigns);
@@ -191,7 +203,8 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
              EXPECT_FALSE(read.selection.NoPause);
          }},
         {"style keywords", Join(LinesWith({{23, "Bold"}, {39, "bold"}})),
-         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult&) {
+         [](const options::OptionsState& start, const options::OptionsState& read,
+            const options::OptionsReadResult&) {
              EXPECT_TRUE(read.windows.codeWindow.bold);
              EXPECT_FALSE(read.windows.codeWindow.italic);
              EXPECT_EQ(read.windows.copyWindow.bold, start.windows.copyWindow.bold) << "unknown: unchanged";
@@ -199,23 +212,28 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
          }},
         {"scroll bar keywords and word wrap",
          Join(LinesWith({{24, "BothScrollbars"}, {25, "TRUE"}, {40, "VerticalScrollbar"}, {41, "FALSE"}})),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
-             EXPECT_EQ(read.windows.codeWindow.scrollBars, ScrollBars::Vertical) << "wrapping needs only one";
-             EXPECT_EQ(read.windows.copyWindow.scrollBars, ScrollBars::Both);
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult&) {
+             EXPECT_EQ(read.windows.codeWindow.scrollBars, options::ScrollBars::Vertical)
+                 << "wrapping needs only one";
+             EXPECT_EQ(read.windows.copyWindow.scrollBars, options::ScrollBars::Both);
              EXPECT_FALSE(read.windows.copyWindow.wordWrap);
          }},
         {"an unknown scroll bar keyword", Join(LinesWith({{24, "Vertical"}})),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
-             EXPECT_EQ(read.windows.codeWindow.scrollBars, ScrollBars::None);
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult&) {
+             EXPECT_EQ(read.windows.codeWindow.scrollBars, options::ScrollBars::None);
          }},
         {"600 followed by more text", Join(LinesWith({{13, "600 Hz tone"}})),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_TRUE(result.error.empty()) << result.error;
              EXPECT_EQ(read.attributes.FreqOfTone, 600);
              EXPECT_EQ(read.attributes.DurationOfDots, 41);
          }},
         {"600Hz stops the load", Join(LinesWith({{13, "600Hz"}})),
-         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState& start, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_EQ(result.stoppedAtLine, 13);
              EXPECT_NE(result.error.find("\"600Hz\""), std::string::npos) << result.error;
              EXPECT_NE(result.error.find("line 13"), std::string::npos) << result.error;
@@ -225,7 +243,8 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
              EXPECT_EQ(read.windows, start.windows);
          }},
         {"a strict line that is not a number", Join(LinesWith({{21, "black"}})),
-         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState& start, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_EQ(result.stoppedAtLine, 21);
              EXPECT_NE(result.error.find("\"black\" is not a valid whole number"), std::string::npos)
                  << result.error;
@@ -233,28 +252,33 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
              EXPECT_EQ(read.windows.codeWindow.fontSize, start.windows.codeWindow.fontSize);
          }},
         {"an empty line before a number", Join(LinesWith({{9, ""}})),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              // The speed comes from line 10, and everything after moves up one line.
              EXPECT_EQ(read.attributes.CodeSpeed, 25);
              EXPECT_FALSE(result.error.empty());
          }},
         {"a hand-edited pair of variant boxes", Join(LinesWith({{43, "FALSE"}, {60, "TRUE"}, {61, "TRUE"}})),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult&) {
              EXPECT_TRUE(read.selection.BarredBoxChecked(BarredBox::R2));
              EXPECT_FALSE(read.selection.BarredBoxChecked(BarredBox::R1));
              EXPECT_TRUE(read.selection.BarredActive) << "a box checked after line 43 sets it again";
          }},
         {"LF-only line ends", Join(lines, "\n"),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_TRUE(result.error.empty()) << result.error;
              EXPECT_EQ(read, Distinct());
          }},
         {"a long font name", Join(LinesWith({{20, "A font name of thirty characters"}})),
-         [](const OptionsState&, const OptionsState& read, const startup::OptionsReadResult&) {
+         [](const options::OptionsState&, const options::OptionsState& read,
+            const options::OptionsReadResult&) {
              EXPECT_EQ(read.windows.codeWindow.fontName, "A font name of thirt");
          }},
         {"an empty file", "",
-         [](const OptionsState& start, const OptionsState& read, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState& start, const options::OptionsState& read,
+            const options::OptionsReadResult& result) {
              EXPECT_EQ(read, start) << "nothing is taken from it";
              EXPECT_NE(result.error.find("\"my.def\" is empty"), std::string::npos) << result.error;
          }},
@@ -262,22 +286,24 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
          std::string("\x7f"
                      "ELF\x02\x01\x01\0\0\0\r\n\x1b[0m\xff\xfe\x80",
                      19),
-         [](const OptionsState&, const OptionsState&, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState&, const options::OptionsState&,
+            const options::OptionsReadResult& result) {
              EXPECT_FALSE(result.error.empty());
              for (const char c : result.error)
                  EXPECT_TRUE(static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\n') << result.error;
          }},
         {"Ctrl+Z ends the file", Join({lines.begin(), lines.begin() + 26}) + "\x1a" + "TRUE\r\n",
-         [](const OptionsState&, const OptionsState&, const startup::OptionsReadResult& result) {
+         [](const options::OptionsState&, const options::OptionsState&,
+            const options::OptionsReadResult& result) {
              EXPECT_TRUE(result.error.empty()) << result.error;
              EXPECT_FALSE(result.windowsPlaced);
          }},
     };
     for (const FileCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        const OptionsState start;
-        OptionsState read = start;
-        const startup::OptionsReadResult result = startup::ReadOptions(c.bytes, read, "my.def");
+        const options::OptionsState start;
+        options::OptionsState read = start;
+        const options::OptionsReadResult result = options::ReadOptions(c.bytes, read, "my.def");
         EXPECT_TRUE(result.opened);
         c.check(start, read, result);
     }
@@ -285,16 +311,16 @@ TEST(OptionsFile, HandMadeFilesReadAsTheRulesSay)
 
 TEST(OptionsFile, AStyleWithUnderlineIsWrittenAsRegularAndAForeignFontNameAsUtf8)
 {
-    OptionsState state = Distinct();
+    options::OptionsState state = Distinct();
     state.windows.codeWindow.bold = true;
     state.windows.codeWindow.underline = true;
     state.windows.copyWindow.fontName = "\xE6\x96\x87\xE6\xB3\x89\xE9\xA9\xBF"; // three CJK characters
-    const std::vector<std::string> lines = startup::OptionsFileLines(state);
+    const std::vector<std::string> lines = options::OptionsFileLines(state);
     EXPECT_EQ(lines[22], "Regular");
     EXPECT_EQ(lines[35], state.windows.copyWindow.fontName);
 
-    OptionsState read;
-    ASSERT_TRUE(startup::ReadOptions(Join(lines), read, "f").error.empty());
+    options::OptionsState read;
+    ASSERT_TRUE(options::ReadOptions(Join(lines), read, "f").error.empty());
     EXPECT_FALSE(read.windows.codeWindow.bold);
     EXPECT_FALSE(read.windows.codeWindow.underline);
     EXPECT_EQ(read.windows.copyWindow.fontName, state.windows.copyWindow.fontName);
@@ -302,8 +328,8 @@ TEST(OptionsFile, AStyleWithUnderlineIsWrittenAsRegularAndAForeignFontNameAsUtf8
 
 TEST(OptionsFile, AFileThatCannotBeOpenedChangesNothing)
 {
-    OptionsState state = Distinct();
-    const startup::OptionsReadResult result = startup::ReadOptionsFile("/nonexistent/vntlw.def", state);
+    options::OptionsState state = Distinct();
+    const options::OptionsReadResult result = options::ReadOptionsFile("/nonexistent/vntlw.def", state);
     EXPECT_FALSE(result.opened);
     EXPECT_NE(result.error.find("Could not access file \"/nonexistent/vntlw.def\"."), std::string::npos);
     EXPECT_EQ(state, Distinct());
@@ -317,9 +343,9 @@ TEST(OptionsFile, OnlyARegularFileIsOpenedAndOpeningNeverWaits)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, std::string(folder)}) {
         SCOPED_TRACE(path);
-        OptionsState state = Distinct();
+        options::OptionsState state = Distinct();
         // A named pipe without a writer would hold a blocking open for ever.
-        const startup::OptionsReadResult result = startup::ReadOptionsFile(path, state);
+        const options::OptionsReadResult result = options::ReadOptionsFile(path, state);
         EXPECT_FALSE(result.opened);
         EXPECT_NE(result.error.find("Could not access file"), std::string::npos) << result.error;
         EXPECT_EQ(state, Distinct());
@@ -392,10 +418,10 @@ TEST(OptionsFile, ValuesOutsideTheCodeAttributesRangesAreRefusedAtTheirLine)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "line " << c.line << ": " << c.text);
-        const OptionsState start;
-        OptionsState read = start;
-        const startup::OptionsReadResult result =
-            startup::ReadOptions(Join(LinesWith({{c.line, c.text}})), read, "my.def");
+        const options::OptionsState start;
+        options::OptionsState read = start;
+        const options::OptionsReadResult result =
+            options::ReadOptions(Join(LinesWith({{c.line, c.text}})), read, "my.def");
         if (c.taken) {
             EXPECT_TRUE(result.error.empty()) << result.error;
             EXPECT_EQ(c.field(read.attributes), c.value);
@@ -410,22 +436,22 @@ TEST(OptionsFile, ValuesOutsideTheCodeAttributesRangesAreRefusedAtTheirLine)
     }
 
     // The layout without lines 10 and 11 holds the factor on line 10.
-    std::vector<std::string> older = startup::OptionsFileLines(Distinct());
+    std::vector<std::string> older = options::OptionsFileLines(Distinct());
     older.erase(older.begin() + 9, older.begin() + 11);
     older[9] = " 5.00000000000000E-0001";
-    OptionsState read;
-    const startup::OptionsReadResult result = startup::ReadOptions(Join(older), read, "old.def");
+    options::OptionsState read;
+    const options::OptionsReadResult result = options::ReadOptions(Join(older), read, "old.def");
     EXPECT_EQ(result.stoppedAtLine, 10);
     EXPECT_NE(result.error.find("Invalid number \"5.00000000000000E-0001\" on line 10"), std::string::npos)
         << result.error;
-    EXPECT_EQ(read.attributes.DelayForFastCPU, OptionsState{}.attributes.DelayForFastCPU);
+    EXPECT_EQ(read.attributes.DelayForFastCPU, options::OptionsState{}.attributes.DelayForFastCPU);
 }
 
 // A file that ends early names its last line and the first that is missing; what it holds is read, and
 // nothing of the missing lines changes.
 TEST(OptionsFile, AFileThatEndsEarlyNamesTheLineWhereItEnded)
 {
-    const std::vector<std::string> lines = startup::OptionsFileLines(Distinct());
+    const std::vector<std::string> lines = options::OptionsFileLines(Distinct());
     const std::string whole = Join(lines);
     const std::string five = Join({lines.begin(), lines.begin() + 5});
     struct Case
@@ -445,9 +471,9 @@ TEST(OptionsFile, AFileThatEndsEarlyNamesTheLineWhereItEnded)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const OptionsState start;
-        OptionsState read = start;
-        const startup::OptionsReadResult result = startup::ReadOptions(c.bytes, read, "my.def");
+        const options::OptionsState start;
+        options::OptionsState read = start;
+        const options::OptionsReadResult result = options::ReadOptions(c.bytes, read, "my.def");
         EXPECT_EQ(result.stoppedAtLine, c.lastLine + 1);
         const std::string message = "The options file \"my.def\" ends after line " +
                                     std::to_string(c.lastLine) + ": line " + std::to_string(c.lastLine + 1) +

@@ -14,6 +14,7 @@
 // Message boxes are answered OK, or No for "Save text?".
 
 #include "documents/TextFile.h"
+#include "forms/MainMenus.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/qt/QtProgressDialogs.h"
@@ -76,12 +77,12 @@ void Obey(startup::StartupSequence& program, ScriptedServices& services, const s
         space == std::string::npos ? QString() : QString::fromStdString(line.substr(space + 1));
     if (command == "keyboard") {
         form->Memo1()->setPlainText(text);
-        form->MenuItem("Keyboard1")->trigger();
+        form->Menus().MenuItem("Keyboard1")->trigger();
         Say("parked " + form->Documents().ParkedTextPath());
     } else if (command == "send") {
         form->Memo1()->setPlainText(text);
         Say("sending");
-        form->MenuItem("Text1")->trigger();
+        form->Menus().MenuItem("Text1")->trigger();
         Say("sent");
     } else if (command == "cancel") {
         form->CancelBitBtn()->click();
@@ -93,7 +94,7 @@ void Obey(startup::StartupSequence& program, ScriptedServices& services, const s
         form->Memo1()->setPlainText(lines.join('\n'));
         services.fakes.fileDialogs.Choose(text.toStdString());
         Say("exporting");
-        form->MenuItem("ExportAudio1")->trigger();
+        form->Menus().MenuItem("ExportAudio1")->trigger();
         Say("exported");
     } else if (command == "close") {
         form->close();

@@ -2,8 +2,8 @@
 
 #include "documents/TempDirectory.h"
 #include "engine/TimingModel.h"
-#include "platform/core/WavFile.h"
 #include "options/OptionsFile.h"
+#include "platform/core/WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +193,8 @@ TEST(VntlwRender, ARenderEndedByASignalLeavesNoPartialFileAndTheOldOutputAndEnds
     const std::string output = folder.File("out.mp3");
     const std::string input = folder.File("long.txt");
     // Every signal whose default action ends the program, not only the terminal's three.
-    const std::vector<int> endingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
+    const std::vector<int> endingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                            SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
     for (const int signal : endingSignals) {
         SCOPED_TRACE(::strsignal(signal));
         // The signals as a terminal's program gets them: their default actions, none blocked.
@@ -248,14 +249,14 @@ protected:
     {
         // The "#" is no Morse character: No Pause decides whether it costs a pause.
         m_folder.Write("text.txt", "PARIS # CQ\n");
-        startup::OptionsState state;
+        options::OptionsState state;
         engine::Update_Code_Attributes(state.attributes, 18, 25);
         state.attributes.CodeSpeed = 18;
         state.attributes.CharSpeed = 25;
         state.attributes.FreqOfTone = 750;
         state.selection.NoPause = true;
-        m_lines = startup::OptionsFileLines(state);
-        ASSERT_TRUE(startup::WriteOptionsFile(m_folder.File("opts.def"), state).ok);
+        m_lines = options::OptionsFileLines(state);
+        ASSERT_TRUE(options::WriteOptionsFile(m_folder.File("opts.def"), state).ok);
     }
 
     TempFolder m_folder;

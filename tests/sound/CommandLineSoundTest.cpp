@@ -3,9 +3,9 @@
 
 #include "engine/CodeTables.h"
 #include "engine/TimingModel.h"
+#include "options/OptionsFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
 #include "sound/MonitorSamples.h"
-#include "options/OptionsFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -182,9 +182,9 @@ TEST(CommandLineSound, TheOptionsFileInTheWorkingFolderSetsTheCharacterSpeedForT
     const std::string expectedText = "PARIS";
     const std::size_t expectedMarks = MarksOf(expectedText);
     const HeardRun run = RunAndListen({"t.txt", "/S:20"}, expectedMarks, [](const QString& folder) {
-        startup::OptionsState options;
+        options::OptionsState options;
         options.attributes.CharSpeed = 25;
-        ASSERT_TRUE(startup::WriteOptionsFile((folder + "/vntlw.def").toStdString(), options).ok);
+        ASSERT_TRUE(options::WriteOptionsFile((folder + "/vntlw.def").toStdString(), options).ok);
         QFile text(folder + "/t.txt");
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write("PARIS\r\n");

@@ -3,6 +3,7 @@
 
 #include "engine/CodeTables.h"
 #include "engine/TimingModel.h"
+#include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Clock.h"
@@ -149,7 +150,7 @@ TEST(SendTextSound, TranslateTextAt20WpmSoundsTheTextWithTheModelsLengths)
 
     MonitorRecording recording;
     ASSERT_TRUE(recording.Start()) << "parec does not record the sound server's monitor";
-    form.MenuItem("Text1")->trigger();
+    form.Menus().MenuItem("Text1")->trigger();
     ASSERT_TRUE(opened.output->Drain(2.0));
     const std::vector<std::int16_t> samples = recording.Stop(300);
 

@@ -1,6 +1,7 @@
 #include "startup/StartupSequence.h"
 
 #include "documents/DocumentCommands.h"
+#include "forms/CodeWindowLook.h"
 #include "support/FakeServices.h"
 
 #include <QAction>
@@ -139,7 +140,7 @@ TEST(CommandLineStage, ALongFileLoadsItsLinesWithoutAWarningPerLine)
     });
     p.program.Start();
     EXPECT_TRUE(p.services.messageBoxes.Shown().empty());
-    EXPECT_TRUE(p.program.MainForm()->WordWrap());
+    EXPECT_TRUE(p.program.MainForm()->Look().WordWrap());
     EXPECT_EQ(linesWhileSending, 100U) << "line 300 is stored for sending";
     std::string last;
     for (int i = 0; i < 16; ++i)

@@ -1,4 +1,6 @@
 #include "startup/OptionsCommands.h"
+#include "forms/MainMenus.h"
+#include "forms/OptionsDialogs.h"
 #include "startup/StartupSequence.h"
 
 #include "engine/TimingModel.h"
@@ -28,14 +30,14 @@
 namespace {
 
 using namespace std::chrono_literals;
-using forms::ScrollBars;
+using options::ScrollBars;
 
 const std::string kNotes = VNTL_TEST_DATA "/startup/notes.txt";
 
 // A file of start values with a few lines changed (counted from 1).
 std::string OptionsText(const std::vector<std::pair<int, std::string>>& changes)
 {
-    std::vector<std::string> lines = startup::OptionsFileLines(startup::OptionsState{});
+    std::vector<std::string> lines = options::OptionsFileLines(options::OptionsState{});
     for (const auto& [line, text] : changes)
         lines.at(static_cast<std::size_t>(line - 1)) = text;
     std::string text;
@@ -90,7 +92,7 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
 {
     Window w(Config());
     // Values that differ from the start values wherever the file has a line.
-    startup::OptionsState saved = w.options.CurrentOptions();
+    options::OptionsState saved = w.options.CurrentOptions();
     generation::CharacterSelection& s = saved.selection;
     s.RandomCharacters = false;
     s.Prosigns = s.CompleteProsigns = s.NoPause = true;
@@ -104,9 +106,10 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
     s.RecomputeCustomProsignsOnly();
     saved.attributes = {12, 25, true, 2.71828182845905, 750, 41, 123, 41, 300, 500};
     saved.durationsEdited = true;
-    forms::WindowSettings& ws = saved.windows;
-    ws.codeWindow = {0x00112233, "DejaVu Sans", 0x00445566,       14,   true, true,
-                     false,      false,         ScrollBars::Both, false};
+    options::WindowSettings& ws = saved.windows;
+    ws.codeWindow = {
+        0x00112233, "DejaVu Sans", 0x00445566, 14, true, true, false, false, options::ScrollBars::Both,
+        false};
     ws.mainMenuOff = true;
     ws.keyboardCopyOn = true;
     ws.mainLeft = 30;
@@ -116,8 +119,9 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
     ws.copyClientHeight = 380;
     ws.copyClientWidth = 520;
     ws.copyButtonsShown = false;
-    ws.copyWindow = {0x00FFEEDD, "DejaVu Serif", 0x000000FF,           11,  false, true,
-                     false,      false,          ScrollBars::Vertical, true};
+    ws.copyWindow = {
+        0x00FFEEDD, "DejaVu Serif", 0x000000FF, 11, false, true, false, false, options::ScrollBars::Vertical,
+        true};
     w.app.characterSelection = saved.selection;
     w.app.codeAttributes = saved.attributes;
     w.form.SetDurationsEdited(true);
@@ -126,7 +130,7 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
 
     const std::string path = Path("saved.def").toStdString();
     w.services.fileDialogs.Choose(path);
-    w.form.MenuItem("SaveOptions1")->trigger();
+    w.form.Menus().MenuItem("SaveOptions1")->trigger();
     ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
 
     // Everything back to the start values, then the file again.
@@ -138,20 +142,21 @@ TEST_F(OptionsCommandsTest, EveryValueComesBackThroughSaveOptionsAndLoadOptions)
     ASSERT_NE(w.options.CurrentOptions(), saved);
 
     w.services.fileDialogs.Choose(path);
-    w.form.MenuItem("LoadOptions2")->trigger();
+    w.form.Menus().MenuItem("LoadOptions2")->trigger();
     EXPECT_TRUE(w.services.messageBoxes.Shown().empty());
     EXPECT_EQ(w.options.CurrentOptions(), saved);
-    EXPECT_TRUE(w.form.MenuItem("KeyboardCopy1")->isChecked());
-    EXPECT_TRUE(w.form.MenuItem("MainMenuoff1")->isChecked());
+    EXPECT_TRUE(w.form.Menus().MenuItem("KeyboardCopy1")->isChecked());
+    EXPECT_TRUE(w.form.Menus().MenuItem("MainMenuoff1")->isChecked());
     EXPECT_TRUE(w.form.KBForm().StartBitBtn()->isHidden());
-    EXPECT_TRUE(w.form.MenuItem("BarredCharactersUppercase1")->isChecked()) << "the menu marks follow";
+    EXPECT_TRUE(w.form.Menus().MenuItem("BarredCharactersUppercase1")->isChecked())
+        << "the menu marks follow";
 }
 
 TEST_F(OptionsCommandsTest, SaveOptionsOffersTheFolderTheSettingsCameFrom)
 {
     Window w(Config());
     w.services.fileDialogs.Cancel();
-    w.form.MenuItem("SaveOptions1")->trigger();
+    w.form.Menus().MenuItem("SaveOptions1")->trigger();
     ASSERT_EQ(w.services.fileDialogs.Shown().size(), 1U);
     const platform::FileDialogSettings& first = w.services.fileDialogs.Shown()[0].settings;
     EXPECT_TRUE(w.services.fileDialogs.Shown()[0].save);
@@ -165,26 +170,26 @@ TEST_F(OptionsCommandsTest, SaveOptionsOffersTheFolderTheSettingsCameFrom)
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     WriteFile(elsewhere + "/mine.def", OptionsText({{13, "800"}}));
     w.services.fileDialogs.Choose((elsewhere + "/mine.def").toStdString());
-    w.form.MenuItem("LoadOptions1")->trigger();
+    w.form.Menus().MenuItem("LoadOptions1")->trigger();
     EXPECT_EQ(w.app.codeAttributes.FreqOfTone, 800);
     EXPECT_EQ(w.services.fileDialogs.Shown()[1].settings.title, "Open File");
     EXPECT_EQ(w.services.fileDialogs.Shown()[1].settings.filterIndex, 2);
 
     w.services.fileDialogs.Cancel();
-    w.form.MenuItem("SaveOptions1")->trigger();
+    w.form.Menus().MenuItem("SaveOptions1")->trigger();
     EXPECT_EQ(w.services.fileDialogs.Shown()[2].settings.fileName, (elsewhere + "/vntlw.def").toStdString());
 }
 
 TEST_F(OptionsCommandsTest, AnOpenBarredCharactersDialogShowsTheLoadedBoxesAndMark)
 {
     Window w(Config());
-    w.form.MenuItem("BarredCharactersUppercase1")->trigger();
-    forms::TBarChrFrm* dialog = w.form.BarChrFrm();
+    w.form.Menus().MenuItem("BarredCharactersUppercase1")->trigger();
+    forms::TBarChrFrm* dialog = w.form.Dialogs().BarChrFrm();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
     WriteFile(Path("barred.def"), OptionsText({{42, "TRUE"}, {61, "TRUE"}}));
     w.services.fileDialogs.Choose(Path("barred.def").toStdString());
-    w.form.MenuItem("LoadOptions1")->trigger();
+    w.form.Menus().MenuItem("LoadOptions1")->trigger();
     EXPECT_TRUE(dialog->Box(generation::BarredBox::R2)->isChecked());
     EXPECT_TRUE(dialog->Model().GenerateOnlyMark());
     // Its Cancel goes back to what was loaded, not to what it showed before.
@@ -195,9 +200,9 @@ TEST_F(OptionsCommandsTest, AnOpenBarredCharactersDialogShowsTheLoadedBoxesAndMa
 TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)
 {
     Window w(Config());
-    const startup::OptionsState before = w.options.CurrentOptions();
+    const options::OptionsState before = w.options.CurrentOptions();
     w.services.fileDialogs.Choose(Path("missing.def").toStdString());
-    w.form.MenuItem("LoadOptions1")->trigger();
+    w.form.Menus().MenuItem("LoadOptions1")->trigger();
     ASSERT_EQ(w.services.messageBoxes.Shown().size(), 1U);
     EXPECT_EQ(w.services.messageBoxes.Shown()[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(w.services.messageBoxes.Shown()[0].text.rfind(
@@ -207,7 +212,7 @@ TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)
 
     WriteFile(Path("bad.def"), OptionsText({{9, "20"}, {13, "600Hz"}}));
     w.services.fileDialogs.Choose(Path("bad.def").toStdString());
-    w.form.MenuItem("LoadOptions1")->trigger();
+    w.form.Menus().MenuItem("LoadOptions1")->trigger();
     ASSERT_EQ(w.services.messageBoxes.Shown().size(), 2U);
     EXPECT_NE(w.services.messageBoxes.Shown()[1].text.find("line 13"), std::string::npos);
     EXPECT_EQ(w.app.codeAttributes.CodeSpeed, 20) << "read before the bad line";
@@ -216,11 +221,11 @@ TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)
     // A value outside its range is refused as a bad number is: the tone stays the one loaded before.
     WriteFile(Path("good.def"), OptionsText({{13, "750"}}));
     w.services.fileDialogs.Choose(Path("good.def").toStdString());
-    w.form.MenuItem("LoadOptions1")->trigger();
+    w.form.Menus().MenuItem("LoadOptions1")->trigger();
     ASSERT_EQ(w.services.messageBoxes.Shown().size(), 2U);
     WriteFile(Path("range.def"), OptionsText({{13, "1001"}}));
     w.services.fileDialogs.Choose(Path("range.def").toStdString());
-    w.form.MenuItem("LoadOptions1")->trigger();
+    w.form.Menus().MenuItem("LoadOptions1")->trigger();
     ASSERT_EQ(w.services.messageBoxes.Shown().size(), 3U);
     EXPECT_EQ(w.services.messageBoxes.Shown()[2].kind, platform::MessageKind::Error);
     EXPECT_NE(w.services.messageBoxes.Shown()[2].text.find("Invalid number \"1001\" on line 13"),
@@ -396,25 +401,25 @@ TEST_F(OptionsCommandsTest, TheConfigurationFolderStaysOnlyWhenTheOptionsAreWrit
     const std::string folder = Path("new/vantrel").toStdString();
     Window w(folder);
     w.services.fileDialogs.Cancel();
-    w.form.MenuItem("SaveOptions1")->trigger();
+    w.form.Menus().MenuItem("SaveOptions1")->trigger();
     ASSERT_EQ(w.services.fileDialogs.Shown().size(), 1U);
     EXPECT_EQ(w.services.fileDialogs.Shown()[0].settings.fileName, folder + "/vntlw.def");
     EXPECT_FALSE(QFileInfo::exists(Path("new"))) << "a cancelled dialog leaves nothing";
 
     // Saved elsewhere: the configuration folder goes again, and so does a failed save.
     w.services.fileDialogs.Choose(Path("elsewhere.def").toStdString());
-    w.form.MenuItem("SaveOptions1")->trigger();
+    w.form.Menus().MenuItem("SaveOptions1")->trigger();
     EXPECT_TRUE(QFile::exists(Path("elsewhere.def")));
     EXPECT_FALSE(QFileInfo::exists(Path("new")));
     Window again(folder);
     again.services.fileDialogs.Choose(folder + "/sub/vntlw.def");
-    again.form.MenuItem("SaveOptions1")->trigger();
+    again.form.Menus().MenuItem("SaveOptions1")->trigger();
     EXPECT_EQ(again.services.messageBoxes.Shown().size(), 1U);
     EXPECT_FALSE(QFileInfo::exists(Path("new")));
 
     Window saving(folder);
     saving.services.fileDialogs.Choose(folder + "/vntlw.def");
-    saving.form.MenuItem("SaveOptions1")->trigger();
+    saving.form.Menus().MenuItem("SaveOptions1")->trigger();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "/vntlw.def")));
     EXPECT_TRUE(saving.services.messageBoxes.Shown().empty());
 
@@ -422,7 +427,7 @@ TEST_F(OptionsCommandsTest, TheConfigurationFolderStaysOnlyWhenTheOptionsAreWrit
     WriteFile(Path("plain"), "not a folder");
     Window blocked(Path("plain/vantrel").toStdString());
     blocked.services.fileDialogs.Choose(Path("plain/vantrel/vntlw.def").toStdString());
-    blocked.form.MenuItem("SaveOptions1")->trigger();
+    blocked.form.Menus().MenuItem("SaveOptions1")->trigger();
     ASSERT_EQ(blocked.services.messageBoxes.Shown().size(), 1U);
     EXPECT_EQ(blocked.services.messageBoxes.Shown()[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(blocked.services.messageBoxes.Shown()[0].text,
@@ -435,8 +440,8 @@ TEST_F(OptionsCommandsTest, WithoutAConfigurationFolderSaveOptionsSaysSoOnceAndO
     Window w("");
     w.services.fileDialogs.Cancel();
     w.services.fileDialogs.Cancel();
-    w.form.MenuItem("SaveOptions1")->trigger();
-    w.form.MenuItem("SaveOptions1")->trigger();
+    w.form.Menus().MenuItem("SaveOptions1")->trigger();
+    w.form.Menus().MenuItem("SaveOptions1")->trigger();
     ASSERT_EQ(w.services.messageBoxes.Shown().size(), 1U);
     EXPECT_EQ(w.services.messageBoxes.Shown()[0].kind, platform::MessageKind::Information);
     EXPECT_NE(w.services.messageBoxes.Shown()[0].text.find("There is no configuration folder"),

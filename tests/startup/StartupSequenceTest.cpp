@@ -1,6 +1,6 @@
 #include "startup/StartupSequence.h"
-#include "practice/KochCourse.h"
 #include "options/OptionsFile.h"
+#include "practice/KochCourse.h"
 #include "support/FakeServices.h"
 
 #include <QApplication>
@@ -47,17 +47,20 @@ TEST(StartupSequenceTest, TheKeptKochLessonIsInForceUnlessAnOptionsFileSaysOther
         SCOPED_TRACE(optionsFile ? "with an options file" : "without an options file");
         QTemporaryDir folder;
         const std::string configuration = folder.path().toStdString();
-        const practice::PracticeFiles files{configuration + "/koch-lesson.txt", configuration + "/history.txt"};
+        const practice::PracticeFiles files{configuration + "/koch-lesson.txt",
+                                            configuration + "/history.txt"};
         ASSERT_EQ(practice::WriteLessonFile(files.LessonFile, 6), "");
         if (optionsFile) {
             // The group selection of a fresh start, saved.
-            ASSERT_TRUE(startup::WriteOptionsFile(configuration + "/vntlw.def", startup::OptionsState{}).ok);
+            ASSERT_TRUE(options::WriteOptionsFile(configuration + "/vntlw.def", options::OptionsState{}).ok);
         }
         testing_support::FakeServices services;
-        startup::StartupSequence program(services.Services(), {{"notes.txt"}, 1h, false, {}, configuration, files});
+        startup::StartupSequence program(services.Services(),
+                                         {{"notes.txt"}, 1h, false, {}, configuration, files});
         program.Start();
         const generation::CharacterSelection& selection = program.App().characterSelection;
-        EXPECT_EQ(program.App().course.PractisedLesson(selection), optionsFile ? std::nullopt : std::optional(6));
+        EXPECT_EQ(program.App().course.PractisedLesson(selection),
+                  optionsFile ? std::nullopt : std::optional(6));
         EXPECT_EQ(selection.CustomActive, !optionsFile);
         program.MainForm()->close();
     }
