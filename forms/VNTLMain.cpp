@@ -2,6 +2,7 @@
 
 #include "codepage/Cp1252.h"
 #include "forms/Abtunit.h"
+#include "forms/BandConditions.h"
 #include "forms/BevelPanel.h"
 #include "forms/CodeWindowLook.h"
 #include "forms/DesignLayout.h"
@@ -93,8 +94,10 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     m_placement = std::make_unique<WindowPlacement>(*this, *m_client, *m_clientLayout, *m_panel1, *m_panel5,
                                                     *m_panel3, *m_menus);
     ConnectCommands();
+    m_band = std::make_unique<BandConditions>(m_app, showTopic, *this);
     m_dialogs = std::make_unique<OptionsDialogs>(
-        m_app, *m_menus, [this] { return !m_translator->Busy(); }, showTopic, *this);
+        m_app, *m_menus, [this] { return !m_translator->Busy(); }, showTopic,
+        std::bind_front(&BandConditions::TimingApplied, m_band.get()), *this);
     m_practice = std::make_unique<PracticeWindows>(
         m_app, m_dialogs->Sounder(), showTopic, [this] { m_dialogs->LessonChosen(); }, *this);
     BindCommands();
@@ -326,6 +329,7 @@ void TMainForm::BindCommands()
     m_look->BindCommands(menus);
     m_placement->BindCommands(menus);
     m_dialogs->BindCommands(menus);
+    m_band->BindCommands(menus);
     m_practice->BindCommands(menus);
     assert(menus.UnboundCommands().empty() && "every command row of the menu table runs something");
     // The copy window's popup menu shows the last score again, after its own two submenus.
@@ -452,11 +456,9 @@ void TMainForm::ExportAudio1Click()
 {
     // A snapshot of everything that decides the sound, including the prosign and word-gap state that a
     // Translate > Text now would start from; the export changes none of it.
-    const rendering::RenderSettings settings{m_app.codeAttributes,
-                                             m_app.characterSelection,
-                                             m_app.sendState.InProsign,
-                                             m_app.codeEngine.WordGapDue,
-                                             {}};
+    const rendering::RenderSettings settings{m_app.codeAttributes, m_app.characterSelection,
+                                             m_app.sendState.InProsign, m_app.codeEngine.WordGapDue,
+                                             m_app.bandSettings.conditions};
     rendering::ExportAudio1Click({m_codeWindow, m_app.services.fileDialogs, m_app.services.messageBoxes,
                                   m_app.services.progressDialogs},
                                  settings, m_documents->DocumentFileName());

@@ -8,7 +8,7 @@
 #include "forms/ProgressPlots.h"
 #include "forms/ResultsForm.h"
 #include "forms/VNTLMain.h"
-#include "support/FakeServices.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -59,23 +58,15 @@ std::string Marked(const QTextEdit& view)
     return text;
 }
 
-class PracticeWiringTest : public testing::Test
+class PracticeWiringTest : public testing_support::MainWindowFixture
 {
 protected:
-    QTemporaryDir folder;
-    testing_support::FakeServices services;
-    forms::AppContext app{services.Services()};
-    std::unique_ptr<forms::TMainForm> form;
-
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
         ASSERT_EQ(app.course.Open({File("config/koch-lesson.txt"), File("data/history.txt")}), "");
-        form = std::make_unique<forms::TMainForm>(app);
-        form->show();
-        QApplication::processEvents();
+        ShowMainWindow();
     }
-    [[nodiscard]] std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
     [[nodiscard]] bool Checked(const char* mainName) const
     {
         const QAction* item = form->Menus().MenuItem(mainName);
