@@ -54,7 +54,7 @@ for speeds in 50/50 13/25; do
   echo "sending: random groups at $speeds wpm with Translate > Text, $(grep '^sending time' "$work/text$code.txt" | cut -d' ' -f3-)"
   "$tools/analyse_keying" "$work/text$code.raw" "$work/text$code.keying" |
     grep -E '^(marks|spaces|mark length|space length)' | sed "s|^|$name |" || status=1
-  grep -E '^(cpu use|cpu use of the sending thread|sender .*|late events|underruns):' "$work/text$code.txt" | sed "s|^|$name |"
+  grep -E '^(cpu use|cpu use of the sending thread|sender .*|underruns):' "$work/text$code.txt" | sed "s|^|$name |"
   "$tools/analyse_echo" "$work/text$code.raw" "$work/text$code.time" "$work/text$code.keying" \
     "$work/text$code.echoes" | sed "s|^|$name |" || status=1
 done

@@ -2,7 +2,7 @@
 # Timing of the real sound: the test pattern "ABC DEF" repeated for 60 s at 50/50 wpm (20 ms dots),
 # played through the real sound output into a sound server's null sink and recorded from its monitor.
 # Prints the errors of the mark and space lengths against the timing model, the tone's frequency error,
-# the edges' 10-90 % rise time, the sending process's CPU use and the delay from keying to sound, one
+# the edges' 10-90 % rise time and the sending process's CPU use, one
 # figure a line. The output plays in its relaxed latency mode, as Translate > Text sends.
 #   bench/timing.sh [build folder]      BENCH_SECONDS=n sets the length (default 60), WPM=n the speed (50),
 #                                       MODE=interactive the latency mode of typed keys
@@ -37,5 +37,5 @@ recorder=""
 
 echo "sending: test pattern at $wpm/$wpm wpm, $mode latency, $(grep '^sending time' "$work/send.txt" | cut -d' ' -f3-)"
 "$tools/analyse_keying" "$work/heard.raw" "$work/model.keying"
-grep -E '^(cpu use|cpu use of the sending thread|late events|underruns|scheduling latency|key to tone):' \
+grep -E '^(cpu use|cpu use of the sending thread|underruns):' \
   "$work/send.txt"

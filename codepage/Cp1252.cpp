@@ -1,5 +1,6 @@
 #include "codepage/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace codepage {
@@ -51,37 +52,17 @@ void AppendUtf8(std::string& out, char32_t point)
 std::size_t DecodeOne(std::string_view text, std::size_t pos, char32_t& point)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+    Utf8Checker checker;
     const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        point = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        point = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        point = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        point = lead & 0x07;
-        minimum = 0x10000;
-    } else {
+    if (!checker.Take(lead))
         return 0;
-    }
-    if (pos + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
+    point = lead < 0x80 ? lead : lead >= 0xF0 ? (lead & 0x07) : lead >= 0xE0 ? (lead & 0x0F) : (lead & 0x1F);
+    std::size_t length = 1;
+    for (; !checker.AtCharacterStart(); ++length) {
+        if (pos + length >= text.size() || !checker.Take(byte(length)))
             return 0;
-        point = (point << 6) | (byte(i) & 0x3F);
+        point = (point << 6) | (byte(length) & 0x3F);
     }
-    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-        return 0;
     return length;
 }
 
@@ -157,7 +138,31 @@ bool FitsCp1252(std::string_view utf8)
 
 bool IsValidUtf8(std::string_view text)
 {
-    return AllCharacters(text, [](char32_t) { return true; });
+    Utf8Checker checker;
+    for (const char c : text)
+        if (!checker.Take(static_cast<unsigned char>(c)))
+            return false;
+    return checker.AtCharacterStart();
+}
+
+bool ReadsAsUtf8(std::string_view text)
+{
+    const bool nonAscii =
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return nonAscii && IsValidUtf8(text);
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t count)
+{
+    std::size_t characters = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
+        // A continuation byte belongs to the character before it.
+        if ((static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == count)
+            return utf8.substr(0, pos);
+    }
+    return utf8;
 }
 
 std::string PathForMessage(const std::string& path)

@@ -1,6 +1,7 @@
 #include "documents/DocumentCommands.h"
 
 #include "codepage/Cp1252.h"
+#include "documents/LinesAsSent.h"
 #include "documents/TextPrinting.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ bool DocumentCommands::Open1Click(FileTarget target)
     m_mainWindow.SetCaptionToPath(m_documentFileName);
     if (const std::string notice = OpenNotice(file); !notice.empty())
         m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0, notice);
-    StoreCodeWindowText(std::min(m_codeWindow.LineCount(), kMaxCodeWindowLines));
+    StoreLinesAsSent(m_codeWindow, m_textLines);
     // What was loaded is the file as it is: only the user's own edits make it worth asking about.
     m_codeWindow.SetCodeWindowModified(false);
     m_codeWindow.SetVisible(true);
@@ -397,10 +398,7 @@ void DocumentCommands::Memo1Change()
 
 void DocumentCommands::StoreCodeWindowText(int n)
 {
-    assert(n >= 0 && n <= kMaxCodeWindowLines && "StoreCodeWindowText takes at most 300 lines");
-    const int count = m_codeWindow.LineCount();
-    for (int i = 1; i <= n; ++i)
-        m_textLines.SetLine(i, i - 1 < count ? m_codeWindow.Line(i - 1) : std::string());
+    StoreWindowLines(m_codeWindow, m_textLines, n);
 }
 
 void DocumentCommands::FillCodeWindow(int n)

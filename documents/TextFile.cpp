@@ -23,7 +23,6 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = '\x1a';
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A character of code page 1252 takes at most three bytes in UTF-8, any other character four.
 constexpr std::size_t kMaxUtf8Bytes = 4;
 
@@ -147,7 +146,7 @@ public:
         m_rest += bytes;
     }
 
-    [[nodiscard]] bool ValidUtf8() const { return m_utf8Valid && m_pending == 0; }
+    [[nodiscard]] bool ValidUtf8() const { return m_utf8Valid && m_utf8.AtCharacterStart(); }
     [[nodiscard]] bool HasNonAscii() const { return m_nonAscii; }
     [[nodiscard]] bool MoreInFile() const { return m_moreInFile; }
     [[nodiscard]] bool Cut() const { return m_cut; }
@@ -202,33 +201,13 @@ private:
         m_rest = {};
     }
 
-    // The rules of codepage::IsValidUtf8, one byte at a time: the second byte of a three- or four-byte
-    // sequence has a narrower range so that overlong forms, surrogates and codes above U+10FFFF are refused.
     void WatchUtf8(char c)
     {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80)
             m_nonAscii = true;
-        if (m_pending > 0) {
-            if (b < m_low || b > m_high)
-                m_utf8Valid = false;
-            m_low = 0x80;
-            m_high = 0xBF;
-            --m_pending;
-            return;
-        }
-        if (b < 0x80)
-            return;
-        if (b >= 0xC2 && b <= 0xDF)
-            m_pending = 1;
-        else if (b >= 0xE0 && b <= 0xEF)
-            m_pending = 2;
-        else if (b >= 0xF0 && b <= 0xF4)
-            m_pending = 3;
-        else
-            m_utf8Valid = false;
-        m_low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-        m_high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+        if (m_utf8Valid)
+            m_utf8Valid = m_utf8.Take(b);
     }
 
     std::size_t m_maxLines;
@@ -247,34 +226,19 @@ private:
     std::string m_keptCurrent;
     std::string m_rest;
     std::size_t m_keptBytes = 0;
+    codepage::Utf8Checker m_utf8;
     bool m_utf8Valid = true;
     bool m_nonAscii = false;
-    int m_pending = 0;
-    unsigned char m_low = 0x80;
-    unsigned char m_high = 0xBF;
 };
-
-// The first maxLength characters of valid UTF-8.
-std::string_view Utf8Prefix(std::string_view utf8, std::size_t maxLength)
-{
-    std::size_t characters = 0;
-    for (std::size_t pos = 0; pos < utf8.size(); ++pos) {
-        if ((static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80)
-            continue;
-        if (characters++ == maxLength)
-            return utf8.substr(0, pos);
-    }
-    return utf8;
-}
 
 // Cuts a raw line to maxLength characters and gives it in both forms of ReadResult; true when it was cut.
 bool AddLine(ReadResult& result, const std::string& raw, bool utf8, bool first, std::size_t maxLength)
 {
     if (utf8) {
         std::string_view view = raw;
-        if (first && view.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-            view.remove_prefix(kByteOrderMark.size());
-        const std::string_view shown = Utf8Prefix(view, maxLength);
+        if (first && view.starts_with(codepage::kUtf8ByteOrderMark))
+            view.remove_prefix(codepage::kUtf8ByteOrderMark.size());
+        const std::string_view shown = codepage::Utf8Prefix(view, maxLength);
         result.unicodeLines.emplace_back(shown);
         result.lines.push_back(codepage::Utf8ToCp1252(shown));
         return shown.size() < view.size();
@@ -497,9 +461,9 @@ ReadResult ReadTextFile(const std::string& path, std::size_t maxLines, std::size
             result.cutLines.push_back(i);
     result.bytes = splitter.TakeKept();
     if (utf8 && !result.bytes.lines.empty() &&
-        std::string_view(result.bytes.lines.front()).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-        result.bytes.byteOrderMark = kByteOrderMark;
-        result.bytes.lines.front().erase(0, kByteOrderMark.size());
+        std::string_view(result.bytes.lines.front()).starts_with(codepage::kUtf8ByteOrderMark)) {
+        result.bytes.byteOrderMark = codepage::kUtf8ByteOrderMark;
+        result.bytes.lines.front().erase(0, codepage::kUtf8ByteOrderMark.size());
     }
     return result;
 }

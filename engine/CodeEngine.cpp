@@ -20,7 +20,7 @@ void PlanningPump::WaitForEventsUntil(double deadlineSeconds)
 Piece PlanPiece(const CodeAttributes& attributes, const std::function<void(CodeEngine&)>& send,
                 bool wordGapDue)
 {
-    platform::VirtualClock clock;
+    platform::VirtualClock clock(0.0); // the piece's own time line: its instants are its moments
     Piece piece;
     PlanningPump pump(clock, &piece.waitEnds);
     platform::OfflineToneOutput keying;

@@ -103,18 +103,6 @@ std::string_view TrimFront(std::string_view text)
     return text;
 }
 
-// The first count characters of UTF-8 text, never cutting a character in two.
-std::string FirstUtf8Characters(std::string_view utf8, std::size_t count)
-{
-    std::size_t end = 0;
-    for (std::size_t characters = 0; end < utf8.size() && characters < count; ++characters) {
-        ++end;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            ++end;
-    }
-    return std::string(utf8.substr(0, end));
-}
-
 // Walks the file as a text file is read: line by line, or number by number across line ends.
 class OptionsReader
 {
@@ -123,10 +111,7 @@ public:
     {
         // Ctrl+Z ends the file.
         m_bytes = bytes.substr(0, bytes.find(kCtrlZ));
-        bool nonAscii = false;
-        for (const char c : m_bytes)
-            nonAscii = nonAscii || static_cast<unsigned char>(c) >= 0x80;
-        m_utf8 = nonAscii && codepage::IsValidUtf8(m_bytes);
+        m_utf8 = codepage::ReadsAsUtf8(m_bytes);
         // Its lines: a last line without a line end counts too.
         for (std::size_t at = 0; at < m_bytes.size(); ++at) {
             if (m_bytes[at] == kCr && at + 1 < m_bytes.size() && m_bytes[at + 1] == kLf)
@@ -244,7 +229,7 @@ private:
         SkipLineEnd();
         // A character of a UTF-8 file counts as one, however many bytes it takes.
         if (m_utf8)
-            return line.substr(0, FirstUtf8Characters(line, count).size());
+            return codepage::Utf8Prefix(line, count);
         return line.substr(0, count);
     }
 

@@ -1,5 +1,7 @@
 #include "rendering/AudioFormat.h"
 
+#include "documents/DocumentFileName.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -8,12 +10,7 @@ namespace rendering {
 
 std::optional<AudioFormat> AudioFormatForPath(std::string_view path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return std::nullopt;
-    std::string extension(name.substr(dot + 1));
+    std::string extension = documents::ExtensionPart(path);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == "wav")

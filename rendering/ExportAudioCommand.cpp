@@ -2,8 +2,8 @@
 
 #include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
+#include "documents/LinesAsSent.h"
 #include "documents/TextFile.h"
-#include "documents/TextLines.h"
 #include "rendering/AudioExport.h"
 #include "rendering/AudioFormat.h"
 
@@ -14,13 +14,9 @@ namespace rendering {
 
 namespace {
 
-/// The document's name without its folder or extension: "notes" for "/home/me/notes.txt".
-std::string BaseName(const std::string& path)
+/// The document's name part, or UNTITLED for a document that has none.
+std::string NameOrUntitled(std::string name)
 {
-    const std::size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
-        name.resize(dot);
     return name.empty() ? std::string(documents::kUntitled) : name;
 }
 
@@ -29,34 +25,32 @@ std::string BaseName(const std::string& path)
 void ExportAudio1Click(const ExportAudioContext& context, const RenderSettings& settings,
                        const std::string& documentFileName)
 {
-    const int n = std::min(context.codeWindow.LineCount(), documents::TextLines::kLines);
+    documents::TextLines store;
+    const int n = documents::StoreLinesAsSent(context.codeWindow, store);
     if (n == 0) {
         context.messageBoxes.Show(platform::MessageKind::Information, platform::MessageButtons::Ok, 0,
                                   "The code window holds no text to export.");
         return;
     }
-    const std::string name = BaseName(documentFileName);
     platform::FileDialogSettings dialog;
     dialog.title = "Export Audio";
     dialog.filter = std::string(kAudioFileFilter);
-    dialog.fileName = name + ".wav";
+    // The audio file beside the text: "notes.wav" for "notes.txt".
+    dialog.fileName = NameOrUntitled(documents::NameWithoutExtension(documentFileName)) + ".wav";
     // No default extension: a name typed without one gets the chosen file type's.
     const std::optional<std::string> path = context.fileDialogs.RunSaveDialog(dialog);
     if (!path)
         return;
 
-    // The lines as Translate > Text stores them, each cut to the length that is sent.
-    documents::TextLines store;
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) {
-        store.SetLine(i, context.codeWindow.Line(i - 1));
+    for (int i = 1; i <= n; ++i)
         lines.push_back(store.Line(i));
-    }
     LinesInMemory text(std::move(lines));
 
     AudioTags tags;
-    tags.title = codepage::Cp1252ToUtf8(name);
+    // The document's name as the window and vntlw-render give it: "notes.txt".
+    tags.title = codepage::Cp1252ToUtf8(NameOrUntitled(documents::NamePart(documentFileName)));
     tags.comment = SettingsComment(settings);
     tags.software = SoftwareName();
 

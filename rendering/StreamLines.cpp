@@ -13,27 +13,19 @@ namespace rendering {
 namespace {
 
 constexpr char kCtrlZ = '\x1a';
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool HasNonAscii(std::string_view text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return true;
-    return false;
-}
 
 // The bytes at the end of text that begin a UTF-8 character without finishing it: 0 to 3.
 std::size_t IncompleteUtf8Tail(std::string_view text)
 {
     for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
-        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-        if ((byte & 0xC0) == 0x80)
+        const std::string_view tail = text.substr(text.size() - back);
+        if ((static_cast<unsigned char>(tail.front()) & 0xC0) == 0x80)
             continue; // a continuation byte: its lead byte is further back
-        if (byte < 0xC0)
-            return 0;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
-        return length > back ? back : 0;
+        codepage::Utf8Checker checker;
+        for (const char c : tail)
+            if (!checker.Take(static_cast<unsigned char>(c)))
+                return 0;
+        return checker.AtCharacterStart() ? 0 : back;
     }
     return 0;
 }
@@ -112,10 +104,10 @@ std::optional<LinePiece> StreamLines::NextPiece()
     }
     m_inLine = !endsLine;
     std::string_view view = bytes;
-    if (m_first && view.starts_with(kByteOrderMark))
-        view.remove_prefix(kByteOrderMark.size());
+    if (m_first && view.starts_with(codepage::kUtf8ByteOrderMark))
+        view.remove_prefix(codepage::kUtf8ByteOrderMark.size());
     m_first = false;
-    if (HasNonAscii(view) && codepage::IsValidUtf8(view))
+    if (codepage::ReadsAsUtf8(view))
         return LinePiece{codepage::Utf8ToCp1252(view), endsLine};
     return LinePiece{std::string(view), endsLine};
 }

@@ -5,8 +5,7 @@
 //   send_keying --code 50 --char 50 --seconds 60 --expected FILE [--sent FILE] [--mode M] [--dry-run]
 //
 // Prints "cpu use" (the process's CPU seconds over the wall seconds of the sending; "cpu use of the
-// sending thread" is the part of it that the event loop and the sender take), "late events", and
-// "key to tone" (from a keying instant to its sound, as the device reports it). --mode chooses the
+// sending thread" is the part of it that the event loop and the sender take) and "underruns". --mode chooses the
 // output's latency mode: relaxed (the default, as Translate > Text sends) or interactive (as typed keys
 // sound).
 // --sent also writes the keying as it was sent, on the steady clock. With --dry-run only the expected
@@ -149,9 +148,6 @@ int main(int argc, char** argv)
     std::printf("sending time: %.1f s\n", wall);
     std::printf("cpu use: %.2f %%\n", 100.0 * cpu / wall);
     std::printf("cpu use of the sending thread: %.2f %%\n", 100.0 * thread / wall);
-    std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
-    std::printf("scheduling latency: %.1f ms\n", 1000.0 * opened.output->SchedulingLatencySeconds());
-    std::printf("key to tone: %.1f ms\n", 1000.0 * opened.output->KeyToToneSeconds());
     return 0;
 }

@@ -30,7 +30,7 @@
 //
 // Prints "sending time", "cpu use" (the process's CPU seconds over the wall seconds of the sending,
 // audio thread included), the same for the sending thread alone, how far the keying the sender issued
-// is from the model, "late events" and "underruns". Runs under
+// is from the model, and "underruns". Runs under
 // any Qt platform (offscreen will do).
 
 #include "KeyingFile.h"
@@ -630,7 +630,6 @@ int main(int argc, char** argv)
         status = TypeKeysAhead(form, *opened.output, clock, pump, options);
     else
         status = SendText(form, *opened.output, clock, sent, options);
-    std::printf("late events: %d\n", opened.output->LateEvents());
     std::printf("underruns: %d\n", opened.output->Underruns());
     return status;
 }

@@ -3,19 +3,17 @@
 #include "platform/audio/QuietAudioLibraries.h"
 #include "platform/core/Oscillator.h"
 #include "platform/core/PieceRenderer.h"
-#include "platform/core/SpscQueue.h"
-#include "platform/core/ToneScheduler.h"
 
 #include <portaudio.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,26 +21,21 @@
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kOverflowSet = 1u << 31;
-constexpr std::uint32_t kOverflowOn = 1u << 16;
-
-/// A stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
+/// A running stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
 constexpr double kStallSeconds = 0.8;
-/// The live stream in the interactive shape closes when no key has sounded for this long.
-constexpr double kLiveIdleSeconds = 2.0;
-/// A stream stays open this long after its piece has sounded to its end, so that a piece handed over
-/// to follow it (a key typed ahead, PlayAfter) can still be joined on to the sample.
-constexpr double kJoinLingerSeconds = 2.0;
-/// What a piece handed over to follow another was told by the stream of that other one.
-enum class JoinAnswer : std::uint8_t
-{
-    NotAnswered,
-    Joined,
-    Refused,
-};
-static_assert(std::atomic<JoinAnswer>::is_always_lock_free, "the audio callback stores it");
-/// A stream is closed this long after the last moment that must be heard: the fall of the last edge.
+/// The stream stays open this long after the last sound, so that the next piece or key in a session
+/// finds it running.
+constexpr double kLingerSeconds = 2.0;
+/// A stream is cut this long after the last moment that must be heard: the fall of the last edge.
 constexpr double kCloseMarginSeconds = Oscillator::kRampSeconds / 2.0 + 0.002;
+/// Pieces handed over and not yet passed by the callback; a key typed ahead is one piece.
+constexpr std::uint32_t kSlots = 64;
+/// The callback looks for the end of its piece after every block of this many samples.
+constexpr std::size_t kBlock = 256;
+/// A key pressed this long before its stream starts still sounds (a stream may take this long to open).
+constexpr double kKeyStartSeconds = 0.5;
+/// A press this long after the key's last edge begins a new burst, placed afresh.
+constexpr double kBurstGapSeconds = 0.5;
 
 double Now()
 {
@@ -128,560 +121,486 @@ double DacDelay(const PaStreamCallbackTimeInfo* time)
                : 0.0;
 }
 
+enum class PieceState : std::uint8_t
+{
+    Queued,
+    Sounding,
+    Done,
+    Dropped,
+};
+static_assert(std::atomic<PieceState>::is_always_lock_free && std::atomic<double>::is_always_lock_free,
+              "the callback stores them");
+
 } // namespace
 
-/// One piece's stream: the keying, the audio thread's renderer, and what the callback reports.
-struct PortAudioToneOutput::PieceStream
+/// One piece handed to the callback.
+struct PortAudioToneOutput::Piece
 {
-    PieceStream(std::shared_ptr<const Keying> pieceKeying, double fromSeconds, double atSeconds,
-                double rateHz)
-        : keying(std::move(pieceKeying)), from(fromSeconds), at(atSeconds), asked(Now()), rate(rateHz),
-          lead(std::round(Oscillator::kRampSeconds / 2.0 * rateHz)), renderer(rateHz)
-    {
-        // Sample 0 comes half an edge before the moment from, so that an edge there keeps its shape and
-        // its 50 % point: the very samples that the offline renderer gives from that origin.
-        renderer.Start(keying.get(), from - lead / rate, from);
-    }
+    // Fixed before the piece is queued.
+    std::shared_ptr<const Keying> keying;
+    double from = 0.0;  ///< the moment it plays from
+    double at = 0.0;    ///< the clock instant that moment is meant for
+    double asked = 0.0; ///< when it was handed over
+    bool follows = false;
+    double after = 0.0; ///< for one that follows: the moment of the piece before at which it begins
+    std::uint32_t index = 0;
+    /// The stream's start (epoch) from which the callback may begin it: a piece that must be heard at
+    /// once waits for the start that drops what the device buffer holds.
+    std::uint32_t firstEpoch = 0;
 
-    const std::shared_ptr<const Keying> keying;
-    const double from;
-    const double at;
-    const double asked; ///< when Play was called
-    const double rate;
-    const double lead; ///< samples before the moment from
+    // From the window's thread.
+    std::atomic<double> end{ToneOutput::kNever};
+    /// When the stream did not start in time: the instant at which the moment from counts as heard.
+    mutable std::atomic<double> lateOrigin{ToneOutput::kNever};
 
-    // The audio thread's.
-    PieceRenderer renderer;
-    const Keying* rendered = keying.get(); ///< the keying the renderer plays (a longer one once joined)
-    std::int64_t shift = -1; ///< samples of silence before the moment from; set by the first buffer
-    std::int64_t written = 0;
-    std::int64_t skip = 0; ///< samples of the piece passed over at the start, once
-    double appliedEnd = ToneOutput::kNever;
-
-    // Shared.
-    std::atomic<double> end{ToneOutput::kNever}; ///< from the user interface
-    /// From the user interface with end: the stream closes by this moment at the latest, before the rise
-    /// of a mark meant for after the end, which would otherwise sound in part before the close.
-    std::atomic<double> closeBy{ToneOutput::kNever};
-    std::atomic<double> origin{ToneOutput::kNever}; ///< the steady-clock instant at which from is heard
-    std::atomic<double> lastBuffer{0.0};            ///< when the callback last ran
-    /// The moment at which the rendering ended (the piece's end, or the moment it was ended at); never
-    /// while it goes on, so that the piece's end decides when the stream closes.
+    // From the callback.
+    std::atomic<PieceState> state{PieceState::Queued};
+    std::atomic<double> origin{ToneOutput::kNever}; ///< the clock instant at which from is heard
+    std::atomic<double> renderedMoment{-ToneOutput::kNever}; ///< how far it has been rendered
+    /// The moment at which its rendering ended (its last edge, or where it was ended), once not Sounding.
     std::atomic<double> renderedUntil{ToneOutput::kNever};
-    std::atomic<bool> failed{false}; ///< will not sound: it could not start, or its stream stalled
-    std::atomic<bool> closed{false}; ///< its stream is closed (callbacks stopped on purpose)
-    std::atomic<bool> superseded{false};
-    /// Set by the user interface when the stream has not started in time: the instant at which the moment
-    /// from counts as heard from then on. A stream that starts later still joins in step with it.
-    std::atomic<double> lateOrigin{ToneOutput::kNever};
-    std::atomic<int>* underruns = nullptr;
-    LatencyMode shape = LatencyMode::Relaxed; ///< of its stream (the mode when it was asked for)
-
-    // Joining (PlayAfter). On a piece that follows another: the stream piece that may render it, its
-    // moment 0 as a moment of that one, the longer keying offered to it, and the answer.
-    std::shared_ptr<PieceStream> host;      ///< fixed once handed to the worker
-    double hostJoin = 0.0;                  ///< fixed likewise
-    std::shared_ptr<const Keying> combined; ///< the host's keying with this one's after it
-    const Keying* base = nullptr;           ///< the keying that combined was made from
-    /// The follower offered just before to the same host while still unanswered, or null.
-    std::shared_ptr<PieceStream> before;
-    std::atomic<JoinAnswer> answer{JoinAnswer::NotAnswered}; ///< from the host's callback
-    // On a stream piece: the follower offered to its callback, and the keyings its renderer may use
-    // (the user interface's, kept until the stream is gone).
-    std::atomic<PieceStream*> offer{nullptr};
-    std::atomic<bool> closing{false}; ///< the worker is about to close the stream: no offer is taken
-    /// The moment up to which the callback has rendered (a follower must begin after it, with its rise).
-    std::atomic<double> renderedMoment{-ToneOutput::kNever};
-    /// The user interface's: the followers offered, the last one joined and any not yet answered (so
-    /// that the keying the renderer uses is kept).
-    std::vector<std::shared_ptr<PieceStream>> offered;
-
-    void* stream = nullptr; ///< the worker's
-
-    [[nodiscard]] double HeardAt(double now) const
-    {
-        const double o = origin.load(std::memory_order_acquire);
-        return std::isfinite(o) ? from + (now - o) : -ToneOutput::kNever;
-    }
-
-    int Render(float* out, unsigned long frames, double dacDelay) noexcept
-    {
-        const double now = Now();
-        // Stored before the origin: whoever sees the origin (acquire) sees a callback time with it, and
-        // does not take a stream that has just started for one that has stopped.
-        lastBuffer.store(now, std::memory_order_release);
-        const double heardFirst = now + dacDelay; // when this buffer's first sample is heard
-        if (shift < 0) {
-            // Sound that comes after the piece went on without it joins it where it has got to.
-            const double late = lateOrigin.load(std::memory_order_acquire);
-            const double target = std::isfinite(late) ? late : at;
-            shift = std::max<std::int64_t>(0, std::llround((target - heardFirst) * rate));
-            skip = std::isfinite(late) ? std::max<std::int64_t>(0, std::llround((heardFirst - target) * rate))
-                                       : 0;
-        }
-        origin.store(heardFirst + (static_cast<double>(shift - written - skip) + lead) / rate,
-                     std::memory_order_release);
-        if (PieceStream* follower = offer.exchange(nullptr, std::memory_order_acq_rel))
-            TakeOrRefuse(*follower);
-        for (std::int64_t skipped = 0; skipped < skip;) {
-            const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(frames, skip - skipped));
-            renderer.Render(out, chunk);
-            skipped += static_cast<std::int64_t>(chunk);
-        }
-        if (skip > 0) {
-            written -= skip; // the stream's samples stay counted from its start
-            skip = 0;
-        }
-        const double e = end.load(std::memory_order_acquire);
-        if (e < appliedEnd) {
-            renderer.End(e);
-            appliedEnd = e;
-        }
-        std::size_t left = frames;
-        if (written < shift) {
-            const auto silence = static_cast<std::size_t>(std::min<std::int64_t>(left, shift - written));
-            std::fill(out, out + silence, 0.0f);
-            out += silence;
-            left -= silence;
-            written += static_cast<std::int64_t>(silence);
-        }
-        renderer.Render(out, left);
-        written += static_cast<std::int64_t>(left);
-        renderedMoment.store(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
-                             std::memory_order_release);
-        if (renderer.Done() && !std::isfinite(renderedUntil.load(std::memory_order_relaxed)))
-            renderedUntil.store(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
-                                std::memory_order_seq_cst);
-        return paContinue;
-    }
-
-    /// A follower joins on when it was made from the keying being rendered, its first edge is still ahead
-    /// of what has been rendered, the stream is not closing and the piece was not ended early; otherwise
-    /// it gets a stream of its own. Followers offered before it and not taken (this callback did not run
-    /// in between) share its answer: its keying holds theirs.
-    void TakeOrRefuse(PieceStream& follower) noexcept
-    {
-        PieceStream* first = &follower;
-        while (first->before &&
-               first->before->answer.load(std::memory_order_acquire) == JoinAnswer::NotAnswered)
-            first = first->before.get();
-        const double next = renderer.MomentOf(static_cast<double>(renderer.NextSample()));
-        const bool inTime = first->base == rendered &&
-                            next + Oscillator::kRampSeconds / 2.0 + 1.0 / rate <= first->hostJoin &&
-                            !closing.load(std::memory_order_seq_cst) &&
-                            end.load(std::memory_order_acquire) == ToneOutput::kNever;
-        if (inTime) {
-            renderer.Extend(follower.combined.get());
-            rendered = follower.combined.get();
-            renderedUntil.store(ToneOutput::kNever, std::memory_order_seq_cst);
-        }
-        // Once answered, a follower may be let go by the user interface: the next one is read first.
-        for (PieceStream* f = &follower; f != nullptr;) {
-            PieceStream* older = f == first ? nullptr : f->before.get();
-            f->answer.store(inTime ? JoinAnswer::Joined : JoinAnswer::Refused, std::memory_order_release);
-            f = older;
-        }
-    }
 };
 
-/// What the worker and the audio threads share with the user interface. The worker holds it too, so
-/// that a worker left stuck in the sound library at exit never touches freed memory.
+/// What the worker and the audio thread share with the window's thread. The worker holds it too, so that
+/// a worker left stuck in the sound library at exit never touches freed memory.
 struct PortAudioToneOutput::Core
 {
-    // Fixed once opened.
-    PaDeviceIndex device = paNoDevice;
-    double rate = kSampleRateHz;
+    Core(PaDeviceIndex deviceIndex, double rateHz, LatencyMode startMode)
+        : device(deviceIndex), rate(rateHz), lead(std::round(Oscillator::kRampSeconds / 2.0 * rateHz)),
+          mode(startMode), renderer(rateHz), key(rateHz), keyBuffer(kBlock)
+    {}
 
-    // The mailbox from the user interface to the worker.
-    enum class Kind
-    {
-        Play,
-        Silence,
-        Live,   // open the live stream in the mode (Interactive), or close it once drained (Relaxed)
-        Kick,   // a live event came: the live stream must run
-        End,    // a piece's end moved earlier: the stream may have to close at once
-        Follow, // a piece to follow the one playing: joined on to its stream, or a stream of its own
-        Quit
-    };
-    struct Command
-    {
-        Kind kind;
-        std::shared_ptr<PieceStream> piece;
-        LatencyMode mode = LatencyMode::Relaxed;
-    };
+    const PaDeviceIndex device;
+    const double rate;
+    /// Samples from a piece's first sample to its moment from: an edge there keeps its shape and its
+    /// 50 % point, the very samples that the offline renderer gives.
+    const double lead;
+
+    // The queue: the window's thread writes a slot, then publishes it; the callback takes slots in turn.
+    std::array<std::atomic<Piece*>, kSlots> slots{};
+    std::atomic<std::uint32_t> published{0};  ///< the window's thread's
+    std::atomic<std::uint32_t> taken{0};      ///< the callback's (the worker's while the stream stops)
+    std::atomic<std::uint32_t> dropBefore{0}; ///< the window's thread's: pieces before it are dropped
+    std::atomic<std::uint32_t> failedBefore{0}; ///< the worker's: pieces before it will not sound
+
+    // The live key: the window's thread stores the frequency, then the instant; a key is down while its
+    // last press is later than its last release.
+    std::atomic<double> pressedAt{-ToneOutput::kNever};
+    std::atomic<double> releasedAt{-ToneOutput::kNever};
+    std::atomic<std::uint16_t> keyHz{0};
+
+    // The stream.
+    std::atomic<std::uint32_t> epoch{0};   ///< the worker's: counts the stream's starts
+    std::atomic<bool> running{false};      ///< the worker's: started and not stopped
+    std::atomic<bool> relaxedShape{false}; ///< the worker's: the shape it is open in
+    /// The worker's, with the shape: the key margin in samples (see Keys), and how long after the last
+    /// sound was rendered it may still be heard.
+    std::atomic<double> keyMargin{0.0};
+    std::atomic<double> heldSeconds{0.0};
+    /// The window's thread's: the instant at which the worker stops the stream, dropping what it holds.
+    std::atomic<double> cutAt{ToneOutput::kNever};
+    /// Under the mailbox's lock: a piece's moment at which the worker stops the stream, once heard (the
+    /// piece's origin moves with the device clock, so the instant is found when it comes).
+    std::shared_ptr<const Piece> cutPiece;
+    double cutMoment = ToneOutput::kNever;
+    std::atomic<double> lastBuffer{0.0};   ///< the callback's: when it last ran
+    std::atomic<bool> busy{false};         ///< the callback's: a piece or the key sounds, or is queued
+    std::atomic<double> lastSound{0.0};    ///< the callback's: when it was last busy
+    std::atomic<int> underruns{0};
+    std::atomic<LatencyMode> mode;
+
+    // The mailbox from the window's thread to the worker.
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<Command> commands;
+    bool woken = false;
+    bool quit = false;
     bool workerDone = false;
     std::condition_variable done;
 
-    // Live keying: the user interface produces, the live stream's callback consumes.
-    SpscQueue<KeyingEvent, 1024> events;
-    std::atomic<std::uint32_t> overflow{0};
-    std::atomic<std::uint64_t> liveBuffers{0};
-    std::atomic<bool> liveIdle{true};
-    std::atomic<bool> liveRunning{false};
-    std::atomic<int> restarts{0};
-    std::atomic<int> restartsBefore{0};
-    std::atomic<int> underruns{0};
-    std::atomic<double> keyToTone{0.0};
-    std::atomic<double> liveLatency{0.0};
-    std::atomic<double> lastLiveEvent{0.0};
-    std::atomic<bool> liveToneOn{false}; ///< as sent: a tone that is on has not yet been keyed off
+    // The callback's own.
+    PieceRenderer renderer;
+    Oscillator key;
+    std::vector<float> keyBuffer;
+    Piece* current = nullptr;
+    std::uint32_t seenEpoch = ~0u;
+    double appliedEnd = ToneOutput::kNever;
+    std::int64_t currentFromSample = 0; ///< the sample of the current piece's moment from
+    std::uint32_t lastIndex = ~0u;      ///< the piece rendered last, and its moment from's sample
+    double lastFrom = 0.0;
+    std::int64_t lastFromSample = 0;
+    double keyOffset = 0.0; ///< the key's sample is its instant times the rate plus this
+    bool keyAnchored = false;
+    double lastKeyInstant = -ToneOutput::kNever;
+    double appliedPress = -ToneOutput::kNever;
+    double appliedRelease = -ToneOutput::kNever;
 
-    // The worker's.
-    std::shared_ptr<PieceStream> piece;
-    /// Pieces whose follower got a stream of its own: they play on to their end.
-    std::vector<std::shared_ptr<PieceStream>> finishing;
-    /// Followers waiting for their host's answer.
-    std::vector<std::shared_ptr<PieceStream>> joining;
-    void* liveStream = nullptr;
-    std::unique_ptr<ToneScheduler> scheduler;
-    LatencyMode liveMode = LatencyMode::Relaxed;
-    LatencyMode liveShape = LatencyMode::Relaxed;
-    bool closeLiveWhenDrained = false;
+    // The worker's own.
+    void* stream = nullptr;
 
-    void Post(Command command)
+    void Wake()
     {
         {
             const std::lock_guard<std::mutex> lock(mutex);
-            commands.push_back(std::move(command));
+            woken = true;
         }
         wake.notify_one();
     }
 
-    // ---- audio threads ----
-    int RenderLive(float* out, unsigned long frames, double dacDelay) noexcept
+    void CutAtMoment(std::shared_ptr<const Piece> piece, double moment)
     {
-        ToneScheduler& live = *scheduler;
-        const double now = Now();
-        const auto firstSample = static_cast<double>(live.Synthesiser().NextSample());
-        live.BeginBuffer(now);
-        bool drained = true;
-        // A stream fills its device buffer faster than real time at first: keying waits until it runs
-        // steadily, so that the mapping from instants to samples holds for every edge of it.
-        const bool settled = live.Settled();
-        for (const KeyingEvent* event = settled ? events.Front() : nullptr; event != nullptr;
-             event = events.Front()) {
-            if (!live.Place(*event)) {
-                drained = false; // the synthesiser is full: the rest waits for the next buffer
-                break;
-            }
-            events.Pop();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (cutPiece == piece && cutMoment <= moment)
+                return;
+            cutPiece = std::move(piece);
+            cutMoment = moment;
+            woken = true;
         }
-        if (drained && settled) {
-            const std::uint32_t latest = overflow.exchange(0, std::memory_order_acq_rel);
-            if (latest != 0)
-                live.Place({(latest & kOverflowOn) != 0, static_cast<std::uint16_t>(latest & 0xFFFFu), now});
-        }
-        live.Render(out, frames);
-        const double latency = liveLatency.load(std::memory_order_relaxed);
-        if (live.Settled() && dacDelay > 0.0) {
-            const double instant = firstSample / rate + live.MappingOffset() - latency;
-            keyToTone.store(now + dacDelay - instant, std::memory_order_relaxed);
-        }
-        liveIdle.store(settled && drained && events.Empty() && live.Idle(), std::memory_order_release);
-        restarts.store(live.Restarts(), std::memory_order_relaxed);
-        liveBuffers.fetch_add(1, std::memory_order_release);
-        return paContinue;
+        wake.notify_one();
     }
 
-    static int PieceCallback(const void*, void* output, unsigned long frames,
-                             const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* self)
+    void Cut(double instant)
     {
-        auto* piece = static_cast<PieceStream*>(self);
-        if ((flags & paOutputUnderflow) != 0 && piece->underruns != nullptr)
-            piece->underruns->fetch_add(1, std::memory_order_relaxed);
-        return piece->Render(static_cast<float*>(output), frames, DacDelay(time));
+        double was = cutAt.load();
+        while (instant < was && !cutAt.compare_exchange_weak(was, instant)) {
+        }
     }
 
-    static int LiveCallback(const void*, void* output, unsigned long frames,
-                            const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags flags, void* self)
+    // ---- the audio thread ----
+    static int Callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                        PaStreamCallbackFlags flags, void* self)
     {
         auto* core = static_cast<Core*>(self);
         if ((flags & paOutputUnderflow) != 0)
             core->underruns.fetch_add(1, std::memory_order_relaxed);
-        return core->RenderLive(static_cast<float*>(output), frames, DacDelay(time));
+        core->Render(static_cast<float*>(output), frames, DacDelay(time));
+        return paContinue;
+    }
+
+    void Render(float* out, std::size_t frames, double dacDelay) noexcept
+    {
+        const double now = Now();
+        lastBuffer.store(now, std::memory_order_release);
+        const std::uint32_t e = epoch.load(std::memory_order_acquire);
+        if (e != seenEpoch) {
+            seenEpoch = e;
+            Reset(now);
+        }
+        const std::int64_t first = renderer.NextSample();
+        const double heardFirst = now + dacDelay; // when sample first is heard
+        if (current != nullptr)
+            current->origin.store(heardFirst + static_cast<double>(currentFromSample - first) / rate,
+                                  std::memory_order_release);
+        Keys(first);
+        for (std::size_t written = 0; written < frames;) {
+            const std::size_t length = std::min(kBlock, frames - written);
+            if (current == nullptr)
+                TakeNext(first, heardFirst);
+            if (current != nullptr)
+                ApplyEnd();
+            renderer.Render(out + written, length);
+            key.Render(keyBuffer.data(), length);
+            for (std::size_t i = 0; i < length; ++i)
+                out[written + i] += keyBuffer[i];
+            written += length;
+            if (current != nullptr) {
+                current->renderedMoment.store(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
+                                              std::memory_order_release);
+                if (renderer.Done())
+                    Finish();
+            }
+        }
+        // Here out holds the wanted signal, pieces and key, complete: a stage that changes it (band
+        // conditions) goes here.
+        const bool keyDown = pressedAt.load(std::memory_order_acquire) > releasedAt.load(std::memory_order_acquire);
+        const bool sounding = current != nullptr || taken.load(std::memory_order_relaxed) !=
+                                                        published.load(std::memory_order_acquire);
+        const bool isBusy = sounding || keyDown || !key.Idle() || key.ScheduledOn();
+        busy.store(isBusy, std::memory_order_release);
+        if (isBusy)
+            lastSound.store(now, std::memory_order_release);
+    }
+
+    /// The key's edges since the last buffer. The first of a burst sounds the key margin after this
+    /// buffer's start (an edge that comes just after a callback waits at most that long for a later one),
+    /// and every later one the same time after its instant, so that marks and spaces keep their lengths.
+    /// One that would come too late for that sounds at once, and the burst starts again from it.
+    void Keys(std::int64_t first) noexcept
+    {
+        const double pressed = pressedAt.load(std::memory_order_acquire);
+        const double released = releasedAt.load(std::memory_order_acquire);
+        const bool newPress = pressed != appliedPress;
+        const bool newRelease = released != appliedRelease;
+        if (!newPress && !newRelease)
+            return;
+        appliedPress = pressed;
+        appliedRelease = released;
+        const double soonest = static_cast<double>(first) + lead;
+        auto place = [&](bool on, double instant) {
+            double sample = instant * rate + keyOffset;
+            if (!keyAnchored || sample < soonest || (on && instant - lastKeyInstant > kBurstGapSeconds)) {
+                keyOffset = soonest + keyMargin.load(std::memory_order_relaxed) - instant * rate;
+                sample = instant * rate + keyOffset;
+                keyAnchored = true;
+            }
+            lastKeyInstant = instant;
+            (void)key.Schedule({on, on ? keyHz.load(std::memory_order_relaxed) : std::uint16_t{0}, sample});
+        };
+        if (newPress && newRelease && released < pressed) {
+            place(false, released);
+            place(true, pressed);
+        } else {
+            if (newPress)
+                place(true, pressed);
+            if (newRelease)
+                place(false, released);
+        }
+    }
+
+    /// Begins the next piece that is not dropped, if any: on the sample of the moment after of the one
+    /// before when it follows that one, else on the sample heard at its instant; never before the next.
+    void TakeNext(std::int64_t first, double heardFirst) noexcept
+    {
+        std::uint32_t index = taken.load(std::memory_order_relaxed);
+        const std::uint32_t end = published.load(std::memory_order_acquire);
+        const std::uint32_t drop = dropBefore.load(std::memory_order_acquire);
+        for (; index != end; ++index) {
+            Piece* piece = slots[index % kSlots].load(std::memory_order_acquire);
+            if (piece->firstEpoch > seenEpoch)
+                break;
+            if (static_cast<std::int32_t>(index - drop) < 0 ||
+                piece->end.load(std::memory_order_acquire) <= piece->from) {
+                piece->state.store(PieceState::Dropped, std::memory_order_release);
+                continue;
+            }
+            const auto earliest = static_cast<std::int64_t>(renderer.NextSample() + static_cast<std::int64_t>(lead));
+            std::int64_t at = first + std::llround((piece->at - heardFirst) * rate);
+            if (piece->follows && lastIndex + 1 == index)
+                at = lastFromSample + std::llround((piece->after - lastFrom) * rate);
+            at = std::max(at, earliest);
+            renderer.Start(piece->keying.get(), piece->from - lead / rate, piece->from,
+                           at - static_cast<std::int64_t>(lead));
+            current = piece;
+            currentFromSample = at;
+            appliedEnd = ToneOutput::kNever;
+            piece->origin.store(heardFirst + static_cast<double>(at - first) / rate, std::memory_order_release);
+            piece->state.store(PieceState::Sounding, std::memory_order_release);
+            break;
+        }
+        taken.store(index, std::memory_order_release);
+    }
+
+    /// A piece ended or replaced stops where it is heard: a fall at once, or at its end.
+    void ApplyEnd() noexcept
+    {
+        double e = current->end.load(std::memory_order_acquire);
+        if (Dropped(current->index))
+            e = std::min(e, renderer.MomentOf(static_cast<double>(renderer.NextSample())));
+        if (e < appliedEnd) {
+            renderer.End(e);
+            appliedEnd = e;
+        }
+    }
+
+    [[nodiscard]] bool Dropped(std::uint32_t index) const
+    {
+        const std::uint32_t drop = dropBefore.load(std::memory_order_acquire);
+        return static_cast<std::int32_t>(index - drop) < 0;
+    }
+
+    void Finish() noexcept
+    {
+        const double until = std::min(renderer.MomentOf(static_cast<double>(renderer.NextSample())),
+                                      current->end.load(std::memory_order_acquire));
+        current->renderedUntil.store(until, std::memory_order_release);
+        current->state.store(Dropped(current->index) ? PieceState::Dropped : PieceState::Done,
+                             std::memory_order_release);
+        lastIndex = current->index;
+        lastFrom = current->from;
+        lastFromSample = currentFromSample;
+        taken.store(current->index + 1, std::memory_order_release);
+        current = nullptr;
+        // The window's thread may let the keying go from now on.
+        renderer.Start(nullptr, 0.0, 0.0);
+    }
+
+    /// After the stream stopped (callbacks stopped, or the first of a new start): what it held was
+    /// dropped, with the piece it sounded. The key, if down, sounds again at once; a tap that came while
+    /// the stream was starting still sounds.
+    void Reset(double now) noexcept
+    {
+        if (current != nullptr)
+            Finish();
+        renderer.Silence();
+        key.Silence();
+        keyAnchored = false;
+        lastIndex = ~0u; // the sample clock heard is a new one: nothing follows on to the sample
+        const double pressed = pressedAt.load(std::memory_order_acquire);
+        const double released = releasedAt.load(std::memory_order_acquire);
+        const bool recent = pressed > now - kKeyStartSeconds;
+        appliedPress = (pressed > released || recent) ? std::nextafter(pressed, -ToneOutput::kNever) : pressed;
+        appliedRelease = (recent && released > pressed) ? std::nextafter(released, -ToneOutput::kNever) : released;
     }
 
     // ---- the worker ----
-    /// Opens and starts a stream; null on failure, with PortAudio's words in detail.
-    void* OpenStream(LatencyMode mode, PaStreamCallback* callback, void* user, std::string& detail) const
+    /// Opens a stream in the shape of mode; null on failure, with PortAudio's words in detail.
+    void* OpenStream(LatencyMode shapeMode, std::string& detail)
     {
-        const StreamShape shape = ShapeOf(mode);
+        const StreamShape shape = ShapeOf(shapeMode);
+        // Two callbacks come as one device period. In the relaxed shape a stream fills its whole buffer at
+        // its start, as fast as it can, so the key's edges there wait as long as the buffer too.
+        const double callbacks = 2.0 * static_cast<double>(FramesOf(shape, rate));
+        const double margin = shapeMode == LatencyMode::Relaxed
+                                  ? callbacks + shape.suggestedLatencySeconds * rate
+                                  : callbacks;
+        keyMargin.store(margin);
+        heldSeconds.store(margin / rate + shape.suggestedLatencySeconds + 0.05);
+        relaxedShape.store(shapeMode == LatencyMode::Relaxed);
         const PaStreamParameters parameters = ParametersFor(device, shape.suggestedLatencySeconds);
-        PaStream* stream = nullptr;
-        PaError error = Pa_OpenStream(&stream, nullptr, &parameters, rate, FramesOf(shape, rate), paNoFlag,
-                                      callback, user);
+        PaStream* opened = nullptr;
+        const PaError error = Pa_OpenStream(&opened, nullptr, &parameters, rate, FramesOf(shape, rate), paNoFlag,
+                                            &Callback, this);
         if (error != paNoError) {
             detail = Pa_GetErrorText(error);
             return nullptr;
         }
-        error = Pa_StartStream(stream);
-        if (error != paNoError) {
-            detail = Pa_GetErrorText(error);
-            Pa_CloseStream(stream);
-            return nullptr;
-        }
-        return stream;
+        return opened;
     }
 
-    static void CloseStream(void*& stream)
+    /// Starts the stream from an empty buffer; false when it would not start.
+    bool Start()
+    {
+        // No callback runs now: the worker passes what was dropped meanwhile.
+        std::uint32_t index = taken.load();
+        const std::uint32_t drop = dropBefore.load();
+        const std::uint32_t end = published.load();
+        for (; index != end && static_cast<std::int32_t>(index - drop) < 0; ++index)
+            slots[index % kSlots].load()->state.store(PieceState::Dropped);
+        taken.store(index);
+        lastBuffer.store(0.0);
+        epoch.fetch_add(1, std::memory_order_acq_rel);
+        if (Pa_StartStream(AsStream(stream)) != paNoError)
+            return false;
+        busy.store(true);
+        lastSound.store(Now());
+        running.store(true);
+        return true;
+    }
+
+    void Stop()
+    {
+        if (!running.load())
+            return;
+        Pa_AbortStream(AsStream(stream));
+        running.store(false);
+        busy.store(false);
+        // No callback runs now.
+        Reset(Now());
+    }
+
+    void Close()
     {
         if (stream == nullptr)
             return;
-        Pa_AbortStream(AsStream(stream));
+        Stop();
         Pa_CloseStream(AsStream(stream));
         stream = nullptr;
     }
 
-    static void Close(PieceStream& stream)
+    /// The stream could not sound what was handed over: that goes on on the clock.
+    void Fail()
     {
-        CloseStream(stream.stream);
-        stream.closed.store(true, std::memory_order_release);
+        failedBefore.store(published.load());
+        Close();
     }
 
-    /// Closes every piece's stream.
-    void ClosePiece()
+    /// What is due; returns how long the worker may sleep. ready: the stream is wanted open, ready for
+    /// keys (the mode turned Interactive).
+    double Duties(bool& ready)
     {
-        if (piece)
-            Close(*piece);
-        piece.reset();
-        for (const std::shared_ptr<PieceStream>& old : finishing)
-            Close(*old);
-        finishing.clear();
-        for (const std::shared_ptr<PieceStream>& follower : joining)
-            follower->closed.store(true, std::memory_order_release);
-        joining.clear();
-    }
-
-    /// Opens next's own stream; false when it could not be opened.
-    bool Open(PieceStream& next)
-    {
-        std::string detail;
-        next.stream = OpenStream(next.shape, &PieceCallback, &next, detail);
-        if (next.stream == nullptr)
-            next.failed.store(true, std::memory_order_release);
-        return next.stream != nullptr;
-    }
-
-    void StartPiece(std::shared_ptr<PieceStream> next)
-    {
-        ClosePiece();
-        if (next->superseded.load() || next->failed.load())
-            return;
-        if (Open(*next))
-            piece = std::move(next);
-    }
-
-    /// A follower that its host refused (or could not answer) plays from a stream of its own, while the
-    /// piece before it plays on to its end.
-    void StartFollower(std::shared_ptr<PieceStream> next)
-    {
-        if (next->superseded.load() || next->failed.load())
-            return;
-        if (piece)
-            finishing.push_back(std::move(piece));
-        piece.reset();
-        if (Open(*next))
-            piece = std::move(next);
-    }
-
-    /// Followers whose host has answered: joined ones need nothing more, refused ones get their stream.
-    void Answers()
-    {
-        for (auto it = joining.begin(); it != joining.end();) {
-            PieceStream& follower = **it;
-            const JoinAnswer answer = follower.answer.load(std::memory_order_acquire);
-            const PieceStream& host = *follower.host;
-            const bool hostGone = host.closed.load() || host.failed.load();
-            if (follower.superseded.load() || host.superseded.load() || answer == JoinAnswer::Joined) {
-                it = joining.erase(it);
-            } else if (answer == JoinAnswer::Refused || hostGone) {
-                std::shared_ptr<PieceStream> own = std::move(*it);
-                it = joining.erase(it);
-                StartFollower(std::move(own));
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    /// Whether a piece's stream is done with: replaced, failed, stalled, or heard to its end (and, at the
-    /// piece's own end, to the end of the time a follower may still join it).
-    bool Finished(PieceStream& stream, double now, double linger, double& sleep) const
-    {
-        if (stream.superseded.load() || stream.failed.load())
-            return true;
-        const double last = stream.lastBuffer.load();
-        if (last > 0.0 && now - last > kStallSeconds) {
-            stream.failed.store(true, std::memory_order_release);
-            return true;
-        }
-        const double heard = stream.HeardAt(now);
-        if (!std::isfinite(heard))
-            return false;
-        auto closeAt = [&stream, linger] {
-            return std::min(
-                {stream.end.load() + kCloseMarginSeconds, stream.closeBy.load(),
-                 stream.renderedUntil.load(std::memory_order_seq_cst) + kCloseMarginSeconds + linger});
-        };
-        double at = closeAt();
-        if (heard >= at) {
-            // A follower being taken on now would be lost with the stream: either its callback sees the
-            // stream closing and refuses it, or this sees the rendering going on.
-            stream.closing.store(true, std::memory_order_seq_cst);
-            at = closeAt();
-            if (heard >= at)
-                return true;
-            stream.closing.store(false, std::memory_order_seq_cst);
-        }
-        if (std::isfinite(at))
-            sleep = std::min(sleep, std::clamp(at - heard, 0.001, 0.25));
-        return false;
-    }
-
-    /// Opens the live stream in the shape of mode (again, when it runs in another shape).
-    void StartLive(LatencyMode mode)
-    {
-        if (liveStream != nullptr && liveShape == mode)
-            return;
-        // What the old shape still holds sounds to its end first.
-        const double start = Now();
-        while (liveStream != nullptr && !LiveDrained() && Now() - start < 1.5)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        CloseLive();
-        const StreamShape shape = ShapeOf(mode);
-        const unsigned long frames = FramesOf(shape, rate);
-        // An event that just missed a callback waits for the next one, and its edge starts half an edge
-        // early.
-        const double latency =
-            static_cast<double>(frames) / rate + Oscillator::kRampSeconds / 2.0 + shape.slackSeconds;
-        liveLatency.store(latency, std::memory_order_relaxed);
-        scheduler = std::make_unique<ToneScheduler>(rate, latency, mode);
-        liveIdle.store(true, std::memory_order_relaxed);
-        keyToTone.store(0.0, std::memory_order_relaxed);
-        std::string detail;
-        liveStream = OpenStream(mode, &LiveCallback, this, detail);
-        liveShape = mode;
-        liveRunning.store(liveStream != nullptr, std::memory_order_release);
-        if (liveStream == nullptr)
-            DropLiveEvents();
-    }
-
-    void DropLiveEvents()
-    {
-        // No audio thread reads the queue now: the worker takes its place as the consumer.
-        while (events.Front() != nullptr)
-            events.Pop();
-        overflow.store(0, std::memory_order_relaxed);
-    }
-
-    /// Closes the live stream; with keep, keying that came meanwhile opens it again, for it to sound.
-    void CloseLive(bool keep = false)
-    {
-        if (liveStream == nullptr)
-            return;
-        CloseStream(liveStream);
-        liveRunning.store(false);
-        restartsBefore.fetch_add(restarts.exchange(0), std::memory_order_relaxed);
-        closeLiveWhenDrained = false;
-        // The user interface kicks the worker for keying sent after it saw the stream closed; what it
-        // sent before that is still in the queue.
-        if (keep && (!events.Empty() || overflow.load() != 0))
-            StartLive(LatencyMode::Interactive);
-        else
-            DropLiveEvents();
-    }
-
-    [[nodiscard]] bool LiveDrained() const
-    {
-        return !liveToneOn.load() && events.Empty() && overflow.load() == 0 &&
-               liveIdle.load(std::memory_order_acquire) &&
-               Now() > lastLiveEvent.load() + liveLatency.load() +
-                           2.0 * ShapeOf(liveShape).suggestedLatencySeconds + 0.05;
-    }
-
-    /// What is due without a command; returns how long the worker may sleep.
-    double Duties()
-    {
-        // Nothing due soon: a piece that plays on is checked for its end and for a stall a few times a
-        // second, which costs next to nothing; a follower waiting for its answer, every millisecond or two.
         double sleep = 0.25;
         const double now = Now();
-        Answers();
-        if (!joining.empty())
-            sleep = 0.002;
-        if (piece && Finished(*piece, now, kJoinLingerSeconds, sleep)) {
-            Close(*piece);
-            piece.reset();
-        }
-        for (auto it = finishing.begin(); it != finishing.end();) {
-            if (Finished(**it, now, 0.0, sleep)) {
-                Close(**it);
-                it = finishing.erase(it);
-            } else {
-                ++it;
+        const LatencyMode wanted = mode.load();
+        double cut = cutAt.load();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (cutPiece) {
+                const double origin = cutPiece->origin.load(std::memory_order_acquire);
+                const double at = origin + (cutMoment - cutPiece->from);
+                if (!std::isfinite(origin) || !running.load()) {
+                    cutPiece.reset();
+                } else if (now >= at) {
+                    cutPiece.reset();
+                    cut = now;
+                } else {
+                    sleep = std::clamp(at - now, 0.0005, sleep);
+                }
             }
         }
-        if (liveStream != nullptr) {
-            sleep = std::min(sleep, 0.05);
-            const bool idleLong = Now() - lastLiveEvent.load() > kLiveIdleSeconds && LiveDrained();
-            if ((closeLiveWhenDrained && LiveDrained()) || idleLong)
-                CloseLive(true);
+        if (now >= cut) {
+            cutAt.store(ToneOutput::kNever);
+            Stop();
+        } else if (std::isfinite(cut)) {
+            sleep = std::clamp(cut - now, 0.0005, sleep);
         }
+        const bool something = taken.load() != published.load() || pressedAt.load() > releasedAt.load();
+        // Nothing sounds, and what was rendered last has been heard.
+        const double lastEdge = std::max(pressedAt.load(), releasedAt.load());
+        const bool idle = !something && !(running.load() && (busy.load() ||
+                                                             now - std::max(lastSound.load(), lastEdge) <
+                                                                 heldSeconds.load()));
+        // A stream in the other shape goes once nothing sounds; the next sound opens it in this one.
+        if (stream != nullptr && idle && relaxedShape.load() != (wanted == LatencyMode::Relaxed))
+            Close();
+        if (running.load()) {
+            const double last = lastBuffer.load();
+            if (last > 0.0 && now - last > kStallSeconds) {
+                Fail();
+                return sleep;
+            }
+        }
+        if ((something || ready) && !running.load()) {
+            std::string detail;
+            if (stream == nullptr) {
+                stream = OpenStream(wanted, detail);
+            }
+            if (stream == nullptr || !Start()) {
+                // What was handed over goes on on the clock; a stream only made ready is tried again later.
+                if (something)
+                    Fail();
+                else
+                    Close();
+            }
+        }
+        ready = false;
+        if (stream != nullptr && idle && now - lastSound.load() > kLingerSeconds)
+            Close();
+        if (running.load())
+            sleep = std::min(sleep, kStallSeconds / 4.0);
         return sleep;
     }
 
     void Run()
     {
+        bool ready = mode.load() == LatencyMode::Interactive;
+        LatencyMode seen = mode.load();
         for (;;) {
-            std::deque<Command> taken;
-            double sleep = Duties();
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                if (commands.empty())
-                    wake.wait_for(lock, std::chrono::duration<double>(sleep));
-                taken.swap(commands);
+            const LatencyMode now = mode.load();
+            if (now != seen) {
+                seen = now;
+                ready = now == LatencyMode::Interactive;
             }
-            bool quit = false;
-            for (Command& command : taken) {
-                switch (command.kind) {
-                case Kind::Play:
-                    StartPiece(std::move(command.piece));
-                    break;
-                case Kind::Follow:
-                    if (command.piece->host)
-                        joining.push_back(std::move(command.piece));
-                    else
-                        StartFollower(std::move(command.piece));
-                    break;
-                case Kind::Silence:
-                    ClosePiece();
-                    CloseLive();
-                    break;
-                case Kind::Live:
-                    liveMode = command.mode;
-                    closeLiveWhenDrained = command.mode == LatencyMode::Relaxed;
-                    break;
-                case Kind::Kick:
-                    StartLive(LatencyMode::Interactive);
-                    closeLiveWhenDrained = liveMode == LatencyMode::Relaxed;
-                    break;
-                case Kind::End:
-                    break; // the duties of the next round see the new end
-                case Kind::Quit:
-                    quit = true;
-                    break;
-                }
-            }
+            const double sleep = Duties(ready);
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!woken && !quit)
+                wake.wait_for(lock, std::chrono::duration<double>(sleep));
+            woken = false;
             if (quit)
                 break;
         }
         {
             const std::lock_guard<std::mutex> library(LibraryLock());
-            ClosePiece();
-            CloseLive();
+            Close();
             Pa_Terminate();
         }
         // Out of the library before the close hears of it, so that a program that ends then sees none.
@@ -698,19 +617,17 @@ PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
 {
     switch (mode) {
     case LatencyMode::Interactive:
-        // Periods of 5 ms (two callbacks), a device buffer of 15 ms: a key sounds about 26 ms after it
-        // is pressed. Below about 10 ms of suggested latency a sound server's stream runs dry now and
-        // then, and each time a gap is heard and all later sound comes later.
-        return {120, 0.010, 0.003};
+        // Periods of 5 ms (two callbacks), a device buffer of 15 ms. Below about 10 ms of suggested
+        // latency a sound server's stream runs dry now and then, and each time a gap is heard.
+        return {120, 0.010};
     case LatencyMode::Relaxed:
         // Periods of 200 ms, a device buffer of three: the chain wakes up 5 times a second instead of
         // 200 (at 100 ms periods the chain cost a Translate > Text at 50 wpm about 0.12 % of a core more).
-        // Pieces are rendered ahead, so this costs them no delay, and a piece ended early closes its
-        // stream, which drops what the buffer holds. The slack lets the server change its own latency by
-        // a few tens of milliseconds without a live event coming too late.
-        return {9600, 0.200, 0.030};
+        // Pieces are rendered ahead, so this costs them no delay; sound that must not be heard is dropped
+        // by stopping the stream.
+        return {9600, 0.200};
     }
-    return {120, 0.010, 0.003};
+    return {120, 0.010};
 }
 
 PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double startTimeoutSeconds)
@@ -735,25 +652,25 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
     const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
     result.device = info->name;
 
-    auto core = std::make_shared<Core>();
-    core->device = device;
+    double rate = kSampleRateHz;
     const PaStreamParameters probe = ParametersFor(device, ShapeOf(mode).suggestedLatencySeconds);
     if (Pa_IsFormatSupported(nullptr, &probe, kSampleRateHz) != paFormatIsSupported)
-        core->rate = info->defaultSampleRate;
+        rate = info->defaultSampleRate;
+    auto core = std::make_shared<Core>(device, rate, mode);
 
     // Some servers accept a stream and then never ask it for audio; find that out now, not mid-sending.
-    auto trial = std::make_shared<PieceStream>(nullptr, 0.0, Now(), core->rate);
-    trial->stream = core->OpenStream(mode, &Core::PieceCallback, trial.get(), result.detail);
-    if (trial->stream == nullptr) {
+    core->stream = core->OpenStream(mode, result.detail);
+    if (core->stream == nullptr || !core->Start()) {
+        core->Close();
         result.failure = Failure::OpenFailed;
         Pa_Terminate();
         return result;
     }
     const double start = Now();
-    while (trial->lastBuffer.load() == 0.0 && Now() - start < startTimeoutSeconds)
+    while (core->lastBuffer.load() == 0.0 && Now() - start < startTimeoutSeconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const bool playing = trial->lastBuffer.load() != 0.0;
-    Core::CloseStream(trial->stream);
+    const bool playing = core->lastBuffer.load() != 0.0;
+    core->Close();
     if (!playing) {
         result.failure = Failure::NotPlaying;
         Pa_Terminate();
@@ -764,7 +681,6 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
     output->m_core = core;
     output->m_deviceName = info->name;
     output->m_mode = mode;
-    core->liveMode = mode;
     g_threadsInLibrary.fetch_add(1); // the worker's, given back at the end of Run
     std::thread([core] { core->Run(); }).detach();
     result.output = std::move(output);
@@ -775,9 +691,12 @@ PortAudioToneOutput::~PortAudioToneOutput()
 {
     if (!m_core)
         return;
-    if (m_piece)
-        m_piece->superseded.store(true);
-    m_core->Post({Core::Kind::Quit, nullptr, m_mode});
+    m_core->dropBefore.store(m_core->published.load());
+    {
+        const std::lock_guard<std::mutex> lock(m_core->mutex);
+        m_core->quit = true;
+    }
+    m_core->wake.notify_one();
     std::unique_lock<std::mutex> lock(m_core->mutex);
     // A worker stuck in a server that does not answer keeps its own reference to the core.
     m_core->done.wait_for(lock, kCloseWait, [this] { return m_core->workerDone; });
@@ -793,155 +712,149 @@ void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
-    m_core->Post({Core::Kind::Live, nullptr, mode});
-}
-
-void PortAudioToneOutput::Supersede()
-{
-    if (!m_piece)
-        return;
-    m_piece->superseded.store(true);
-    if (m_piece->host)
-        m_piece->host->superseded.store(true);
+    m_core->mode.store(mode);
+    m_core->Wake();
 }
 
 void PortAudioToneOutput::Silence()
 {
-    m_toneOn = false;
-    m_core->liveToneOn.store(false);
-    Supersede();
-    m_core->Post({Core::Kind::Silence, nullptr, m_mode});
+    if (m_keyDown)
+        ToneOff(m_clock.NowSeconds());
+    m_core->dropBefore.store(m_core->published.load(), std::memory_order_release);
+    if (m_core->relaxedShape.load() && m_core->running.load())
+        m_core->Cut(m_clock.NowSeconds());
+    m_core->Wake();
+}
+
+void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds,
+                                bool follows, double afterSeconds)
+{
+    Forget();
+    auto piece = std::make_shared<Piece>();
+    piece->keying = std::move(keying);
+    piece->from = fromSeconds;
+    piece->at = atSeconds;
+    piece->asked = m_clock.NowSeconds();
+    piece->follows = follows;
+    piece->after = afterSeconds;
+    Core& core = *m_core;
+    const std::uint32_t index = core.published.load(std::memory_order_relaxed);
+    piece->index = index;
+    if (follows && core.relaxedShape.load() && core.running.load()) {
+        // What the stream holds is silence past the moment after of the one before: the stream starts
+        // again there, from an empty buffer.
+        const Piece& before = *m_pieces.back();
+        const PieceState state = before.state.load(std::memory_order_acquire);
+        const bool passed = state == PieceState::Done || state == PieceState::Dropped ||
+                            before.renderedMoment.load(std::memory_order_acquire) + 2.0 * core.lead / core.rate >=
+                                afterSeconds;
+        if (passed) {
+            piece->firstEpoch = core.epoch.load() + 1;
+            if (std::isfinite(before.origin.load()))
+                core.CutAtMoment(m_pieces.back(), afterSeconds);
+            else
+                core.Cut(piece->asked);
+        }
+    }
+    core.lastSound.store(piece->asked, std::memory_order_release);
+    if (!follows) {
+        core.dropBefore.store(index, std::memory_order_release);
+        // In the relaxed shape the device buffer is far ahead of the ear: the stream starts again, from
+        // an empty buffer, so that the piece is heard at its instant.
+        if (core.relaxedShape.load() && core.running.load()) {
+            piece->firstEpoch = core.epoch.load() + 1;
+            core.Cut(piece->asked);
+        }
+    }
+    if (index - core.taken.load(std::memory_order_acquire) >= kSlots) {
+        // The callback has not passed the pieces before (the stream is not running): this one goes on
+        // on the clock.
+        piece->state.store(PieceState::Dropped);
+        core.failedBefore.store(index + 1);
+        m_pieces.push_back(std::move(piece));
+        return;
+    }
+    core.slots[index % kSlots].store(piece.get(), std::memory_order_release);
+    m_pieces.push_back(std::move(piece));
+    core.published.store(index + 1, std::memory_order_release);
+    core.Wake();
+}
+
+void PortAudioToneOutput::Forget()
+{
+    const std::uint32_t taken = m_core->taken.load(std::memory_order_acquire);
+    while (m_pieces.size() > 2 && static_cast<std::int32_t>(m_pieces.front()->index - taken) < 0)
+        m_pieces.pop_front();
 }
 
 void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
 {
-    Supersede();
-    m_piece = std::make_shared<PieceStream>(std::move(keying), fromSeconds, atSeconds, m_core->rate);
-    m_piece->underruns = &m_core->underruns;
-    m_piece->shape = m_mode;
-    m_core->Post({Core::Kind::Play, m_piece, m_mode});
+    Queue(std::move(keying), fromSeconds, atSeconds, false, 0.0);
 }
 
 void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
                                     double atSeconds)
 {
-    auto next = std::make_shared<PieceStream>(keying, 0.0, atSeconds, m_core->rate);
-    next->underruns = &m_core->underruns;
-    next->shape = m_mode;
-    // The stream piece that renders the piece playing now, that piece's moment 0 on it, and the keying
-    // that it renders (or will, once it takes what was offered).
-    std::shared_ptr<PieceStream> root;
-    double base = 0.0;
-    std::shared_ptr<const Keying> rendering;
-    if (m_piece) {
-        const JoinAnswer answer = m_piece->answer.load(std::memory_order_acquire);
-        if (!m_piece->host || answer == JoinAnswer::Refused) {
-            root = m_piece;
-            rendering = m_piece->keying;
-        } else {
-            root = m_piece->host;
-            base = m_piece->hostJoin;
-            rendering = m_piece->combined;
-        }
-    }
-    const double join = base + afterSeconds;
-    // What the stream has rendered already cannot be joined on to: such a follower starts a stream of
-    // its own at once.
-    const double margin = Oscillator::kRampSeconds / 2.0 + 2.0 / m_core->rate;
-    if (root && !root->closed.load() && !root->failed.load() && !root->superseded.load() &&
-        root->end.load() == kNever && !std::isfinite(root->lateOrigin.load()) &&
-        root->renderedMoment.load(std::memory_order_acquire) + margin < join) {
-        auto combined = std::make_shared<Keying>(*rendering);
-        for (const KeyingEvent& event : *keying)
-            combined->push_back({event.on, event.frequencyHz, join + event.atSeconds});
-        next->host = root;
-        next->hostJoin = join;
-        next->base = rendering.get();
-        next->combined = std::move(combined);
-        // Only the last follower joined and those not yet answered can be what the renderer uses.
-        std::vector<std::shared_ptr<PieceStream>>& offered = root->offered;
-        const auto lastJoined = std::find_if(offered.rbegin(), offered.rend(), [](const auto& f) {
-            return f->answer.load(std::memory_order_acquire) == JoinAnswer::Joined;
-        });
-        const PieceStream* keep = lastJoined != offered.rend() ? lastJoined->get() : nullptr;
-        std::erase_if(offered, [keep](const auto& f) {
-            return f.get() != keep && f->answer.load(std::memory_order_acquire) != JoinAnswer::NotAnswered;
-        });
-        if (m_piece != root && m_piece->answer.load(std::memory_order_acquire) == JoinAnswer::NotAnswered)
-            next->before = m_piece;
-        offered.push_back(next);
-        root->offer.store(next.get(), std::memory_order_release);
-    }
-    // The piece before plays on to its end.
-    m_piece = std::move(next);
-    m_core->Post({Core::Kind::Follow, m_piece, m_mode});
+    Queue(std::move(keying), 0.0, atSeconds, !m_pieces.empty(), afterSeconds);
 }
 
 void PortAudioToneOutput::EndPiece(double endSeconds)
 {
-    if (!m_piece)
+    if (m_pieces.empty())
         return;
-    // A piece rendered far ahead still holds what comes after the end when the stream closes: a rise
-    // that begins within the close margin must not be heard in part, as a click.
-    const double rise = RiseAfter(*m_piece->keying, endSeconds);
-    auto endAt = [](PieceStream& piece, double end, double riseAt) {
-        if (end >= piece.end.load())
-            return;
-        const double closeBy = std::max(end, riseAt - Oscillator::kRampSeconds / 2.0 - kEndLatenessSeconds);
-        piece.closeBy.store(std::min(piece.closeBy.load(), closeBy), std::memory_order_release);
-        piece.end.store(end, std::memory_order_release);
-    };
-    endAt(*m_piece, endSeconds, rise);
-    // A follower that is (or may be) joined on ends its host there too; so does ending it before it
-    // begins, which ends the piece before it at that moment.
-    if (m_piece->host && m_piece->answer.load(std::memory_order_acquire) != JoinAnswer::Refused)
-        endAt(*m_piece->host, m_piece->hostJoin + endSeconds, m_piece->hostJoin + rise);
-    // The worker closes the stream when the end has been heard; at once for a moment already heard. A
-    // command, not a bare notify: a worker between its duties and its wait would miss that, and sleep on.
-    m_core->Post({Core::Kind::End, nullptr, m_mode});
+    EndAt(m_pieces.size() - 1, endSeconds);
+    m_core->Wake();
 }
 
-PortAudioToneOutput::PieceStream* PortAudioToneOutput::Sounding(double& offset) const
+void PortAudioToneOutput::EndAt(std::size_t index, double endSeconds)
 {
-    offset = 0.0;
-    if (!m_piece)
-        return nullptr;
-    if (m_piece->host) {
-        const JoinAnswer answer = m_piece->answer.load(std::memory_order_acquire);
-        const bool hostGone = m_piece->host->closed.load() || m_piece->host->failed.load();
-        if (answer == JoinAnswer::Joined || (answer == JoinAnswer::NotAnswered && !hostGone)) {
-            offset = m_piece->hostJoin;
-            return m_piece->host.get();
+    Piece& piece = *m_pieces[index];
+    if (endSeconds < piece.end.load()) {
+        piece.end.store(endSeconds, std::memory_order_release);
+        // In the relaxed shape the stream holds far more than is heard: it stops when the end has been
+        // heard, before the rise of a mark meant for after the end (which would sound in part, as a click).
+        const double origin = piece.origin.load(std::memory_order_acquire);
+        if (m_core->relaxedShape.load() && m_core->running.load() && std::isfinite(origin) && piece.keying) {
+            const double rise = RiseAfter(*piece.keying, endSeconds);
+            const double closeBy =
+                std::max(endSeconds, rise - Oscillator::kRampSeconds / 2.0 - kEndLatenessSeconds);
+            const double closeAt = std::min(endSeconds + kCloseMarginSeconds, closeBy);
+            m_core->CutAtMoment(m_pieces[index], closeAt);
         }
     }
-    return m_piece.get();
+    // A moment before the start of a piece that follows another ends that one too.
+    if (piece.follows && endSeconds < piece.from && index > 0)
+        EndAt(index - 1, piece.after + endSeconds);
 }
 
 double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
 {
-    double offset = 0.0;
-    PieceStream* sounding = Sounding(offset);
-    return sounding != nullptr ? HeardOf(*sounding, nowSeconds) - offset : -kNever;
+    return m_pieces.empty() ? -kNever : HeardOf(m_pieces.size() - 1, nowSeconds);
 }
 
-double PortAudioToneOutput::HeardOf(PieceStream& piece, double nowSeconds) const
+double PortAudioToneOutput::HeardOf(std::size_t index, double nowSeconds) const
 {
+    const Piece& piece = *m_pieces[index];
     const double late = piece.lateOrigin.load(std::memory_order_acquire);
     if (std::isfinite(late))
         return piece.from + (nowSeconds - late);
     const double origin = piece.origin.load(std::memory_order_acquire);
-    const bool failed = piece.failed.load(std::memory_order_acquire);
+    const bool failed = static_cast<std::int32_t>(piece.index - m_core->failedBefore.load()) < 0;
     if (std::isfinite(origin)) {
         // A stream that stopped asking for sound: the sound has stopped, the timing goes on.
-        const double last = piece.lastBuffer.load(std::memory_order_acquire);
-        if (failed || (!piece.closed.load() && last > 0.0 && nowSeconds - last > kStallSeconds)) {
-            piece.failed.store(true, std::memory_order_release);
+        const double last = m_core->lastBuffer.load(std::memory_order_acquire);
+        if (failed || (m_core->running.load() && last > 0.0 && nowSeconds - last > kStallSeconds))
             m_soundStopped = true;
-            m_core->wake.notify_one();
-        }
         return piece.from + (nowSeconds - origin);
     }
-    // Not begun: a stream that starts after the piece went on without it joins it in step (Render).
+    if (piece.state.load(std::memory_order_acquire) == PieceState::Dropped && !failed)
+        return piece.from + std::max(0.0, nowSeconds - std::max(piece.at, piece.asked)); // never to sound
+    // One that follows a piece still heard begins where that one reaches its moment after.
+    if (piece.follows && index > 0 && !failed) {
+        const double before = HeardOf(index - 1, nowSeconds) - piece.after;
+        if (before < piece.from)
+            return before;
+    }
     double lateOrigin = kNever;
     const double heard = HeardBeforeSound(piece.from, piece.at, piece.asked, failed, nowSeconds, lateOrigin);
     if (std::isfinite(lateOrigin)) {
@@ -953,9 +866,11 @@ double PortAudioToneOutput::HeardOf(PieceStream& piece, double nowSeconds) const
 
 bool PortAudioToneOutput::PieceSounds() const
 {
-    double offset = 0.0;
-    const PieceStream* sounding = Sounding(offset);
-    return sounding != nullptr && std::isfinite(sounding->origin.load()) && !sounding->failed.load();
+    if (m_pieces.empty())
+        return false;
+    const Piece& piece = *m_pieces.back();
+    const bool failed = static_cast<std::int32_t>(piece.index - m_core->failedBefore.load()) < 0;
+    return std::isfinite(piece.origin.load()) && !failed && !std::isfinite(piece.lateOrigin.load());
 }
 
 std::string PortAudioToneOutput::TakeSoundMessage()
@@ -972,54 +887,30 @@ std::string PortAudioToneOutput::TakeSoundMessage()
            "timing of the code unchanged, and tries again at the next sending.";
 }
 
-void PortAudioToneOutput::SendLive(const KeyingEvent& event)
-{
-    m_lastInstant = std::max(m_lastInstant, event.atSeconds);
-    m_core->lastLiveEvent.store(Now(), std::memory_order_relaxed);
-    m_core->liveToneOn.store(event.on);
-    const std::uint32_t state = kOverflowSet | (event.on ? kOverflowOn : 0u) | event.frequencyHz;
-    if (m_core->overflow.load(std::memory_order_acquire) != 0)
-        m_core->overflow.store(state, std::memory_order_release);
-    else if (!m_core->events.TryPush(event))
-        m_core->overflow.store(state, std::memory_order_release);
-    // After the push: a worker closing the stream meanwhile either sees the event or is kicked.
-    if (!m_core->liveRunning.load())
-        m_core->Post({Core::Kind::Kick, nullptr, m_mode});
-}
-
 void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
 {
     if (IsSilentFrequency(frequencyHz))
         return;
-    m_toneOn = true;
-    SendLive({true, frequencyHz, atSeconds});
+    m_core->keyHz.store(frequencyHz, std::memory_order_relaxed);
+    // A re-pitch while down is a press at the new pitch.
+    m_core->pressedAt.store(std::max(atSeconds, std::nextafter(m_core->releasedAt.load(), kNever)),
+                            std::memory_order_release);
+    m_keyDown = true;
+    m_keyChanged = m_clock.NowSeconds();
+    m_core->lastSound.store(m_keyChanged, std::memory_order_release);
+    m_core->Wake();
 }
 
 void PortAudioToneOutput::ToneOff(double atSeconds)
 {
-    // An off while off changes nothing, and must not make Drain wait for it.
-    if (!m_toneOn)
+    if (!m_keyDown)
         return;
-    m_toneOn = false;
-    SendLive({false, 0, atSeconds});
-}
-
-double PortAudioToneOutput::SchedulingLatencySeconds() const
-{
-    return m_core->liveLatency.load();
-}
-
-double PortAudioToneOutput::KeyToToneSeconds() const
-{
-    const double reported = m_core->keyToTone.load(std::memory_order_relaxed);
-    // PortAudio's figure leaves out a period and the server's own latency: twice it is on the safe side.
-    return reported > 0.0 ? reported
-                          : m_core->liveLatency.load() + 2.0 * ShapeOf(m_mode).suggestedLatencySeconds * 1.5;
-}
-
-int PortAudioToneOutput::LateEvents() const
-{
-    return m_core->restartsBefore.load() + m_core->restarts.load();
+    m_keyDown = false;
+    m_core->releasedAt.store(std::max(atSeconds, std::nextafter(m_core->pressedAt.load(), kNever)),
+                             std::memory_order_release);
+    m_keyChanged = m_clock.NowSeconds();
+    m_core->lastSound.store(m_keyChanged, std::memory_order_release);
+    m_core->Wake();
 }
 
 int PortAudioToneOutput::Underruns() const
@@ -1030,36 +921,29 @@ int PortAudioToneOutput::Underruns() const
 bool PortAudioToneOutput::Drain(double timeoutSeconds)
 {
     const double start = Now();
-    auto sleep = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
-    double offset = 0.0;
-    if (PieceStream* sounding = Sounding(offset)) {
-        for (;;) {
-            const double now = Now();
-            sounding = Sounding(offset); // a follower may have been refused meanwhile
-            const double heard = HeardOf(*sounding, now);
-            const double end = std::min(sounding->end.load(), sounding->renderedUntil.load());
-            if ((std::isfinite(end) && heard >= end + kCloseMarginSeconds) || sounding->failed.load())
-                break;
-            if (now - start > timeoutSeconds)
-                return false;
-            sleep();
+    for (;;) {
+        const double held = m_core->heldSeconds.load();
+        const double now = Now();
+        bool heard = true;
+        if (!m_pieces.empty()) {
+            const Piece& last = *m_pieces.back();
+            const PieceState state = last.state.load(std::memory_order_acquire);
+            const bool failed = static_cast<std::int32_t>(last.index - m_core->failedBefore.load()) < 0;
+            const bool over = state == PieceState::Done || state == PieceState::Dropped;
+            heard = failed || (over && (!std::isfinite(last.origin.load()) ||
+                                        HeardOf(m_pieces.size() - 1, now) >=
+                                            last.renderedUntil.load() + kCloseMarginSeconds));
         }
-    }
-    // Live: everything taken (the worker may still be opening the stream) and rendered, then heard.
-    while (!m_core->events.Empty() || (m_core->liveRunning.load() && !m_core->liveIdle.load())) {
-        if (Now() - start > timeoutSeconds)
+        // The key's last edge was taken by a callback and has been heard.
+        const double lastEdge = std::max(m_core->pressedAt.load(), m_core->releasedAt.load());
+        const bool keyHeard = !m_keyDown && m_core->lastBuffer.load() > m_keyChanged && !m_core->busy.load() &&
+                              now > std::max(m_core->lastSound.load(), lastEdge) + held;
+        if (heard && (keyHeard || !m_core->running.load()))
+            return true;
+        if (now - start > timeoutSeconds)
             return false;
-        sleep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (m_core->liveRunning.load()) {
-        const double heard = m_lastInstant + KeyToToneSeconds() + Oscillator::kRampSeconds;
-        while (Now() < heard) {
-            if (Now() - start > timeoutSeconds)
-                return false;
-            sleep();
-        }
-    }
-    return true;
 }
 
 } // namespace platform

@@ -3,30 +3,34 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ToneOutput.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 
 namespace platform {
 
-/// The sound output through PortAudio.
+/// The sound output through PortAudio: one stream, a queue of pieces, one live key.
 ///
-/// Threads. Every member function is called on one thread, the user interface's, and none of them waits
-/// for the sound library: opening, starting, stopping and closing streams happen on a worker thread of
-/// the output's own, so that a sound server that hangs (stopped, or gone away) never freezes the window.
-/// Each stream's callback runs on its audio thread; nothing there locks, allocates or logs.
+///   window's thread                 worker thread                 audio thread (the callback)
+///   Play, PlayAfter ─► queue ─────────────────────────────────►  renders the front piece through
+///   EndPiece, Silence ─► ends, drops  opens, starts, stops and     PieceRenderer, then the next;
+///   ToneOn/ToneOff ─► the key state   closes the stream; cuts it   the key through its own oscillator;
+///   HeardPieceSeconds ◄── origins ◄── when sound already handed    both summed at one place (Wanted)
+///                                     over must not be heard       and written out
 ///
-/// Pieces play from a stream opened for them with long device periods (the chain behind PortAudio, the
-/// sound server's ALSA plugin and the server, wakes some three threads once per period, and that is what
-/// costs), rendered ahead by the callback straight from the keying. A new stream starts at once from an
-/// empty buffer, so the piece sounds a few milliseconds after it is asked for; the stream reports when
-/// each buffer will be heard, and HeardPieceSeconds follows that. Ending a piece before its end closes
-/// the stream at the moment asked for, dropping what its buffer still holds. A stream opens in the shape
-/// of the latency mode (typed keys: short periods) and stays open a while after its piece, so that a
-/// piece handed over to follow it (PlayAfter) is rendered on by the same callback, to the sample.
+///   a piece:  Queued ──► Sounding ──► Done
+///                │           │
+///                └──────────┴──► Dropped  (replaced by Play, Silence, or ended before it began)
 ///
-/// Live keying (the program itself sends everything as pieces, typed keys included) plays through a
-/// second stream with short periods (the interactive shape), opened when live keying comes and closed
-/// again once it has sounded (in the relaxed mode) or after a while without keying (interactive).
+/// The window's thread owns the pieces (their keying stays alive until the callback has passed them);
+/// the callback owns the renderers; the worker owns the stream. Nothing waits for the sound library on
+/// the window's thread, and nothing in the callback locks, allocates or logs.
+///
+/// The stream opens when there is something to sound (or the mode turns Interactive), in the shape of
+/// the latency mode, and stays open until nothing has sounded for a while. In the relaxed shape its
+/// device buffer runs far ahead of the ear, so a piece that must be heard at once, or sound already
+/// handed over that must not be heard (Pause, Cancel, a replaced piece), stops the stream at that
+/// moment, which drops what it holds; it starts again, from an empty buffer, for the next piece.
 class PortAudioToneOutput final : public ToneOutput
 {
 public:
@@ -35,17 +39,12 @@ public:
     /// How the stream is opened in one latency mode: what is asked of PortAudio.
     struct StreamShape
     {
-        /// Samples per callback, at kSampleRateHz; the scheduling latency covers one of them.
+        /// Samples per callback, at kSampleRateHz.
         unsigned long framesPerCallback;
         /// PortAudio's ALSA host makes the device period a whole number of callbacks near a quarter of
         /// (this + a callback), and the device buffer this plus a period; the sound server's ALSA
-        /// plugin wants at least three periods. So a latency of one callback gives periods of one
-        /// callback and a buffer of three.
+        /// plugin wants at least three periods.
         double suggestedLatencySeconds;
-        /// What the scheduling latency of live keying allows, beyond one callback and half an edge, for
-        /// the sender's event loop handing an event over late and for the stream asking for a buffer
-        /// early.
-        double slackSeconds;
     };
     [[nodiscard]] static StreamShape ShapeOf(LatencyMode mode);
 
@@ -74,7 +73,7 @@ public:
     [[nodiscard]] static Opened Open(LatencyMode mode = LatencyMode::Relaxed,
                                      double startTimeoutSeconds = 2.0);
 
-    /// Stops every stream at once and ends the worker (waiting for at most a tenth of a second; a worker
+    /// Stops the stream at once and ends the worker (waiting for at most a tenth of a second; a worker
     /// stuck in a sound server that does not answer is left to the end of the process).
     ~PortAudioToneOutput() override;
     /// Whether a thread is still inside the sound library for an output (a worker left stuck, or an
@@ -84,60 +83,56 @@ public:
     PortAudioToneOutput(const PortAudioToneOutput&) = delete;
     PortAudioToneOutput& operator=(const PortAudioToneOutput&) = delete;
 
+    /// The live key (see platform::LiveKey): the rise begins in the next buffer the callback renders,
+    /// and the edges that come between two buffers keep their distance. In the interactive shape a key
+    /// sounds within a callback and the device buffer of its event.
     void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
     void ToneOff(double atSeconds) override;
-    /// Relaxed lets the live stream close once what was sent has sounded; Interactive keeps it open for
-    /// a while between live events. Returns at once.
+    /// The shape of the stream from now on: a stream open in the other shape is opened again in this one
+    /// once nothing sounds. Interactive opens the stream at once, ready for keys. Returns at once.
     void SetLatencyMode(LatencyMode mode) override;
-    /// Drops every stream with all it holds (a tone cut off while it sounds may click).
+    /// Drops every piece and releases the key; the sound stops at once.
     void Silence() override;
     void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override;
-    /// Joins the piece on to the stream of the one playing, to the sample, when that stream has not yet
-    /// rendered so far (its device buffer is ahead of what is heard: a period or so in the interactive
-    /// shape, up to three in the relaxed one); otherwise it gets a stream of its own that begins at
-    /// atSeconds, while the one before plays on to its end.
+    /// Queues the piece: the callback begins it on the sample of the moment afterSeconds of the piece
+    /// before, or on the next sample it renders when that one has passed.
     void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds) override;
     void EndPiece(double endSeconds) override;
     [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
     [[nodiscard]] LatencyMode Mode() const { return m_mode; }
 
-    /// Waits (sleeping on the calling thread: for tools and tests) until everything sent so far, live
-    /// and the piece, has sounded, for at most timeoutSeconds; true when it has.
+    /// Waits (sleeping on the calling thread: for tools and tests) until everything sent so far, the
+    /// pieces and the key, has sounded, for at most timeoutSeconds; true when it has.
     bool Drain(double timeoutSeconds);
-    /// Live keying: from the instant of an event to the moment its sample is handed to the device.
-    [[nodiscard]] double SchedulingLatencySeconds() const;
-    /// Live keying: from the instant of an event to the moment it sounds, as the device reports it.
-    [[nodiscard]] double KeyToToneSeconds() const;
-    /// How often the live clock-to-sample mapping started again: an event came too late for its sample
-    /// (it then played at once), or the stream had stalled.
-    [[nodiscard]] int LateEvents() const;
     /// How often a device reported that it ran out of samples (each is a gap in the sound).
     [[nodiscard]] int Underruns() const;
     [[nodiscard]] const std::string& DeviceName() const { return m_deviceName; }
-    /// The piece played last is being heard from a stream (not on the clock alone, as after a failure).
+    /// The piece played last is being heard from the stream (not on the clock alone, as after a failure).
     [[nodiscard]] bool PieceSounds() const;
 
     struct Core;
-    struct PieceStream;
+    struct Piece;
 
 private:
     PortAudioToneOutput() = default;
-    void SendLive(const KeyingEvent& event);
-    /// Marks the piece playing, and the stream it is joined on to, as replaced.
-    void Supersede();
-    /// The stream piece that sounds the piece playing (itself, or the one it is joined on to), and the
-    /// moment of that one at which the piece playing begins.
-    PieceStream* Sounding(double& offset) const;
-    double HeardOf(PieceStream& piece, double nowSeconds) const;
+    /// Hands a new piece to the callback (after marks it as following the one before).
+    void Queue(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds, bool follows,
+               double afterSeconds);
+    /// Ends piece at its moment endSeconds; a moment before its start ends the one it follows too.
+    void EndAt(std::size_t index, double endSeconds);
+    [[nodiscard]] double HeardOf(std::size_t index, double nowSeconds) const;
+    /// Lets go of the pieces that the callback has passed, but the last two.
+    void Forget();
 
     SteadyClock m_clock;
     std::shared_ptr<Core> m_core;
-    std::shared_ptr<PieceStream> m_piece; ///< the piece played last
+    /// The pieces handed over and not yet let go, in order; the last is the piece.
+    std::deque<std::shared_ptr<Piece>> m_pieces;
     std::string m_deviceName;
     LatencyMode m_mode = LatencyMode::Relaxed;
-    bool m_toneOn = false;           ///< live, as sent
-    double m_lastInstant = -1.0e300; ///< of the latest live event sent
+    bool m_keyDown = false;
+    double m_keyChanged = -kNever; ///< when the key was last pressed or released
     mutable bool m_soundStopped = false;
     bool m_messageGiven = false;
 };

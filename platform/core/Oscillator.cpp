@@ -81,6 +81,16 @@ void Oscillator::DropFrom(double atSample)
     }
 }
 
+void Oscillator::Silence() noexcept
+{
+    m_count = 0;
+    m_scheduledOn = m_playedOn = false;
+    m_lastScheduledSample = m_lastPlayedSample = static_cast<double>(m_next);
+    m_lastEdgeSample = -1.0e300;
+    m_level = 0.0;
+    m_ramping = false;
+}
+
 double Oscillator::EdgeLength(std::size_t index) const
 {
     const Pending& edge = At(index);

@@ -55,6 +55,9 @@ public:
     /// Drops the queued commands at or after atSample (those not yet begun); the scheduled state is then
     /// the one before them.
     void DropFrom(double atSample);
+    /// Drops every queued command and any edge under way: the tone is silent from the next sample on,
+    /// with no edge (for a stream whose buffered sound was thrown away, which was silent or cut anyway).
+    void Silence() noexcept;
 
     /// Writes the next frames samples (full scale is 1.0).
     void Render(float* out, std::size_t frames) noexcept;

@@ -11,10 +11,13 @@ constexpr std::size_t kBlock = 256;
 
 } // namespace
 
-void PieceRenderer::Start(const Keying* keying, double fromSeconds, double firstSeconds) noexcept
+void PieceRenderer::Start(const Keying* keying, double fromSeconds, double firstSeconds,
+                          std::int64_t originSample) noexcept
 {
     m_keying = keying;
     m_from = fromSeconds;
+    m_origin = std::max(originSample, m_oscillator.NextSample());
+    m_end = ToneOutput::kNever;
     m_next = 0;
     firstSeconds = std::max(firstSeconds, fromSeconds);
     if (m_keying != nullptr)
@@ -24,8 +27,9 @@ void PieceRenderer::Start(const Keying* keying, double fromSeconds, double first
 
 double PieceRenderer::SampleOf(double moment) const
 {
-    // An edge due at the very start begins at sample 0 and keeps its shape.
-    return std::max((moment - m_from) * m_oscillator.SampleRateHz(), m_oscillator.RampSamples() / 2.0);
+    // An edge due at the very start begins at the first sample and keeps its shape.
+    return static_cast<double>(m_origin) +
+           std::max((moment - m_from) * m_oscillator.SampleRateHz(), m_oscillator.RampSamples() / 2.0);
 }
 
 void PieceRenderer::End(double endSeconds) noexcept
@@ -67,6 +71,13 @@ void PieceRenderer::Render(float* out, std::size_t frames) noexcept
         out += length;
         frames -= length;
     }
+}
+
+void PieceRenderer::Silence() noexcept
+{
+    m_oscillator.Silence();
+    m_next = m_keying != nullptr ? m_keying->size() : 0;
+    m_end = MomentOf(static_cast<double>(m_oscillator.NextSample()));
 }
 
 bool PieceRenderer::Done() const

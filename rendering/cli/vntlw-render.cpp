@@ -1,6 +1,7 @@
 // vntlw-render: renders a text as Morse code into an audio file, as Translate > Text sends it.
 
 #include "codepage/Cp1252.h"
+#include "documents/DocumentFileName.h"
 #include "documents/TextFile.h"
 #include "options/OptionsFile.h"
 #include "rendering/AudioExport.h"
@@ -188,10 +189,8 @@ int main(int argc, char** argv)
     rendering::StreamLines text(inputFd, inputName);
 
     rendering::AudioTags tags;
-    if (request.input != "-") {
-        const std::size_t slash = request.input.rfind('/');
-        tags.title = slash == std::string::npos ? request.input : request.input.substr(slash + 1);
-    }
+    if (request.input != "-")
+        tags.title = documents::NamePart(request.input);
     tags.comment = rendering::SettingsComment(request.settings);
     tags.software = rendering::SoftwareName();
 

@@ -62,17 +62,48 @@ TEST(Cp1252, RecognisesWellFormedUtf8)
         {"plain", true},
         {"caf\xC3\xA9", true},
         {"\xF0\x9F\x98\x80", true},
+        // The first and last characters the narrowed second byte lets through.
+        {"\xE0\xA0\x80", true},      // U+0800
+        {"\xED\x9F\xBF", true},      // U+D7FF, below the surrogates
+        {"\xEE\x80\x80", true},      // U+E000, above them
+        {"\xF0\x90\x80\x80", true},  // U+10000
+        {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
         {"caf\xE9", false},          // code page 1252 e acute
         {"\xC0\xAF", false},         // overlong
         {"\xE0\x80\xAF", false},     // overlong, three bytes
         {"\xED\xA0\x80", false},     // surrogate
         {"\xF4\x90\x80\x80", false}, // above U+10FFFF
         {"\xE2\x82", false},         // cut short
+        {"\xE2\x82Z", false},        // cut short by the next character
+        {"\xF5\x80\x80\x80", false}, // no lead byte
         {"\x80", false},             // stray continuation byte
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IsValidUtf8(c.text), c.valid);
+        // The decoder keeps to the same rule: it shows a byte as malformed only in malformed text.
+        EXPECT_EQ(Utf8ToCp1252ShowingBadBytes(c.text).find("\\x") == std::string::npos, c.valid);
+    }
+}
+
+TEST(Utf8Prefix, CountsCharactersNotBytes)
+{
+    struct Case
+    {
+        std::string_view text;
+        std::size_t count;
+        std::string_view prefix;
+    };
+    const Case kCases[] = {
+        {"", 3, ""},
+        {"abc", 0, ""},
+        {"abc", 5, "abc"},
+        {"a\xC3\xA9\xE2\x98\x83z", 3, "a\xC3\xA9\xE2\x98\x83"},
+        {"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.text << " " << c.count);
+        EXPECT_EQ(Utf8Prefix(c.text, c.count), c.prefix);
     }
 }
 

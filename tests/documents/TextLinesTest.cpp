@@ -18,13 +18,13 @@ TEST(TextLines, FillStoresTheLinesFromLineOneAndEmptiesTheRest)
         std::vector<std::string> lines;
         std::vector<std::string> expected; // lines 1.. of the store; every later line is empty
     };
-    const std::string longLine(TextLines::kLineLength + 7, 'x');
+    // The store's sizes as the README gives them: 300 lines of 100 characters.
     const Case kCases[] = {
         {"a short page", {"abc", "de"}, {"abc", "de"}},
         {"nothing", {}, {}},
-        {"a line longer than a store line", {longLine}, {std::string(TextLines::kLineLength, 'x')}},
-        {"more lines than the store holds", std::vector<std::string>(TextLines::kLines + 3, "m"),
-         std::vector<std::string>(TextLines::kLines, "m")},
+        {"a line longer than a store line", {std::string(107, 'x')}, {std::string(100, 'x')}},
+        {"more lines than the store holds", std::vector<std::string>(303, "m"),
+         std::vector<std::string>(300, "m")},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

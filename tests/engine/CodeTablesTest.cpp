@@ -134,7 +134,8 @@ TEST(CodeTables, CodeSetChoosesTheTable)
 }
 
 // The engine on a virtual clock with the default attributes: dot 79, dash 237, pause after 79, word 4103.
-// Each rig starts with the clock at 0 and its engine's WordGapDue clear.
+// Each rig starts with its clock away from 0 (times are read from its start) and its engine's WordGapDue
+// clear.
 struct Rig
 {
     void Send(const std::string& text, CodeTable table = CodeTable::Standard, bool cancelled = false)
@@ -143,13 +144,13 @@ struct Rig
             engine::SendCharacter(codeEngine, static_cast<unsigned char>(c), table, cancelled, options);
     }
 
-    [[nodiscard]] long NowMs() const { return std::lround(clock.NowSeconds() * 1000.0); }
+    [[nodiscard]] long NowMs() const { return std::lround((clock.NowSeconds() - start) * 1000.0); }
 
     // The keying as "+ms" for a tone and "-ms" for a silence, silences merged, up to the clock's present.
     [[nodiscard]] std::string Keying() const
     {
         std::ostringstream out;
-        double since = 0.0;
+        double since = start;
         bool on = false;
         auto segment = [&](double until) {
             const long ms = std::lround((until - since) * 1000.0);
@@ -173,6 +174,7 @@ struct Rig
     engine::CodeAttributes attributes;
     engine::CodeEngine codeEngine{clock, pump, output, attributes};
     engine::CharacterOptions options;
+    const double start = clock.NowSeconds();
 };
 
 TEST(SendCharacter, SpacesBetweenWords)

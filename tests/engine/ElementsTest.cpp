@@ -20,6 +20,7 @@ struct EngineFixture : testing::Test
     platform::RecordingToneOutput tone{&clock};
     engine::CodeAttributes applied;
     engine::CodeEngine code{clock, pump, tone, applied};
+    const double t0 = clock.NowSeconds();
 
     /// The keying as alternating lengths in whole milliseconds: "+79" a mark, "-79" a silence, from the
     /// first event to the present moment.
@@ -72,7 +73,7 @@ TEST_F(EngineFixture, GapsAreSilenceOfTheirOwnLength)
 
 TEST_F(EngineFixture, ElementsReadTheAppliedRecordAfresh)
 {
-    pump.At(0.050, [&] { applied.FreqOfTone = 800; }); // changed while the first dot sounds
+    pump.At(t0 + 0.050, [&] { applied.FreqOfTone = 800; }); // changed while the first dot sounds
     code.SendDot();
     code.SendDot();
     ASSERT_EQ(tone.Events().size(), 4u);
@@ -90,7 +91,7 @@ TEST_F(EngineFixture, TestPatternWithDefaults)
     const std::string e = " +79 -2814";
     const std::string f = " +79 -79 +79 -79 +237 -79 +79 -79";
     EXPECT_EQ(Keying(), a + b + c + d + e + f);
-    EXPECT_NEAR(clock.NowSeconds(), 18.835, 1e-9);
+    EXPECT_NEAR(clock.NowSeconds() - t0, 18.835, 1e-9);
 
     int dots = 0, dashes = 0;
     const std::string keying = Keying();
@@ -107,7 +108,7 @@ TEST_F(EngineFixture, TestPatternScalesWithTheFactor)
     applied.DelayForFastCPU = 1.5;
     code.SendTestPattern();
     // 12 dots and 18 pauses after of 118, 6 dashes of 356, 4 character gaps of 4102, a word gap of 6154.
-    EXPECT_NEAR(clock.NowSeconds(), (30 * 118 + 6 * 356 + 4 * 4102 + 6154) / 1000.0, 1e-9);
+    EXPECT_NEAR(clock.NowSeconds() - t0, (30 * 118 + 6 * 356 + 4 * 4102 + 6154) / 1000.0, 1e-9);
 }
 
 TEST_F(EngineFixture, SounderIgnoresInaudibleFrequenciesAndPlacesEventsOnTheTimeline)
@@ -130,15 +131,16 @@ namespace {
 
 TEST_F(EngineFixture, AbandonEndsTheWaitUnderWayAndEveryLaterElement)
 {
-    pump.At(1.0, [&] { code.Abandon(); }); // during the character gap after A
+    pump.At(t0 + 1.0, [&] { code.Abandon(); }); // during the character gap after A
     code.SendTestPattern();
-    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0);
+    EXPECT_NEAR(clock.NowSeconds() - t0, 1.0, 1e-9);
     EXPECT_EQ(Keying(), "+79 -79 +237 -605");
     ASSERT_FALSE(tone.Events().empty());
     EXPECT_FALSE(tone.Events().back().on);
-    EXPECT_EQ(tone.Ends(), (std::vector<double>{1.0})) << "the pattern ends at the moment heard";
+    ASSERT_EQ(tone.Ends().size(), 1u);
+    EXPECT_NEAR(tone.Ends()[0], 1.0, 1e-9) << "the pattern ends at the moment heard";
     code.WordGap();
-    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0);
+    EXPECT_NEAR(clock.NowSeconds() - t0, 1.0, 1e-9);
 }
 
 } // namespace
@@ -147,11 +149,12 @@ namespace {
 
 TEST_F(EngineFixture, AbandonDuringAToneDropsTheSoundStillHeldByTheDevice)
 {
-    pump.At(0.050, [&] { code.Abandon(); }); // inside the first dot
+    pump.At(t0 + 0.050, [&] { code.Abandon(); }); // inside the first dot
     code.SendTestPattern();
-    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 0.050);
+    EXPECT_NEAR(clock.NowSeconds() - t0, 0.050, 1e-9);
     EXPECT_EQ(Keying(), "+50");
-    EXPECT_EQ(tone.Ends(), (std::vector<double>{0.050})) << "what the output holds beyond it is dropped";
+    ASSERT_EQ(tone.Ends().size(), 1u);
+    EXPECT_NEAR(tone.Ends()[0], 0.050, 1e-9) << "what the output holds beyond it is dropped";
 }
 
 } // namespace

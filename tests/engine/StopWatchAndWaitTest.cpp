@@ -15,29 +15,30 @@ TEST(TStopWatch, StartsStoppedAndAddsUpIntervals)
 {
     VirtualClock clock;
     engine::TStopWatch watch(clock);
+    const double t0 = clock.NowSeconds();
     EXPECT_FALSE(watch.IsRunning());
     EXPECT_EQ(watch.ElapsedTime(), 0.0);
 
-    clock.AdvanceTo(1.0);
+    clock.AdvanceTo(t0 + 1.0);
     watch.Start();
-    clock.AdvanceTo(2.0);
+    clock.AdvanceTo(t0 + 2.0);
     watch.Start(); // a second Start keeps the first start
-    clock.AdvanceTo(3.5);
+    clock.AdvanceTo(t0 + 3.5);
     watch.Stop();
     EXPECT_DOUBLE_EQ(watch.AccumulatedTime(), 2.5);
-    EXPECT_DOUBLE_EQ(watch.StopTime(), 3.5);
+    EXPECT_DOUBLE_EQ(watch.StopTime(), t0 + 3.5);
 
-    clock.AdvanceTo(9.0);
+    clock.AdvanceTo(t0 + 9.0);
     watch.Stop(); // stopped: nothing changes
-    EXPECT_DOUBLE_EQ(watch.StopTime(), 3.5);
+    EXPECT_DOUBLE_EQ(watch.StopTime(), t0 + 3.5);
     EXPECT_DOUBLE_EQ(watch.ElapsedTime(), 2.5);
     EXPECT_DOUBLE_EQ(watch.ElapsedTime(), 2.5);
-    EXPECT_DOUBLE_EQ(watch.StopTime(), 3.5); // reading a stopped watch takes no stop reading
+    EXPECT_DOUBLE_EQ(watch.StopTime(), t0 + 3.5); // reading a stopped watch takes no stop reading
 
     watch.Start();
-    clock.AdvanceTo(10.0);
+    clock.AdvanceTo(t0 + 10.0);
     EXPECT_DOUBLE_EQ(watch.ElapsedTime(), 3.5);
-    EXPECT_DOUBLE_EQ(watch.StopTime(), 10.0); // reading a running watch does
+    EXPECT_DOUBLE_EQ(watch.StopTime(), t0 + 10.0); // reading a running watch does
     EXPECT_TRUE(watch.IsRunning());
 }
 
@@ -45,13 +46,14 @@ TEST(TStopWatch, ResetStopsAndZeroesButKeepsReadings)
 {
     VirtualClock clock;
     engine::TStopWatch watch(clock);
-    clock.AdvanceTo(1.0);
+    const double t0 = clock.NowSeconds();
+    clock.AdvanceTo(t0 + 1.0);
     watch.Start();
-    clock.AdvanceTo(4.0);
+    clock.AdvanceTo(t0 + 4.0);
     watch.Reset();
     EXPECT_FALSE(watch.IsRunning());
     EXPECT_EQ(watch.ElapsedTime(), 0.0);
-    EXPECT_DOUBLE_EQ(watch.StartTime(), 1.0);
+    EXPECT_DOUBLE_EQ(watch.StartTime(), t0 + 1.0);
 }
 
 struct WaitFixture : testing::Test
@@ -59,6 +61,7 @@ struct WaitFixture : testing::Test
     VirtualClock clock;
     FakeEventPump pump{clock};
     engine::TimedWaiter waiter{clock, pump};
+    const double t0 = clock.NowSeconds();
 };
 
 TEST_F(WaitFixture, ZeroAndNegativeWaitsProcessEventsOnce)
@@ -76,10 +79,10 @@ TEST_F(WaitFixture, ZeroAndNegativeWaitsProcessEventsOnce)
 TEST_F(WaitFixture, WaitEndsAtItsDeadlineNotBefore)
 {
     bool handled = false;
-    pump.At(0.030, [&] { handled = true; }); // an event wakes the wait early; it goes on waiting
+    pump.At(t0 + 0.030, [&] { handled = true; }); // an event wakes the wait early; it goes on waiting
     waiter.TimedWait(79);
     EXPECT_TRUE(handled);
-    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 0.079);
+    EXPECT_DOUBLE_EQ(clock.NowSeconds(), t0 + 0.079);
     EXPECT_FALSE(waiter.StopWatch1().IsRunning());
 }
 
@@ -87,7 +90,7 @@ TEST_F(WaitFixture, StopWatchRunsOnlyWhileTheOutermostWaitRuns)
 {
     bool runningInside = false;
     bool runningAfterInner = false;
-    pump.At(0.010, [&] {
+    pump.At(t0 + 0.010, [&] {
         runningInside = waiter.StopWatch1().IsRunning();
         waiter.TimedWait(20);
         runningAfterInner = waiter.StopWatch1().IsRunning();
@@ -96,7 +99,7 @@ TEST_F(WaitFixture, StopWatchRunsOnlyWhileTheOutermostWaitRuns)
     EXPECT_TRUE(runningInside);
     EXPECT_TRUE(runningAfterInner);
     EXPECT_FALSE(waiter.StopWatch1().IsRunning());
-    EXPECT_DOUBLE_EQ(waiter.StopWatch1().AccumulatedTime(), 0.1);
+    EXPECT_NEAR(waiter.StopWatch1().AccumulatedTime(), 0.1, 1e-9);
 }
 
 TEST_F(WaitFixture, NestedWaitsKeepTheirOwnDeadlines)
@@ -118,13 +121,14 @@ TEST_F(WaitFixture, NestedWaitsKeepTheirOwnDeadlines)
         FakeEventPump localPump(localClock);
         engine::TimedWaiter localWaiter(localClock, localPump);
         double innerEnd = -1.0;
-        localPump.At(c.pressAt, [&] {
+        const double start = localClock.NowSeconds();
+        localPump.At(start + c.pressAt, [&] {
             localWaiter.TimedWait(c.innerMs);
-            innerEnd = localClock.NowSeconds();
+            innerEnd = localClock.NowSeconds() - start;
         });
         localWaiter.TimedWait(100);
-        EXPECT_DOUBLE_EQ(innerEnd, c.innerEnd);
-        EXPECT_DOUBLE_EQ(localClock.NowSeconds(), c.outerEnd);
+        EXPECT_NEAR(innerEnd, c.innerEnd, 1e-9);
+        EXPECT_NEAR(localClock.NowSeconds() - start, c.outerEnd, 1e-9);
     }
 }
 
@@ -147,11 +151,12 @@ TEST(TimedWaitTimeline, LatenessDoesNotAddUpFromWaitToWait)
     VirtualClock clock;
     LatePump pump(clock, 0.003);
     engine::TimedWaiter waiter(clock, pump);
+    const double t0 = clock.NowSeconds();
     for (int i = 1; i <= 10; ++i) {
         waiter.TimedWait(79);
-        EXPECT_NEAR(waiter.KeyingInstant(), 0.079 * i, 1e-9) << "wait " << i;
+        EXPECT_NEAR(waiter.KeyingInstant() - t0, 0.079 * i, 1e-9) << "wait " << i;
     }
-    EXPECT_NEAR(clock.NowSeconds(), 0.790 + 0.003, 1e-9);
+    EXPECT_NEAR(clock.NowSeconds() - t0, 0.790 + 0.003, 1e-9);
 }
 
 TEST(TimedWaitTimeline, StartsAgainAfterALongBreak)
@@ -159,9 +164,10 @@ TEST(TimedWaitTimeline, StartsAgainAfterALongBreak)
     VirtualClock clock;
     FakeEventPump pump(clock);
     engine::TimedWaiter waiter(clock, pump);
+    const double t0 = clock.NowSeconds();
     waiter.TimedWait(100);
-    EXPECT_DOUBLE_EQ(waiter.KeyingInstant(), 0.100);
-    clock.AdvanceTo(0.100 + engine::TimedWaiter::kTimelineSnapSeconds * 2); // e.g. a pause
+    EXPECT_DOUBLE_EQ(waiter.KeyingInstant(), t0 + 0.100);
+    clock.AdvanceTo(t0 + 0.100 + engine::TimedWaiter::kTimelineSnapSeconds * 2); // e.g. a pause
     const double resumed = clock.NowSeconds();
     EXPECT_DOUBLE_EQ(waiter.KeyingInstant(), resumed);
     waiter.TimedWait(50);

@@ -122,7 +122,7 @@ TEST(Closing, DuringASendingTheSendingEndsFirstThenTheQuestionComes)
     p.form.Memo1()->document()->setModified(true);
     p.services.messageBoxes.Answer(MessageResult::Cancel);
     int askedWhileSending = -1;
-    p.services.eventPump.At(0.200, [&] {
+    p.services.At(0.200, [&] {
         p.CloseFromTheTitleBar();
         askedWhileSending = p.Questions();
     });
@@ -158,7 +158,7 @@ TEST(Closing, EndingWithoutQuestionsAsksNothingAndEndsASendingFirst)
         if (sending) {
             p.form.Memo1()->setPlainText("5");
             p.form.Memo1()->document()->setModified(true);
-            p.services.eventPump.At(0.200, [&] { p.form.EndWithoutQuestions(); });
+            p.services.At(0.200, [&] { p.form.EndWithoutQuestions(); });
             p.form.Menus().MenuItem("Text1")->trigger();
             EXPECT_TRUE(p.form.isHidden());
             QApplication::processEvents();

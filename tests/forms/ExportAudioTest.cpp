@@ -22,7 +22,9 @@
 
 namespace {
 
-const QString kText = QStringLiteral("CQ CQ DE VANTREL\n<AR> K\n\nTEST 73");
+// With "Don't pause" on, the "#" (no table sounds it) and the second space cost no time: an export that
+// dropped the selection's settings would differ.
+const QString kText = QStringLiteral("CQ CQ DE VANTREL\n<AR> K\n\nTEST #  73");
 
 class ExportAudioTest : public testing::Test
 {
@@ -41,6 +43,7 @@ protected:
         app.codeAttributes.CodeSpeed = 20;
         app.codeAttributes.CharSpeed = 20;
         app.codeAttributes.FreqOfTone = 700;
+        app.characterSelection.NoPause = true;
         QApplication::processEvents();
     }
     [[nodiscard]] std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -80,8 +83,8 @@ TEST_F(ExportAudioTest, WritesWhatTranslateTextPlaysAndWhatVntlwRenderWrites)
     std::ofstream(textFile) << kText.toStdString() << "\n";
     const std::string cliFile = File("cli.wav");
     const std::string command = std::string(VNTL_BINARY_DIR) +
-                                "/vntlw-render --wpm 20 --cwpm 20 --tone 700 -o '" + cliFile + "' '" +
-                                textFile + "'";
+                                "/vntlw-render --wpm 20 --cwpm 20 --tone 700 --no-pause -o '" + cliFile +
+                                "' '" + textFile + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(Samples(cliFile) == exported) << "vntlw-render's samples differ from the menu command's";
 
@@ -102,6 +105,62 @@ TEST_F(ExportAudioTest, WritesWhatTranslateTextPlaysAndWhatVntlwRenderWrites)
         origin, origin + static_cast<double>(exported.size()) / platform::OfflineToneOutput::kSampleRateHz));
     ASSERT_EQ(played.size(), exported.size());
     EXPECT_TRUE(played == exported) << "the export differs from what Translate > Text plays";
+}
+
+// The title tag of a WAV file: the text of its INFO list's INAM chunk.
+std::string WavTitle(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const std::size_t at = bytes.rfind("INAM");
+    if (at == std::string::npos || at + 8 > bytes.size())
+        return "no title tag";
+    const std::string text = bytes.substr(at + 8, static_cast<unsigned char>(bytes[at + 4]));
+    return text.substr(0, text.find('\0'));
+}
+
+// Only the first 300 lines of the code window are sent, and of each line its first 100 characters; the
+// title tag is the document's name, the same as vntlw-render gives a file of that name.
+TEST_F(ExportAudioTest, ExportsTheLinesAsSentUnderTheDocumentsName)
+{
+    const std::string notes = File("notes.txt");
+    std::ofstream(notes) << "E\n";
+    services.fileDialogs.Choose(notes);
+    form.Menus().MenuItem("Open1")->trigger();
+    ASSERT_TRUE(services.messageBoxes.Shown().empty());
+    // A line of 101 characters, its last a dash, and a dash on line 301: neither is sent.
+    QString text = QString(100, QLatin1Char('e')) + QLatin1Char('t');
+    for (int line = 2; line <= 300; ++line)
+        text += QStringLiteral("\ne");
+    text += QStringLiteral("\nt");
+    form.Memo1()->setPlainText(text);
+    services.messageBoxes.Clear(); // the 300-line warning
+
+    const std::string menuFile = File("notes.wav");
+    Export(menuFile);
+    EXPECT_TRUE(services.messageBoxes.Shown().empty());
+    EXPECT_EQ(services.fileDialogs.Shown().back().settings.fileName, "notes.wav");
+
+    // The same text, cut by hand, to vntlw-render under the same name in a folder of its own.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("cli")));
+    const std::string cutFile = File("cli/notes.txt");
+    {
+        std::ofstream cut(cutFile);
+        cut << std::string(100, 'e') << "\n";
+        for (int line = 2; line <= 300; ++line)
+            cut << "e\n";
+    }
+    const std::string cliFile = File("cli/notes.wav");
+    const std::string command = std::string(VNTL_BINARY_DIR) +
+                                "/vntlw-render --wpm 20 --cwpm 20 --tone 700 --no-pause -o '" + cliFile +
+                                "' '" + cutFile + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::int16_t> exported = Samples(menuFile);
+    ASSERT_FALSE(exported.empty());
+    EXPECT_TRUE(Samples(cliFile) == exported)
+        << "the export is not the first 300 lines cut to 100 characters";
+    EXPECT_EQ(WavTitle(menuFile), "notes.txt");
+    EXPECT_EQ(WavTitle(cliFile), "notes.txt");
 }
 
 TEST_F(ExportAudioTest, CancelledOrFailedExportsLeaveNoFileAndSayWhyAFailureHappened)

@@ -65,7 +65,7 @@ protected:
     {
         for (const platform::KeyingEvent& event : services.toneOutput.Events())
             if (event.on)
-                return event.atSeconds;
+                return event.atSeconds - services.t0;
         return -1.0;
     }
 
@@ -257,7 +257,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
     bool shownAndEmpty = false;
     bool buttons = false;
     QString codeWindowWhileTyping;
-    services.eventPump.At(0.5, [&] {
+    services.At(0.5, [&] {
         shownAndEmpty = copy.isVisible() && copy.CpyWithKBMemo()->toPlainText().isEmpty() &&
                         copy.focusWidget() == copy.CpyWithKBMemo();
         buttons = copy.PauseBitBtn()->isEnabled() && !copy.StartBitBtn()->isEnabled() &&
@@ -269,7 +269,7 @@ TEST_F(KbcopyTest, SendingShowsTheCopyEmptiedAndFocusedAndStartsAfterOneAndAHalf
 
     EXPECT_TRUE(shownAndEmpty);
     EXPECT_TRUE(buttons);
-    EXPECT_DOUBLE_EQ(FirstToneSeconds(), 1.5);
+    EXPECT_NEAR(FirstToneSeconds(), 1.5, 1e-9);
     EXPECT_EQ(services.toneOutput.Events().size(), 2U) << "one dot: the typed E is not sounded";
     EXPECT_EQ(codeWindowWhileTyping, "e") << "what is typed in the copy stays there";
     EXPECT_EQ(form.Memo1()->toPlainText(), "e");
@@ -294,14 +294,14 @@ TEST_F(KbcopyTest, ItsPauseAndStartActOnTheMainWindowsSending)
     // The dash of t sounds from 1.5 s to 1.737 s.
     bool pausedLook = false;
     bool resumedLook = false;
-    services.eventPump.At(1.6, [&] {
+    services.At(1.6, [&] {
         copy.PauseBitBtn()->click();
         // Back from the pause only after Start.
         resumedLook = !copy.StartBitBtn()->isEnabled() && copy.PauseBitBtn()->isEnabled() &&
                       !form.StartBitBtn()->isEnabled() && form.PauseBitBtn()->isEnabled() &&
                       !copy.HelpBitBtn()->isEnabled();
     });
-    services.eventPump.At(2.0, [&] {
+    services.At(2.0, [&] {
         pausedLook = copy.StartBitBtn()->isEnabled() && !copy.PauseBitBtn()->isEnabled() &&
                      form.StartBitBtn()->isEnabled() && !form.PauseBitBtn()->isEnabled() &&
                      copy.HelpBitBtn()->isEnabled() && app.sendState.Paused;
@@ -312,9 +312,9 @@ TEST_F(KbcopyTest, ItsPauseAndStartActOnTheMainWindowsSending)
     EXPECT_TRUE(resumedLook);
     const std::vector<platform::KeyingEvent>& events = services.toneOutput.Events();
     ASSERT_GE(events.size(), 2U);
-    EXPECT_DOUBLE_EQ(events[0].atSeconds, 1.5);
+    EXPECT_NEAR(events[0].atSeconds - services.t0, 1.5, 1e-9);
     EXPECT_FALSE(events[1].on);
-    EXPECT_NEAR(events[1].atSeconds, 1.6, 1e-9) << "the pause silences the dash at once";
+    EXPECT_NEAR(events[1].atSeconds - services.t0, 1.6, 1e-9) << "the pause silences the dash at once";
 }
 
 // The copy window's keys act on the sending at the key press, its buttons shown or hidden; Esc there is
@@ -380,7 +380,7 @@ TEST_F(KbcopyTest, CloseHidesTheWindowAndASendingGoesOn)
     form.Menus().MenuItem("KeyboardCopy1")->trigger();
     form.Memo1()->setPlainText("e e");
     bool hiddenAtOnce = false;
-    services.eventPump.At(1.6, [&] {
+    services.At(1.6, [&] {
         copy.MenuItem("Close2")->trigger();
         hiddenAtOnce = copy.isHidden();
     });

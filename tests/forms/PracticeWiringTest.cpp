@@ -101,7 +101,7 @@ TEST_F(PracticeWiringTest, ASendingWithTheCopyWindowIsScoredWhenItEnds)
     form->Menus().MenuItem("KeyboardCopy1")->trigger();
     form->Memo1()->setPlainText(QStringLiteral("ee te"));
     // The learner types while it is sent: "e" for the first group, "tt" for the second.
-    services.eventPump.At(2.0, [&] {
+    services.At(2.0, [&] {
         for (const QChar c : QStringLiteral("e tt")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
             QApplication::sendEvent(copy.CpyWithKBMemo(), &press);
@@ -212,7 +212,9 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
     EXPECT_FALSE(form->Dialogs().CustomSelectForm()->Box(generation::CustomBox::A)->isChecked());
     EXPECT_TRUE(form->Dialogs().CustomSelectForm()->Model().GenerateOnlyMark());
 
-    // New draws the lesson's page, its new character S the most often.
+    // New draws the lesson's page, its new character S twice as often as each of the others: of the page's
+    // 5000 characters 2 in 5 are S, 1 in 5 each of K, M and R. The page is seeded from the time of day; the
+    // bounds are six standard deviations wide, and S drawn three times as often would give 2500.
     form->Menus().MenuItem("New1")->trigger();
     std::map<QChar, int> counts;
     for (QTextBlock b = form->Memo1()->document()->begin(); b.isValid(); b = b.next())
@@ -220,8 +222,9 @@ TEST_F(PracticeWiringTest, AKochLessonFromTheMenuToTheNextLesson)
             if (c != QLatin1Char(' '))
                 ++counts[c];
     EXPECT_EQ(counts.size(), 4u);
-    EXPECT_GT(counts[QLatin1Char('s')], counts[QLatin1Char('k')]);
-    EXPECT_GT(counts[QLatin1Char('s')], counts[QLatin1Char('r')]);
+    EXPECT_NEAR(counts[QLatin1Char('s')], 2000, 210);
+    for (const char c : {'k', 'm', 'r'})
+        EXPECT_NEAR(counts[QLatin1Char(c)], 1000, 170) << c;
 
     // 9 of 10: 90 %, a finished copy: the next lesson is offered, and taken.
     form->Practice().ScoreKeyboardCopy({"KMRSK SRMKS"}, true, {"kmrsk srmk"});

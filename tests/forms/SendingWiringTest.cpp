@@ -80,7 +80,7 @@ TEST_F(SendingWiringTest, TranslateTextFromThePopupMenuSendsAndEchoesTheText)
     QString shownDuringE;
     bool sendingLook = false;
     // t: 0 to 316 ms; e from 316 + 2735 ms on.
-    services.eventPump.At(3.1, [&] {
+    services.At(3.1, [&] {
         shownDuringE = form.Memo1()->toPlainText();
         sendingLook = form.Panel4()->Caption() == "Translate Text to Code" && form.Memo1()->isVisible() &&
                       form.EditWindowBlankPanel()->isHidden() && AllTopMenus(false) &&
@@ -112,7 +112,7 @@ TEST_F(SendingWiringTest, DuringTranslateTextTheCodeWindowTakesNoEdits)
     };
     QString shown;
     // "p" is echoed at once, "a" 948 + 2735 ms later; the window is uncovered and holds the focus.
-    services.eventPump.At(4.0, [&] {
+    services.At(4.0, [&] {
         Type("XYZ");
         key(Qt::Key_Backspace);
         key(Qt::Key_Backspace);
@@ -157,7 +157,7 @@ TEST_F(SendingWiringTest, TheCharacterBeingSoundedStaysInView)
     // Each line takes 79 + 79 + 2735 + 4103 ms; line 30 is sounding at 203 s.
     bool inView = false;
     int echoedLines = 0;
-    services.eventPump.At(203.0, [&] {
+    services.At(203.0, [&] {
         echoedLines = form.Memo1()->document()->blockCount();
         QTextCursor end(form.Memo1()->document());
         end.movePosition(QTextCursor::End);
@@ -174,10 +174,10 @@ TEST_F(SendingWiringTest, ThePauseStartAndCancelButtonsDriveTheSending)
 {
     form.Memo1()->setPlainText("tt");
     bool startEnabledWhilePaused = false;
-    services.eventPump.At(0.100, [&] { form.PauseBitBtn()->click(); });
-    services.eventPump.At(1.000, [&] { startEnabledWhilePaused = form.StartBitBtn()->isEnabled(); });
-    services.eventPump.At(2.100, [&] { form.StartBitBtn()->click(); });
-    services.eventPump.At(2.150, [&] { form.CancelBitBtn()->click(); });
+    services.At(0.100, [&] { form.PauseBitBtn()->click(); });
+    services.At(1.000, [&] { startEnabledWhilePaused = form.StartBitBtn()->isEnabled(); });
+    services.At(2.100, [&] { form.StartBitBtn()->click(); });
+    services.At(2.150, [&] { form.CancelBitBtn()->click(); });
 
     form.Menus().MenuItem("Text1")->trigger();
 
@@ -199,17 +199,17 @@ TEST_F(SendingWiringTest, AltPAltSAndEscActAtTheKeyPress)
     bool pausedAtOnce = false;
     bool resumedAtOnce = false;
     bool cancelledAtOnce = false;
-    services.eventPump.At(0.100, [&] { QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier); });
-    services.eventPump.At(0.100,
+    services.At(0.100, [&] { QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier); });
+    services.At(0.100,
                           [&] { pausedAtOnce = app.sendState.Paused && form.StartBitBtn()->isEnabled(); });
-    services.eventPump.At(0.500, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier); });
-    services.eventPump.At(0.500,
+    services.At(0.500, [&] { QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier); });
+    services.At(0.500,
                           [&] { resumedAtOnce = !app.sendState.Paused && form.PauseBitBtn()->isEnabled(); });
     // The second t is due after the character gap of 2735 ms.
-    services.eventPump.At(3.000, [&] { QTest::keyClick(&form, Qt::Key_Escape); });
-    services.eventPump.At(3.000, [&] { cancelledAtOnce = app.sendState.Cancelled; });
+    services.At(3.000, [&] { QTest::keyClick(&form, Qt::Key_Escape); });
+    services.At(3.000, [&] { cancelledAtOnce = app.sendState.Cancelled; });
     // Ends a pause that a late key left standing, so that a failure shows instead of waiting for ever.
-    services.eventPump.At(9.000, [&] {
+    services.At(9.000, [&] {
         if (app.sendState.Paused)
             form.CancelBitBtn()->click();
     });
@@ -232,7 +232,7 @@ TEST_F(SendingWiringTest, KeyboardTranslationSoundsTypedKeysInOrderAndCancelRest
     EXPECT_TRUE(AllTopMenus(false));
 
     // e and a line break typed while the t sounds.
-    services.eventPump.At(0.050, [&] { Type("e\r"); });
+    services.At(0.050, [&] { Type("e\r"); });
     Type("t");
     EXPECT_EQ(Tones(), (std::vector<long>{237, 79}));
     EXPECT_EQ(form.Memo1()->toPlainText(), "te\n");
@@ -255,9 +255,9 @@ TEST_P(ClosingWhileSendingTest, TheWindowHidesTheSendingEndsAndTheProgramExitsWi
     const bool paused = GetParam();
     form.Memo1()->setPlainText("5"); // five dots, 790 ms
     if (paused)
-        services.eventPump.At(0.100, [&] { form.PauseBitBtn()->click(); });
+        services.At(0.100, [&] { form.PauseBitBtn()->click(); });
     bool hiddenAtOnce = false;
-    services.eventPump.At(0.200, [&] {
+    services.At(0.200, [&] {
         form.close();
         hiddenAtOnce = form.isHidden();
     });
@@ -269,7 +269,7 @@ TEST_P(ClosingWhileSendingTest, TheWindowHidesTheSendingEndsAndTheProgramExitsWi
     // The close silences the dot that sounds and the rest of the 5 plays out silently; a 5 that a pause
     // cut is done with at once.
     EXPECT_EQ(Tones(), (paused ? std::vector<long>{79} : std::vector<long>{79, 42}));
-    EXPECT_EQ(std::lround(services.clock.NowSeconds() * 1000.0), paused ? 200 : 5 * 158);
+    EXPECT_EQ(std::lround(services.Now() * 1000.0), paused ? 200 : 5 * 158);
     // The close goes through once the event loop runs, and the loop ends with exit code 0.
     QTimer hang;
     hang.setSingleShot(true);
@@ -294,11 +294,11 @@ TEST_F(SendingWiringTest, ClosingDuringTheCodeAttributesTestEndsThePatternAtOnce
     ASSERT_NE(form.Dialogs().CodeAttrForm(), nullptr);
     auto* test = form.Dialogs().CodeAttrForm()->findChild<QPushButton*>("TestBitBtn");
     ASSERT_NE(test, nullptr);
-    services.eventPump.At(0.050, [&] { form.close(); }); // inside the first dot of the 18.8 s pattern
+    services.At(0.050, [&] { form.close(); }); // inside the first dot of the 18.8 s pattern
 
     test->click();
 
-    EXPECT_DOUBLE_EQ(services.clock.NowSeconds(), 0.050);
+    EXPECT_NEAR(services.Now(), 0.050, 1e-9);
     EXPECT_FALSE(ToneLeftOn());
     EXPECT_EQ(Tones(), std::vector<long>{50});
     EXPECT_TRUE(form.isHidden());

@@ -285,11 +285,12 @@ TEST_F(CodeAttrModelTest, TestWithInvalidValuesPlaysNothing)
 {
     Open();
     Type(AttrField::CharSpeed, "2");
+    const double before = clock.NowSeconds();
     model.Test();
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "The Character Speed must be between 10 and 50.");
     EXPECT_TRUE(output.Events().empty());
-    EXPECT_EQ(clock.NowSeconds(), 0.0);
+    EXPECT_EQ(clock.NowSeconds(), before);
     EXPECT_EQ(view.inProsignClears, 0);
     EXPECT_TRUE(model.SnapshotDue());
 }
@@ -300,7 +301,7 @@ TEST_F(CodeAttrModelTest, TestPlaysTheWorkingValuesAndPutsTheAppliedRecordBack)
     Type(AttrField::DurationOfDots, "200");
     Type(AttrField::FreqOfTone, "700");
     CodeAttributes duringPattern;
-    pump.At(0.1, [&] { duringPattern = applied; });
+    pump.At(clock.NowSeconds() + 0.1, [&] { duringPattern = applied; });
     model.Test();
 
     EXPECT_EQ(applied, CodeAttributes{}) << "the applied record as it was before Test";
@@ -394,7 +395,7 @@ TEST_F(CodeAttrModelTest, OkDuringTestKeepsWhatOkApplied)
 {
     Open();
     Type(AttrField::CodeSpeed, "13");
-    pump.At(0.5, [&] { model.OK(); });
+    pump.At(clock.NowSeconds() + 0.5, [&] { model.OK(); });
     model.Test();
     EXPECT_FALSE(view.open);
     EXPECT_EQ(applied.CodeSpeed, 13);

@@ -24,8 +24,6 @@ struct Tone
 class PanelSounderTest : public testing::Test
 {
 protected:
-    PanelSounderTest() { clock.AdvanceTo(kStart); }
-
     // Runs the event loop until the clock reaches seconds after the start.
     void RunFor(double seconds)
     {
@@ -44,8 +42,8 @@ protected:
         return tones;
     }
 
-    static constexpr double kStart = 1000.0;
     platform::VirtualClock clock;
+    const double kStart = clock.NowSeconds();
     platform::FakeEventPump pump{clock};
     platform::RecordingToneOutput output;
     engine::CodeAttributes attributes;

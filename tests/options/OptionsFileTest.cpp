@@ -103,6 +103,70 @@ TEST(OptionsFile, EveryValueComesBackFromTheLinesItWrites)
     EXPECT_EQ(read, written);
 }
 
+// The layout is fixed: files written by earlier versions, and by hand, are read by it. A writer and reader
+// that both moved a value to another line would still agree with each other, so each value's line is
+// checked against the layout's numbering.
+TEST(OptionsFile, EveryValueStandsOnItsLineOfTheLayout)
+{
+    OptionsState state = Distinct();
+    state.attributes.PauseAfterDotsDashes = 43; // no two durations alike
+    const std::vector<std::string> lines = options::OptionsFileLines(state);
+    ASSERT_EQ(lines.size(), 136U);
+    struct Case
+    {
+        int line;
+        const char* text;
+        const char* what;
+    };
+    const Case kCases[] = {
+        {1, "FALSE", "random characters"},
+        {2, "TRUE", "prosigns"},
+        {4, "FALSE", "letters"},
+        {7, "C", "punctuation mode"},
+        {8, "TRUE", "no pause"},
+        {9, "12", "code speed"},
+        {10, "25", "character speed"},
+        {13, "750", "tone"},
+        {14, "41", "dot"},
+        {15, "123", "dash"},
+        {16, "43", "pause after dots and dashes"},
+        {17, "300", "pause between characters"},
+        {18, "500", "pause between words"},
+        {19, "1122867", "code window background"},
+        {20, "DejaVu Sans Mono", "code window font"},
+        {21, "4478310", "code window font colour"},
+        {22, "14", "code window font size"},
+        {27, "TRUE", "Keyboard Copy on"},
+        {28, "10", "main window left"},
+        {29, "-20", "main window top"},
+        {30, "300", "copy window left"},
+        {31, "200", "copy window top"},
+        {32, "400", "copy window client height"},
+        {33, "500", "copy window client width"},
+        {34, "FALSE", "copy window buttons shown"},
+        {36, "Liberation Serif", "copy window font"},
+        {37, "255", "copy window font colour"},
+        {38, "9", "copy window font size"},
+        {42, "TRUE", "barred only"},
+        {44, "TRUE", "barred A"},
+        {45, "FALSE", "barred B"},
+        {60, "FALSE", "barred R1"},
+        {61, "TRUE", "barred R2"},
+        {66, "TRUE", "barred V1"},
+        {71, "TRUE", "barred Z"},
+        {72, "TRUE", "custom only"},
+        {90, "TRUE", "custom Q"},
+        {91, "FALSE", "custom R"},
+        {107, "TRUE", "custom 7"},
+        {119, "TRUE", "custom /"},
+        {131, "TRUE", "custom KN"},
+        {136, "FALSE", "custom HH"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(lines.at(static_cast<std::size_t>(c.line - 1)), c.text)
+            << "line " << c.line << ", " << c.what;
+}
+
 TEST(OptionsFile, TheFactorIsWrittenToFifteenSignificantDigits)
 {
     struct Case

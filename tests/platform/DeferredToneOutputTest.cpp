@@ -55,6 +55,7 @@ protected:
     }
 
     platform::VirtualClock clock;
+    const double t0 = clock.NowSeconds();
     std::promise<void> release;
     bool released = false;
     std::thread::id openedOn;
@@ -66,18 +67,18 @@ TEST_F(DeferredOpening, NothingWaitsForTheOpeningAndWhatWasAskedMeanwhileIsHande
 {
     // The opening hangs: every call returns at once.
     output.SetLatencyMode(platform::LatencyMode::Interactive);
-    output.Play(Dash(), 0.0, 0.0);
+    output.Play(Dash(), 0.0, t0);
     EXPECT_EQ(output.SoundOffMessage(), std::nullopt);
     EXPECT_EQ(output.TakeSoundMessage(), "");
-    clock.AdvanceTo(0.4);
-    EXPECT_LT(output.HeardPieceSeconds(0.4), 0.0) << "the piece waits for the sound";
+    clock.AdvanceTo(t0 + 0.4);
+    EXPECT_LT(output.HeardPieceSeconds(t0 + 0.4), 0.0) << "the piece waits for the sound";
 
     Open();
     EXPECT_NE(openedOn, std::this_thread::get_id());
     EXPECT_EQ(recording->Modes(), (std::vector{platform::LatencyMode::Interactive}));
     // The piece starts from its beginning once the output is there.
     ASSERT_EQ(recording->Plays(), 1);
-    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(0.5), 0.1);
+    EXPECT_NEAR(output.HeardPieceSeconds(t0 + 0.5), 0.1, 1e-9);
     EXPECT_EQ(output.SoundOffMessage(), "Sound is off: no sound output was found.");
 
     // From then on, calls go straight through.
@@ -87,19 +88,19 @@ TEST_F(DeferredOpening, NothingWaitsForTheOpeningAndWhatWasAskedMeanwhileIsHande
 
 TEST_F(DeferredOpening, APieceThatWaitedLongerThanTheGraceGoesOnAndIsTakenUpInStep)
 {
-    output.Play(Dash(), 0.0, 0.0);
+    output.Play(Dash(), 0.0, t0);
     const double grace = platform::kPieceStartGraceSeconds;
-    EXPECT_LT(output.HeardPieceSeconds(grace - 0.01), 0.0);
+    EXPECT_LT(output.HeardPieceSeconds(t0 + grace - 0.01), 0.0);
     EXPECT_EQ(output.TakeSoundMessage(), "");
-    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(grace + 0.5), 0.5) << "on the clock after the grace";
+    EXPECT_NEAR(output.HeardPieceSeconds(t0 + grace + 0.5), 0.5, 1e-9) << "on the clock after the grace";
     EXPECT_NE(output.TakeSoundMessage().find("the sound server does not answer"), std::string::npos);
     EXPECT_EQ(output.TakeSoundMessage(), "") << "said once";
 
-    clock.AdvanceTo(grace + 0.75);
+    clock.AdvanceTo(t0 + grace + 0.75);
     Open();
     ASSERT_EQ(recording->Plays(), 1);
-    EXPECT_DOUBLE_EQ(recording->HeardPieceSeconds(grace + 0.75), 0.75) << "handed over where it had got to";
-    EXPECT_DOUBLE_EQ(recording->HeardPieceSeconds(grace + 1.0), 1.0);
+    EXPECT_NEAR(recording->HeardPieceSeconds(t0 + grace + 0.75), 0.75, 1e-9) << "handed over where it had got to";
+    EXPECT_NEAR(recording->HeardPieceSeconds(t0 + grace + 1.0), 1.0, 1e-9);
 }
 
 TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
@@ -130,7 +131,7 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
                     return platform::ToneOutputChoice{std::move(recorder), {}};
                 },
                 caseClock);
-            deferred.Play(Dash(), 0.0, 0.0);
+            deferred.Play(Dash(), 0.0, caseClock.NowSeconds());
             c.meanwhile(deferred);
             gate.set_value();
             const auto start = std::chrono::steady_clock::now();
@@ -148,28 +149,28 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
 // the sound server does not answer still goes on on the clock, as every output's piece does.
 TEST_F(DeferredOpening, ASilencedPieceIsStillHeardOnTheClockButNeverPlayed)
 {
-    output.Play(Dash(), 0.0, 0.0);
+    output.Play(Dash(), 0.0, t0);
     const double grace = platform::kPieceStartGraceSeconds;
-    clock.AdvanceTo(grace + 0.5);
+    clock.AdvanceTo(t0 + grace + 0.5);
     output.Silence();
-    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(grace + 0.5), 0.5);
-    EXPECT_DOUBLE_EQ(output.HeardPieceSeconds(grace + 1.0), 1.0);
+    EXPECT_NEAR(output.HeardPieceSeconds(t0 + grace + 0.5), 0.5, 1e-9);
+    EXPECT_NEAR(output.HeardPieceSeconds(t0 + grace + 1.0), 1.0, 1e-9);
     Open();
     EXPECT_EQ(recording->Plays(), 0) << "silenced sound never sounds";
 }
 
 TEST_F(DeferredOpening, OnlyALiveToneStillOnWhenTheOutputComesSounds)
 {
-    output.ToneOn(600, 0.0);
-    output.ToneOff(0.1);
-    output.ToneOn(700, 0.2);
-    clock.AdvanceTo(0.5);
+    output.ToneOn(600, t0 + 0.0);
+    output.ToneOff(t0 + 0.1);
+    output.ToneOn(700, t0 + 0.2);
+    clock.AdvanceTo(t0 + 0.5);
     Open();
     ASSERT_EQ(recording->Events().size(), 1u);
     EXPECT_TRUE(recording->Events()[0].on);
     EXPECT_EQ(recording->Events()[0].frequencyHz, 700);
-    EXPECT_DOUBLE_EQ(recording->Events()[0].atSeconds, 0.5);
-    output.ToneOff(0.6);
+    EXPECT_NEAR(recording->Events()[0].atSeconds - t0, 0.5, 1e-9);
+    output.ToneOff(t0 + 0.6);
     EXPECT_EQ(recording->Events().size(), 2u);
 }
 

@@ -231,6 +231,7 @@ TEST(History, AccuracyByDayAndByCharacter)
     const std::vector<HistoryRecord> records = {
         Sample(21, "KMKM", "KMKM"),                        // 4 of 4
         Sample(20, "KMKM", "KM"),                          // 2 of 4
+        Sample(20, "KMKM", "KMKMM"),                       // 4 of 5: an extra character costs one
         Sample(21, "KMRR", "KMSS"),                        // 2 of 4
         Sample(21, "KMPP", "KM", "Koch lesson 6", true),   // cancelled: 2 of 4
         Sample(23, "KMPP", "KMPP", "Koch lesson 6", true), // cancelled: 4 of 4, a day of its own
@@ -238,11 +239,11 @@ TEST(History, AccuracyByDayAndByCharacter)
     const std::vector<practice::DayAccuracy> days = practice::AccuracyByDay(records);
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[0].Date.Day, 20);
-    EXPECT_DOUBLE_EQ(days[0].AccuracyPercent, 50.0);
+    EXPECT_DOUBLE_EQ(days[0].AccuracyPercent, 6.0 / 9.0 * 100.0);
     EXPECT_EQ(days[1].Copies, 2);
     EXPECT_DOUBLE_EQ(days[1].AccuracyPercent, 75.0);
     const auto counts = practice::CountsByCharacter(records);
-    EXPECT_EQ(counts.at('K'), (practice::CharacterCounts{5, 4, 1, 0}));
+    EXPECT_EQ(counts.at('K'), (practice::CharacterCounts{7, 6, 1, 0}));
     EXPECT_EQ(counts.at('R'), (practice::CharacterCounts{2, 0, 0, 2}));
     EXPECT_EQ(counts.count('P'), 0u);
 

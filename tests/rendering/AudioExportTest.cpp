@@ -170,6 +170,30 @@ std::vector<std::int16_t> ReadWithSndfile(const std::string& path, SF_INFO& info
     return samples;
 }
 
+TEST(AudioFormat, TheExtensionOfTheFileNameChoosesTheFormat)
+{
+    struct Case
+    {
+        const char* path;
+        std::optional<AudioFormat> format;
+    };
+    const Case kCases[] = {
+        {"a.WAV", AudioFormat::Wav},
+        {"/x/b.Flac", AudioFormat::Flac},
+        {"c.oga", AudioFormat::OggVorbis},
+        {"d.ogg", AudioFormat::OggVorbis},
+        {"e.mp3", AudioFormat::Mp3},
+        {"/x.mp3/lesson", std::nullopt}, // the folder's extension is not the file's
+        {"notes.txt", std::nullopt},
+        {".mp3", std::nullopt},
+        {"mp3", std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(AudioFormatForPath(c.path), c.format);
+    }
+}
+
 TEST(AudioExport, FlacHoldsTheSamplesOfTheWavLosslesslyAndEveryFormatItsTags)
 {
     TempFolder folder;
@@ -187,14 +211,21 @@ TEST(AudioExport, FlacHoldsTheSamplesOfTheWavLosslesslyAndEveryFormatItsTags)
     ASSERT_FALSE(wav.empty());
     EXPECT_TRUE(wav == flac) << "the FLAC file's samples differ from the WAV file's";
 
-    // The lossy formats still spell the marks of the model, at the lower rate that a tone of at most
-    // 1 kHz, with the band's noise around it, needs no more of: their encoders cost by the sample.
+    // The lossy formats still spell the marks of the model, at the rates the README gives them: the
+    // lower rate that a tone of at most 1 kHz, with the band's noise around it, needs no more of (their
+    // encoders cost by the sample).
     const ModelKeying model = KeyingOf(lines, settings);
-    for (const char* name : {"a.ogg", "a.mp3"}) {
+    struct Lossy
+    {
+        const char* name;
+        int rateHz;
+    };
+    for (const Lossy& lossy : {Lossy{"a.ogg", 16000}, Lossy{"a.mp3", 16000}}) {
+        const char* name = lossy.name;
         SCOPED_TRACE(name);
         SF_INFO info{};
         const std::vector<std::int16_t> samples = ReadWithSndfile(folder.File(name), info);
-        EXPECT_EQ(info.samplerate, 16000);
+        EXPECT_EQ(info.samplerate, lossy.rateHz);
         // The encoder's delay and padding are marked in the file and left out by players: the length is
         // the WAV file's, at the file's own rate.
         EXPECT_EQ(info.frames * 48000, static_cast<sf_count_t>(wav.size()) * info.samplerate);

@@ -4,6 +4,7 @@
 #include "engine/TimingModel.h"
 #include "options/OptionsFile.h"
 #include "platform/core/WavFile.h"
+#include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,37 @@ TEST_F(VntlwRenderOptions, TheFileGivesTheSamplesOfTheSameSettingsAsOptionsAndOp
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(SamplesOf(m_folder, "over.wav") == fromLower) << "--tone did not override the file";
     }
+}
+
+// Durations typed into Code Attributes and saved hold while no speed is given; a speed derives them from
+// the two speeds again.
+TEST_F(VntlwRenderOptions, DurationsSetByHandHoldUntilASpeedIsGiven)
+{
+    std::vector<std::string> hand = m_lines;
+    hand[10] = "TRUE"; // custom durations
+    hand[13] = "100";  // the dot, in milliseconds
+    hand[14] = "300";  // the dash
+    std::string text;
+    for (const std::string& line : hand)
+        text += line + "\r\n";
+    m_folder.Write("hand.def", text);
+    m_folder.Write("et.txt", "ET\n");
+
+    const ToolRun run = RunTool(m_folder, "\\$R --options hand.def et.txt -o hand.wav");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<platform::Mark> marks = platform::FindMarks(SamplesOf(m_folder, "hand.wav"), 48000.0);
+    ASSERT_EQ(marks.size(), 2U);
+    constexpr double kOneSample = 1.0 / 48000.0;
+    EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.100, kOneSample);
+    EXPECT_NEAR(marks[1].endSeconds - marks[1].startSeconds, 0.300, kOneSample);
+
+    const ToolRun flags =
+        RunTool(m_folder, "\\$R --wpm 18 --cwpm 25 --tone 750 --no-pause text.txt -o flags.wav");
+    ASSERT_EQ(flags.status, 0) << flags.err;
+    const ToolRun speed = RunTool(m_folder, "\\$R --options hand.def --wpm 18 text.txt -o speed.wav");
+    ASSERT_EQ(speed.status, 0) << speed.err;
+    EXPECT_TRUE(SamplesOf(m_folder, "speed.wav") == SamplesOf(m_folder, "flags.wav"))
+        << "--wpm did not derive the durations from the speeds";
 }
 
 TEST_F(VntlwRenderOptions, AFileThatCannotBeReadOrHasABadLineFailsWithTheReadersMessage)

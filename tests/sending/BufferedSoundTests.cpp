@@ -87,7 +87,7 @@ TEST_F(BufferedSoundTest, EachEchoAndTheEndComeWhenTheirSoundIsHeard)
     std::vector<double> echoes;
     for (const FakeSendView::Change& change : view.Changes())
         if (!change.text.empty())
-            echoes.push_back(change.atSeconds);
+            echoes.push_back(change.atSeconds - t0);
     ASSERT_EQ(echoes.size(), model.echoes.size() + 1);
     echoes.pop_back();
     for (std::size_t i = 0; i < echoes.size(); ++i) {
@@ -98,11 +98,11 @@ TEST_F(BufferedSoundTest, EachEchoAndTheEndComeWhenTheirSoundIsHeard)
             continue;
         const auto& events = tone.Events();
         EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const platform::KeyingEvent& e) {
-            return e.on && std::abs(e.atSeconds - echoes[i]) < 1e-9;
+            return e.on && std::abs(e.atSeconds - t0 - echoes[i]) < 1e-9;
         })) << "the character appears as its first tone sounds";
     }
     // The end, last word gap included, is shown when it has been heard.
-    EXPECT_NEAR(clock.NowSeconds(), kStartDelay + model.piece.lengthSeconds, 1e-9);
+    EXPECT_NEAR(Now(), kStartDelay + model.piece.lengthSeconds, 1e-9);
     EXPECT_EQ(view.mainWindow.panel4, "VNTL");
 }
 
@@ -228,13 +228,13 @@ TEST_F(BufferedSoundTest, CancelInTheMiddleOfACharacterFinishesThatCharacterOnly
     const TextKeying model = Model({"PARIS"});
     const auto marks = Marks(*model.piece.keying);
     // P is .--. (marks 0-3), A is .- (marks 4-5): Cancel heard during the dot of the A.
-    pump.At(kStartDelay + marks[4].first + 0.02, [&] { translator.CancelBitBtnClick(); });
+    At(kStartDelay + marks[4].first + 0.02, [&] { translator.CancelBitBtnClick(); });
 
     translator.Text1Click();
 
     EXPECT_EQ(HeardSoFar(),
               Keying().Silence(ToMs(kStartDelay)).Sign(".--.").Silence(kCharGap).Sign(".-").Stretches());
-    EXPECT_NEAR(clock.NowSeconds(), kStartDelay + model.cancelPoints[1].atSeconds, 1e-9)
+    EXPECT_NEAR(Now(), kStartDelay + model.cancelPoints[1].atSeconds, 1e-9)
         << "the sending stops when the A has been heard";
     EXPECT_EQ(view.Lines(), (std::vector<std::string>{"PARIS"}));
 }
@@ -252,13 +252,13 @@ TEST_F(BufferedSoundTest, TheStatusLineCountsLinesAndTheTimeToGoAndSaysPaused)
     };
     const std::string speeds = "Code 3 wpm, characters 13 wpm, tone 700 Hz   ";
     std::string atStart, inTheMiddle, paused;
-    pump.At(0.3, [&] { atStart = view.Status(); });
+    At(0.3, [&] { atStart = view.Status(); });
     // The T of line 2 is heard from the echo of line 2 on.
     const double lineTwo = kStartDelay + model.echoes[3].atSeconds;
-    pump.At(lineTwo + 0.5, [&] { inTheMiddle = view.Status(); });
-    pump.At(lineTwo + 1.0, [&] { translator.PauseBitBtnClick(); });
-    pump.At(lineTwo + 1.5, [&] { paused = view.Status(); });
-    pump.At(lineTwo + 2.0, [&] { translator.StartBitBtnClick(); });
+    At(lineTwo + 0.5, [&] { inTheMiddle = view.Status(); });
+    At(lineTwo + 1.0, [&] { translator.PauseBitBtnClick(); });
+    At(lineTwo + 1.5, [&] { paused = view.Status(); });
+    At(lineTwo + 2.0, [&] { translator.StartBitBtnClick(); });
 
     translator.Text1Click();
 

@@ -29,7 +29,7 @@ TEST_F(SendingTest, KeyboardTranslationParksTheTextAndTypedESoundsOneDotThenShow
     EXPECT_TRUE(std::filesystem::exists(ParkedText()));
 
     std::string shownWhileSounding = "?";
-    pump.At(0.040, [&] { shownWhileSounding = view.Text(); });
+    At(0.040, [&] { shownWhileSounding = view.Text(); });
     EXPECT_EQ(translator.Memo1KeyPress('e'), KeyHandling::Taken);
 
     EXPECT_EQ(HeardSoFar(), Keying().Sign(".").Stretches()) << "no character gap after a typed key";
@@ -87,9 +87,9 @@ TEST_F(SendingTest, KeysTypedWhileACharacterSoundsFollowInTheOrderTyped)
 {
     translator.Keyboard1Click();
     // Typed during the dash of the t, and during the dot of the e.
-    pump.At(0.050, [&] { EXPECT_EQ(translator.Memo1KeyPress('e'), KeyHandling::Taken); });
-    pump.At(0.320, [&] { EXPECT_EQ(translator.Memo1KeyPress('n'), KeyHandling::Taken); });
-    pump.At(0.330, [&] { EXPECT_EQ(translator.Memo1KeyPress('\r'), KeyHandling::Taken); });
+    At(0.050, [&] { EXPECT_EQ(translator.Memo1KeyPress('e'), KeyHandling::Taken); });
+    At(0.320, [&] { EXPECT_EQ(translator.Memo1KeyPress('n'), KeyHandling::Taken); });
+    At(0.330, [&] { EXPECT_EQ(translator.Memo1KeyPress('\r'), KeyHandling::Taken); });
 
     EXPECT_EQ(translator.Memo1KeyPress('t'), KeyHandling::Taken);
 
@@ -98,7 +98,7 @@ TEST_F(SendingTest, KeysTypedWhileACharacterSoundsFollowInTheOrderTyped)
     // Each character shows up when its own sounding has ended.
     std::vector<std::int64_t> shownAtMs;
     for (const FakeSendView::Change& change : view.Changes())
-        shownAtMs.push_back(ToMs(change.atSeconds));
+        shownAtMs.push_back(ToMs(change.atSeconds - t0));
     const std::vector<std::int64_t> expectedAtMs = {0, 316, 474, 948, 948};
     EXPECT_EQ(shownAtMs, expectedAtMs) << "clear, t, e, n, line break";
 }
@@ -109,16 +109,16 @@ TEST_F(SendingTest, KeysTypedAheadFollowToTheSampleOnAnOutputThatTakesTimeToStar
     // it sounds are handed over ahead and follow each other exactly, as their keying says.
     tone.SetStartDelay(0.010);
     translator.Keyboard1Click();
-    pump.At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
-    pump.At(0.320, [&] { (void)translator.Memo1KeyPress('n'); });
+    At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
+    At(0.320, [&] { (void)translator.Memo1KeyPress('n'); });
 
     (void)translator.Memo1KeyPress('t');
 
-    EXPECT_EQ(Heard(tone.Events(), 0.010, clock.NowSeconds()),
+    EXPECT_EQ(Heard(tone.Events(), t0 + 0.010, clock.NowSeconds()),
               Keying().Sign("-").Sign(".").Sign("-.").Stretches());
     std::vector<std::int64_t> shownAtMs;
     for (const FakeSendView::Change& change : view.Changes())
-        shownAtMs.push_back(ToMs(change.atSeconds));
+        shownAtMs.push_back(ToMs(change.atSeconds - t0));
     const std::vector<std::int64_t> expectedAtMs = {0, 326, 484, 958};
     EXPECT_EQ(shownAtMs, expectedAtMs) << "clear, t, e, n: each once its sound has ended";
 }
@@ -164,13 +164,13 @@ TEST_F(SendingTest, CancelWhileATypedKeySoundsDropsTheRestAndKeepsTheParkedText)
 {
     view.SetLines({"parked"});
     translator.Keyboard1Click();
-    pump.At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
-    pump.At(0.100, [&] { translator.CancelBitBtnClick(); });
+    At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
+    At(0.100, [&] { translator.CancelBitBtnClick(); });
     bool menusHeldBack = false;
-    pump.At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
+    At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
 
     std::vector<platform::LatencyMode> modesWhileTheTSounds;
-    pump.At(0.200, [&] { modesWhileTheTSounds = tone.Modes(); });
+    At(0.200, [&] { modesWhileTheTSounds = tone.Modes(); });
 
     (void)translator.Memo1KeyPress('t');
 
@@ -189,7 +189,7 @@ TEST_F(SendingTest, TypedKeysSoundInTheInteractiveLatencyModeAndTextInTheRelaxed
     using platform::LatencyMode;
     translator.Keyboard1Click();
     std::vector<LatencyMode> whileTheKeySounds;
-    pump.At(0.030, [&] { whileTheKeySounds = tone.Modes(); });
+    At(0.030, [&] { whileTheKeySounds = tone.Modes(); });
     (void)translator.Memo1KeyPress('e');
     translator.CancelBitBtnClick();
     const std::vector<LatencyMode> afterCancel = tone.Modes();
@@ -248,8 +248,8 @@ TEST_F(SendingTest, ClosingWhileATypedKeySoundsStopsAfterIt)
 {
     translator.Keyboard1Click();
     bool mustWait = false;
-    pump.At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
-    pump.At(0.100, [&] { mustWait = translator.RequestQuit(); });
+    At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
+    At(0.100, [&] { mustWait = translator.RequestQuit(); });
 
     (void)translator.Memo1KeyPress('t');
 

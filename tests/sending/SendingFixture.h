@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace sending {
@@ -37,11 +38,13 @@ protected:
     void TearDown() override { std::filesystem::remove_all(parkingFolder); }
 
     [[nodiscard]] Expected Keying() const { return Expected(kDot, kDash, kAfter); }
-    /// What sounded from the start of the clock until now.
-    [[nodiscard]] std::vector<Stretch> HeardSoFar() const
-    {
-        return Heard(tone.Events(), 0.0, clock.NowSeconds());
-    }
+    /// What sounded from the start of the test until now.
+    [[nodiscard]] std::vector<Stretch> HeardSoFar() const { return Heard(tone.Events(), t0, clock.NowSeconds()); }
+    /// Seconds since the test began: the clock starts away from 0, so that a moment of a piece taken
+    /// for an instant on the clock shows.
+    [[nodiscard]] double Now() const { return clock.NowSeconds() - t0; }
+    /// Runs what at fromStart seconds after the test began.
+    void At(double fromStart, std::function<void()> what) { pump.At(t0 + fromStart, std::move(what)); }
     [[nodiscard]] bool ToneLeftOn() const { return !tone.Events().empty() && tone.Events().back().on; }
 
     static std::filesystem::path MakeFolder()
@@ -55,6 +58,7 @@ protected:
     /// Made first, for the members that use it.
     const std::filesystem::path parkingFolder = MakeFolder();
     platform::VirtualClock clock;
+    const double t0 = clock.NowSeconds();
     platform::FakeEventPump pump{clock};
     platform::RecordingToneOutput tone{&clock};
     engine::CodeAttributes attributes;

@@ -1,6 +1,7 @@
 #include "SendingFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ TEST_F(SendingTest, ProsignRunsTogetherWhileTheWindowFillsAndFinishedKeepsHelpDi
     std::string shownDuringR;
     bool sendingLook = false;
     // A takes 0 to 474 ms; R sounds from 474 ms on.
-    pump.At(0.500, [&] {
+    At(0.500, [&] {
         shownDuringR = view.Text();
         sendingLook = view.mainWindow.panel4 == "Translate Text to Code" &&
                       !view.mainWindow.blankPanelShown && view.codeWindow.visible &&
@@ -186,7 +187,7 @@ TEST_F(SendingTest, AnEmptyCodeWindowChangesNothing)
 {
     translator.Text1Click();
     EXPECT_TRUE(tone.Events().empty());
-    EXPECT_EQ(clock.NowSeconds(), 0.0);
+    EXPECT_EQ(Now(), 0.0);
     EXPECT_EQ(translator.Mode(), TranslationMode::None);
     EXPECT_TRUE(view.AllMenus(true));
     EXPECT_TRUE(view.mainWindow.blankPanelShown);
@@ -196,9 +197,9 @@ TEST_F(SendingTest, CancelDuringTheDashOfNLetsItsDotSoundThenRefills)
 {
     view.SetLines({"NE", "X"});
     bool menusHeldBack = false;
-    pump.At(0.100, [&] { translator.CancelBitBtnClick(); });
+    At(0.100, [&] { translator.CancelBitBtnClick(); });
     // The N is still finishing: no command may start inside it yet.
-    pump.At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
+    At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
 
     translator.Text1Click();
 
@@ -218,7 +219,7 @@ TEST_F(SendingTest, CancelDuringTheDashOfNLetsItsDotSoundThenRefills)
 TEST_F(SendingTest, CancelDuringALineEndGapStopsAfterThatGap)
 {
     view.SetLines({"e", "", "", ""});
-    pump.At(3.0, [&] { translator.CancelBitBtnClick(); });
+    At(3.0, [&] { translator.CancelBitBtnClick(); });
 
     translator.Text1Click();
 
@@ -231,13 +232,14 @@ TEST_F(SendingTest, PauseSilencesTheDashAtOnceAndStartSoundsTheLetterAgain)
 {
     view.SetLines({"T"});
     bool pausedLook = false;
-    pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
-    pump.At(1.000, [&] {
-        pausedLook = state.Paused && view.ButtonEnabled(Button::Start) &&
-                     !view.ButtonEnabled(Button::Pause) && view.AllMenus(false) && !ToneLeftOn() &&
-                     tone.Ends() == std::vector<double>{0.100}; // the output drops what it holds beyond it
+    At(0.100, [&] { translator.PauseBitBtnClick(); });
+    At(1.000, [&] {
+        // The output drops what it holds beyond the moment heard.
+        const bool ended = tone.Ends().size() == 1 && std::abs(tone.Ends()[0] - 0.100) < 1e-9;
+        pausedLook = state.Paused && view.ButtonEnabled(Button::Start) && !view.ButtonEnabled(Button::Pause) &&
+                     view.AllMenus(false) && !ToneLeftOn() && ended;
     });
-    pump.At(2.100, [&] { translator.StartBitBtnClick(); });
+    At(2.100, [&] { translator.StartBitBtnClick(); });
 
     translator.Text1Click();
 
@@ -256,13 +258,13 @@ TEST_F(SendingTest, CancelDuringAPauseInACharacterSoundsNothingMoreAndStops)
 {
     // Pause in the first dash of P: the rest of it alone would sound as another letter.
     view.SetLines({"PE"});
-    pump.At(0.258, [&] { translator.PauseBitBtnClick(); });
-    pump.At(1.000, [&] { translator.CancelBitBtnClick(); });
+    At(0.258, [&] { translator.PauseBitBtnClick(); });
+    At(1.000, [&] { translator.CancelBitBtnClick(); });
 
     translator.Text1Click();
 
     EXPECT_EQ(HeardSoFar(), Keying().Sign(".").Tone(100).Silence(1000 - 258).Stretches());
-    EXPECT_DOUBLE_EQ(clock.NowSeconds(), 1.0) << "the sending stops with the Cancel";
+    EXPECT_DOUBLE_EQ(Now(), 1.0) << "the sending stops with the Cancel";
     EXPECT_FALSE(state.Paused);
     EXPECT_FALSE(state.Cancelled);
     EXPECT_EQ(view.Lines(), (Lines{"PE"}));
@@ -280,8 +282,8 @@ TEST_P(ClosingTest, ClosingTheWindowEndsSendingWithTheToneOff)
     view.SetLines({"TTT"});
     bool mustWait = false;
     if (paused)
-        pump.At(0.100, [&] { translator.PauseBitBtnClick(); });
-    pump.At(paused ? 1.0 : 0.100, [&] { mustWait = translator.RequestQuit(); });
+        At(0.100, [&] { translator.PauseBitBtnClick(); });
+    At(paused ? 1.0 : 0.100, [&] { mustWait = translator.RequestQuit(); });
 
     translator.Text1Click();
 
@@ -291,7 +293,7 @@ TEST_P(ClosingTest, ClosingTheWindowEndsSendingWithTheToneOff)
     EXPECT_FALSE(state.Paused);
     // The T that was sounding finishes its element silently, and nothing follows; one cut by the pause
     // is done with at once.
-    EXPECT_EQ(ToMs(clock.NowSeconds()), paused ? 1000 : kDash + kAfter);
+    EXPECT_EQ(ToMs(Now()), paused ? 1000 : kDash + kAfter);
     EXPECT_FALSE(ToneLeftOn());
     EXPECT_EQ(HeardSoFar().front(), (Stretch{true, 100}));
     EXPECT_EQ(tone.Silences(), 1) << "the close drops what the output holds";
@@ -307,7 +309,7 @@ TEST_F(SendingTest, WithKeyboardCopyOnSendingStartsInTheCopyWindowAfterOneAndAHa
     view.keyboardCopyOn = true;
     view.SetLines({"e"});
     bool copyPauseEnabled = false;
-    pump.At(1.0, [&] { copyPauseEnabled = view.CopyButtonEnabled(Button::Pause); });
+    At(1.0, [&] { copyPauseEnabled = view.CopyButtonEnabled(Button::Pause); });
 
     translator.Text1Click();
 

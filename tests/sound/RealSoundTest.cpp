@@ -7,7 +7,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/OfflineToneOutput.h"
 #include "platform/core/TeeToneOutput.h"
-#include "platform/core/ToneScheduler.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/testing/FakeEventPump.h"
@@ -123,13 +122,12 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
     ASSERT_TRUE(opened.output->Drain(2.0));
     Linger(0.3); // the recording's own latency
     const std::vector<std::int16_t> heard = recording.Stop();
-    const int lateEvents = opened.output->LateEvents();
     const int underruns = opened.output->Underruns();
     opened.output.reset();
 
     const std::vector<platform::Mark> marks = platform::FindMarks(heard, kRate);
     const platform::KeyingComparison result = platform::CompareMarks(marks, wanted);
-    SCOPED_TRACE(testing::Message() << lateEvents << " late events, " << underruns << " underruns");
+    SCOPED_TRACE(testing::Message() << underruns << " underruns");
     ASSERT_TRUE(result.mismatch.empty()) << result.mismatch;
 
     int dots = 0, dashes = 0;
@@ -147,9 +145,8 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
     EXPECT_EQ(dots, 12);
     EXPECT_EQ(dashes, 6);
 
-    // The offline renderer, given the same keying, makes the same marks to within a sample. The spaces
-    // may differ by one step more: the output takes up its device clock's drift against the system
-    // clock in the silences.
+    // The offline renderer, given the same keying, makes the same marks and spaces to within a sample:
+    // a piece is rendered straight from its keying, whatever the device clock does.
     const std::vector<platform::Mark> rendered = platform::FindMarks(sent.RenderAll(0.05), kRate);
     ASSERT_EQ(rendered.size(), marks.size());
     for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -159,7 +156,7 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
         if (i > 0) {
             EXPECT_NEAR(rendered[i].startSeconds - rendered[i - 1].endSeconds,
                         marks[i].startSeconds - marks[i - 1].endSeconds,
-                        1.0 / kRate + platform::ToneScheduler::kMaxStepSeconds);
+                        1.0 / kRate);
         }
     }
 }
@@ -239,9 +236,10 @@ TEST_F(RealSoundOutput, EndingAPieceAtALaterMomentSoundsUpToItAndNothingAfter)
 
 TEST_F(RealSoundOutput, APieceHandedOverToFollowAnotherFollowsItAndNeitherIsCut)
 {
-    // Marks of 0.1 s in pieces of 0.25 s. Handed over at once, the followers are joined on to the first
-    // piece's stream to the sample; handed over once the first piece's end has been rendered, the
-    // follower gets a stream of its own, begins about when it should, and the first still plays in full.
+    // Marks of 0.1 s in pieces of 0.25 s. Handed over at once, the followers are queued behind the first
+    // piece and follow it to the sample; handed over once the first piece's end has been rendered, the
+    // stream starts again from an empty buffer at the first piece's end, the follower begins about when
+    // it should, and the first still plays in full.
     struct Case
     {
         const char* name;

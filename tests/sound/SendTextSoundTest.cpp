@@ -165,7 +165,6 @@ TEST(SendTextSound, TranslateTextAt20WpmSoundsTheTextWithTheModelsLengths)
             EXPECT_NEAR((found[i + 1].startSeconds - found[i].endSeconds) * 1000.0, model.spaces[i], 1.0);
         }
     }
-    EXPECT_EQ(opened.output->LateEvents(), 0);
     EXPECT_EQ(opened.output->Underruns(), 0);
 }
 

@@ -100,7 +100,7 @@ TEST(CommandLineStage, NamedFileIsSentAtOnceAndCancelWorksWhileItSends)
 {
     Program p({kNotes, "/S:13", "/T:700"});
     bool sounding = false;
-    p.services.eventPump.At(2.0, [&] {
+    p.services.At(2.0, [&] {
         sounding = !p.services.toneOutput.Events().empty();
         p.program.MainForm()->CancelBitBtn()->click();
     });
@@ -112,7 +112,7 @@ TEST(CommandLineStage, NamedFileIsSentAtOnceAndCancelWorksWhileItSends)
     EXPECT_TRUE(events[0].on);
     EXPECT_EQ(events[0].frequencyHz, 700);
     EXPECT_NEAR(events[1].atSeconds - events[0].atSeconds, 0.237, 1e-9);
-    EXPECT_LT(p.services.clock.NowSeconds(), 3.0) << "Cancel ended the sending";
+    EXPECT_LT(p.services.Now(), 3.0) << "Cancel ended the sending";
     EXPECT_EQ(p.program.MainForm()->Memo1()->toPlainText(), "CQ CQ DE VNTL\nPARIS PARIS\n")
         << "Cancel puts the whole text back";
     p.program.MainForm()->close();
@@ -134,7 +134,7 @@ TEST(CommandLineStage, ALongFileLoadsItsLinesWithoutAWarningPerLine)
 
     Program p({path});
     std::size_t linesWhileSending = 0;
-    p.services.eventPump.At(2.0, [&] {
+    p.services.At(2.0, [&] {
         linesWhileSending = p.program.App().textLines.Line(300).size();
         p.program.MainForm()->CancelBitBtn()->click();
     });
@@ -164,7 +164,7 @@ TEST(CommandLineStage, AFileNameThatIsNotUtf8IsFound)
     }
     testing_support::FakeServices services;
     startup::StartupSequence program(services.Services(), {{path, "/S:13"}, 1h, false, {}});
-    services.eventPump.At(1.0, [&] { program.MainForm()->CancelBitBtn()->click(); });
+    services.At(1.0, [&] { program.MainForm()->CancelBitBtn()->click(); });
     program.Start();
     EXPECT_TRUE(services.messageBoxes.Shown().empty());
     EXPECT_EQ(program.MainForm()->Memo1()->toPlainText(), "CQ\n");

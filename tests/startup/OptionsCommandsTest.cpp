@@ -5,6 +5,7 @@
 
 #include "engine/TimingModel.h"
 #include "forms/Barchr.h"
+#include "forms/Custom.h"
 #include "forms/Kbcopy.h"
 #include "support/FakeServices.h"
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -180,21 +182,55 @@ TEST_F(OptionsCommandsTest, SaveOptionsOffersTheFolderTheSettingsCameFrom)
     EXPECT_EQ(w.services.fileDialogs.Shown()[2].settings.fileName, (elsewhere + "/vntlw.def").toStdString());
 }
 
-TEST_F(OptionsCommandsTest, AnOpenBarredCharactersDialogShowsTheLoadedBoxesAndMark)
+TEST_F(OptionsCommandsTest, AnOpenSelectionDialogShowsTheLoadedBoxesAndMark)
 {
-    Window w(Config());
-    w.form.Menus().MenuItem("BarredCharactersUppercase1")->trigger();
-    forms::TBarChrFrm* dialog = w.form.Dialogs().BarChrFrm();
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->isVisible());
-    WriteFile(Path("barred.def"), OptionsText({{42, "TRUE"}, {61, "TRUE"}}));
-    w.services.fileDialogs.Choose(Path("barred.def").toStdString());
-    w.form.Menus().MenuItem("LoadOptions1")->trigger();
-    EXPECT_TRUE(dialog->Box(generation::BarredBox::R2)->isChecked());
-    EXPECT_TRUE(dialog->Model().GenerateOnlyMark());
-    // Its Cancel goes back to what was loaded, not to what it showed before.
-    dialog->CancelBitBtnClick();
-    EXPECT_TRUE(w.app.characterSelection.BarredBoxChecked(generation::BarredBox::R2));
+    // Each dialog with its "Generate ... Only" line and one box's line of the file.
+    struct Case
+    {
+        const char* menuItem;
+        std::vector<std::pair<int, std::string>> lines;
+        std::function<forms::BoxSelectionForm*(const forms::TMainForm&)> dialog;
+        std::function<bool(const forms::TMainForm&)> boxShown;
+        std::function<bool(const forms::TMainForm&)> markShown;
+        std::function<bool(const generation::CharacterSelection&)> boxKept;
+    };
+    const Case kCases[] = {
+        {"BarredCharactersUppercase1",
+         {{42, "TRUE"}, {61, "TRUE"}},
+         [](const forms::TMainForm& f) { return f.Dialogs().BarChrFrm(); },
+         [](const forms::TMainForm& f) {
+             return f.Dialogs().BarChrFrm()->Box(generation::BarredBox::R2)->isChecked();
+         },
+         [](const forms::TMainForm& f) { return f.Dialogs().BarChrFrm()->Model().GenerateOnlyMark(); },
+         [](const generation::CharacterSelection& s) {
+             return s.BarredBoxChecked(generation::BarredBox::R2);
+         }},
+        {"StandardCustomSelection1",
+         {{72, "TRUE"}, {90, "TRUE"}},
+         [](const forms::TMainForm& f) { return f.Dialogs().CustomSelectForm(); },
+         [](const forms::TMainForm& f) {
+             return f.Dialogs().CustomSelectForm()->Box(generation::CustomBox::Q)->isChecked();
+         },
+         [](const forms::TMainForm& f) { return f.Dialogs().CustomSelectForm()->Model().GenerateOnlyMark(); },
+         [](const generation::CharacterSelection& s) { return s.CustomSet().test('q'); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.menuItem);
+        Window w(Config());
+        w.form.Menus().MenuItem(c.menuItem)->trigger();
+        forms::BoxSelectionForm* dialog = c.dialog(w.form);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(c.boxShown(w.form));
+        WriteFile(Path("loaded.def"), OptionsText(c.lines));
+        w.services.fileDialogs.Choose(Path("loaded.def").toStdString());
+        w.form.Menus().MenuItem("LoadOptions1")->trigger();
+        EXPECT_TRUE(c.boxShown(w.form));
+        EXPECT_TRUE(c.markShown(w.form));
+        // Its Cancel goes back to what was loaded, not to what it showed before.
+        dialog->CancelBitBtnClick();
+        EXPECT_TRUE(c.boxKept(w.app.characterSelection));
+    }
 }
 
 TEST_F(OptionsCommandsTest, LoadOptionsReportsAFileItCannotOpenOrABadLine)

@@ -13,12 +13,16 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/ScriptedProgressDialogs.h"
 
+#include <functional>
+
 namespace testing_support {
 
 /// Every platform service as a fake: a virtual clock, scripted boxes and dialogs, recorded help and sound.
 struct FakeServices
 {
     platform::VirtualClock clock;
+    /// Where the clock starts: away from 0, so that a moment of a piece taken for an instant shows.
+    const double t0 = clock.NowSeconds();
     platform::FakeEventPump eventPump{clock};
     platform::RecordingToneOutput toneOutput{&clock};
     platform::ScriptedMessageBoxes messageBoxes;
@@ -29,6 +33,11 @@ struct FakeServices
     platform::ScriptedFileDialogs fileDialogs;
     platform::RecordingPrinter printer;
     platform::ScriptedProgressDialogs progressDialogs;
+
+    /// Seconds since the test began.
+    [[nodiscard]] double Now() const { return clock.NowSeconds() - t0; }
+    /// Runs what at fromStart seconds after the test began.
+    void At(double fromStart, std::function<void()> what) { eventPump.At(t0 + fromStart, std::move(what)); }
 
     [[nodiscard]] forms::Services Services()
     {
