@@ -1,5 +1,6 @@
 #include "forms/BandConditions.h"
 
+#include "conditions/BandStage.h"
 #include "forms/AppContext.h"
 #include "forms/ConditionsForm.h"
 #include "forms/MainMenus.h"
@@ -30,7 +31,10 @@ public:
 
 BandConditions::BandConditions(AppContext& app, std::function<void(int)> showTopic, QWidget& parent)
     : m_app(app), m_showTopic(std::move(showTopic)), m_parent(parent)
-{}
+{
+    // The settings read at start-up decide whether previews and keys sound through the band.
+    Refresh();
+}
 
 BandConditions::~BandConditions() = default;
 
@@ -54,6 +58,38 @@ void BandConditions::Apply(const conditions::BandSettings& settings)
     m_app.bandSettings = settings;
     conditions::ApplyTiming(settings, m_app.codeAttributes);
     Keep();
+    Refresh();
+}
+
+void BandConditions::Refresh()
+{
+    if (m_app.bandSettings.onPreviewsAndKeys)
+        SetStage(m_app.bandSettings);
+    else
+        m_app.toneGate.SetPieceStage(nullptr);
+}
+
+void BandConditions::SetTextStage()
+{
+    SetStage(m_app.bandSettings);
+}
+
+void BandConditions::SetStage(const conditions::BandSettings& settings)
+{
+    if (conditions::AllOff(settings.conditions)) {
+        m_app.toneGate.SetPieceStage(nullptr);
+        return;
+    }
+    // The tone and speed are read when each piece is handed over: they may change in between.
+    const engine::CodeAttributes& attributes = m_app.codeAttributes;
+    m_app.toneGate.SetPieceStage([band = settings.conditions, &attributes,
+                                  noise = m_noise](double rateHz) -> std::unique_ptr<platform::SampleStage> {
+        const conditions::WantedSignal signal{rateHz, static_cast<std::uint16_t>(attributes.FreqOfTone),
+                                              static_cast<double>(attributes.CharSpeed)};
+        auto stage = std::make_unique<conditions::BandStage>(band, signal, *noise);
+        *noise = stage->Noise();
+        return stage;
+    });
 }
 
 void BandConditions::TimingApplied(bool standardTiming)
@@ -97,10 +133,10 @@ void BandConditions::Test(const conditions::BandSettings& settings)
         piece.lengthSeconds = cut.empty() ? 0.0 : cut.back().atSeconds;
         piece.keying = std::make_shared<const platform::Keying>(std::move(cut));
     }
-    const conditions::BandSettings applied = m_app.bandSettings;
-    m_app.bandSettings = settings;
+    // The test is heard through the dialog's band, whatever the previews' choice.
+    SetStage(settings);
     m_app.codeEngine.SoundPiece(piece, m_app.codeEngine.Waiter().KeyingInstant());
-    m_app.bandSettings = applied;
+    Refresh();
 }
 
 } // namespace forms

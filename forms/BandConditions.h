@@ -1,6 +1,8 @@
 #pragma once
 
+#include "conditions/BandNoise.h"
 #include "conditions/BandSettingsFile.h"
+#include "platform/core/SampleStage.h"
 
 #include <functional>
 #include <memory>
@@ -33,15 +35,39 @@ public:
     /// Sounds a few seconds of a CQ call with settings, the applied ones put back afterwards.
     void Test(const conditions::BandSettings& settings);
 
+    /// While it lives, what is sounded passes through the band in force (Translate > Text); then the
+    /// previews and keys go back to their own choice.
+    class ForText
+    {
+    public:
+        explicit ForText(BandConditions& band) : m_band(band) { m_band.SetTextStage(); }
+        ~ForText() { m_band.Refresh(); }
+        ForText(const ForText&) = delete;
+        ForText& operator=(const ForText&) = delete;
+
+    private:
+        BandConditions& m_band;
+    };
+    /// The previews and keys pass through the band when the settings say so, else nothing does.
+    void Refresh();
+
     [[nodiscard]] TConditionsForm* Form() const { return m_form.get(); }
 
 private:
     void Keep();
+    /// What is sounded from now on passes through the band of settings (nothing when all is off).
+    void SetStage(const conditions::BandSettings& settings);
+    /// SetStage with the band in force.
+    void SetTextStage();
 
     AppContext& m_app;
     std::function<void(int)> m_showTopic;
     QWidget& m_parent;
     std::unique_ptr<TConditionsForm> m_form;
+    /// The last stage's noise, which the next one takes over while the settings match: making it costs
+    /// some tens of milliseconds.
+    std::shared_ptr<std::shared_ptr<const conditions::BandNoise>> m_noise =
+        std::make_shared<std::shared_ptr<const conditions::BandNoise>>();
 };
 
 } // namespace forms

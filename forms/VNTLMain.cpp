@@ -471,7 +471,11 @@ void TMainForm::Text1Click()
     // document, which read-only does not stop.
     const bool readOnly = m_memo1->isReadOnly();
     m_memo1->setReadOnly(true);
-    m_translator->Text1Click();
+    {
+        // What Translate > Text sounds passes through the band in force.
+        const BandConditions::ForText band(*m_band);
+        m_translator->Text1Click();
+    }
     m_memo1->setReadOnly(readOnly);
     m_kbForm->EndSending();
     CloseIfAsked();

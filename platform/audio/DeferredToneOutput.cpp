@@ -74,6 +74,9 @@ void DeferredToneOutput::HandOver(ToneOutput& output) const
 {
     if (m_mode)
         output.SetLatencyMode(*m_mode);
+    if (m_stage)
+        output.SetPieceStage(std::move(m_stage));
+    m_stage = nullptr;
     const double now = m_clock.NowSeconds();
     // Live keying that came before is not played late, all at once: only a tone that is still on sounds.
     if (m_live && m_live->on)
@@ -97,8 +100,7 @@ void DeferredToneOutput::HandOver(ToneOutput& output) const
     m_lateOrigin = kNever;
 }
 
-void DeferredToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds,
-                              double atSeconds)
+void DeferredToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
 {
     if (ToneOutput* output = Output()) {
         output->Play(std::move(keying), fromSeconds, atSeconds);
@@ -107,6 +109,15 @@ void DeferredToneOutput::Play(std::shared_ptr<const Keying> keying, double fromS
     m_piece.Play(std::move(keying), fromSeconds, atSeconds);
     m_askedAt = m_clock.NowSeconds();
     m_lateOrigin = kNever;
+}
+
+void DeferredToneOutput::SetPieceStage(StageMaker maker)
+{
+    if (ToneOutput* output = Output()) {
+        output->SetPieceStage(std::move(maker));
+        return;
+    }
+    m_stage = std::move(maker);
 }
 
 void DeferredToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,

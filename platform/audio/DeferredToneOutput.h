@@ -32,8 +32,7 @@ public:
     static constexpr double kCloseWaitSeconds = 0.1;
 
     /// Starts open on a worker thread at once. The clock is the one the keying's instants are on.
-    explicit DeferredToneOutput(Opener open = OpenToneOutput,
-                                const Clock& clock = DefaultClock());
+    explicit DeferredToneOutput(Opener open = OpenToneOutput, const Clock& clock = DefaultClock());
     ~DeferredToneOutput() override;
     DeferredToneOutput(const DeferredToneOutput&) = delete;
     DeferredToneOutput& operator=(const DeferredToneOutput&) = delete;
@@ -43,11 +42,11 @@ public:
     void SetLatencyMode(LatencyMode mode) override;
     void Silence() override;
     void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override;
-    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
-                   double atSeconds) override;
+    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds) override;
     void EndPiece(double endSeconds) override;
     [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
+    void SetPieceStage(StageMaker maker) override;
     /// Why there is no sound, for the user (empty when the output plays); nothing while the opening is
     /// still under way. Never waits.
     [[nodiscard]] std::optional<std::string> SoundOffMessage();
@@ -69,6 +68,7 @@ private:
 
     // Held until the output is there.
     mutable std::optional<LatencyMode> m_mode;
+    mutable StageMaker m_stage;
     mutable std::optional<KeyingEvent> m_live; ///< the latest live keying
     mutable PieceClock m_piece;
     mutable double m_askedAt = 0.0; ///< when the held piece was asked for

@@ -147,6 +147,8 @@ struct PortAudioToneOutput::Piece
     /// The stream's start (epoch) from which the callback may begin it: a piece that must be heard at
     /// once waits for the start that drops what the device buffer holds.
     std::uint32_t firstEpoch = 0;
+    /// What the piece's samples pass through (band conditions), or null: the callback's alone once queued.
+    std::unique_ptr<SampleStage> stage;
 
     // From the window's thread.
     std::atomic<double> end{ToneOutput::kNever};
@@ -155,7 +157,7 @@ struct PortAudioToneOutput::Piece
 
     // From the callback.
     std::atomic<PieceState> state{PieceState::Queued};
-    std::atomic<double> origin{ToneOutput::kNever}; ///< the clock instant at which from is heard
+    std::atomic<double> origin{ToneOutput::kNever};          ///< the clock instant at which from is heard
     std::atomic<double> renderedMoment{-ToneOutput::kNever}; ///< how far it has been rendered
     /// The moment at which its rendering ended (its last edge, or where it was ended), once not Sounding.
     std::atomic<double> renderedUntil{ToneOutput::kNever};
@@ -178,9 +180,9 @@ struct PortAudioToneOutput::Core
 
     // The queue: the window's thread writes a slot, then publishes it; the callback takes slots in turn.
     std::array<std::atomic<Piece*>, kSlots> slots{};
-    std::atomic<std::uint32_t> published{0};  ///< the window's thread's
-    std::atomic<std::uint32_t> taken{0};      ///< the callback's (the worker's while the stream stops)
-    std::atomic<std::uint32_t> dropBefore{0}; ///< the window's thread's: pieces before it are dropped
+    std::atomic<std::uint32_t> published{0};    ///< the window's thread's
+    std::atomic<std::uint32_t> taken{0};        ///< the callback's (the worker's while the stream stops)
+    std::atomic<std::uint32_t> dropBefore{0};   ///< the window's thread's: pieces before it are dropped
     std::atomic<std::uint32_t> failedBefore{0}; ///< the worker's: pieces before it will not sound
 
     // The live key: the window's thread stores the frequency, then the instant; a key is down while its
@@ -203,9 +205,9 @@ struct PortAudioToneOutput::Core
     /// piece's origin moves with the device clock, so the instant is found when it comes).
     std::shared_ptr<const Piece> cutPiece;
     double cutMoment = ToneOutput::kNever;
-    std::atomic<double> lastBuffer{0.0};   ///< the callback's: when it last ran
-    std::atomic<bool> busy{false};         ///< the callback's: a piece or the key sounds, or is queued
-    std::atomic<double> lastSound{0.0};    ///< the callback's: when it was last busy
+    std::atomic<double> lastBuffer{0.0}; ///< the callback's: when it last ran
+    std::atomic<bool> busy{false};       ///< the callback's: a piece or the key sounds, or is queued
+    std::atomic<double> lastSound{0.0};  ///< the callback's: when it was last busy
     std::atomic<int> underruns{0};
     std::atomic<LatencyMode> mode;
 
@@ -299,6 +301,10 @@ struct PortAudioToneOutput::Core
             if (current != nullptr)
                 ApplyEnd();
             renderer.Render(out + written, length);
+            // The piece's samples pass through its stage as they are rendered, as a file's pass through it
+            // in the offline renderer.
+            if (current != nullptr && current->stage)
+                current->stage->Process(out + written, length);
             key.Render(keyBuffer.data(), length);
             for (std::size_t i = 0; i < length; ++i)
                 out[written + i] += keyBuffer[i];
@@ -310,9 +316,8 @@ struct PortAudioToneOutput::Core
                     Finish();
             }
         }
-        // Here out holds the wanted signal, pieces and key, complete: a stage that changes it (band
-        // conditions) goes here.
-        const bool keyDown = pressedAt.load(std::memory_order_acquire) > releasedAt.load(std::memory_order_acquire);
+        const bool keyDown =
+            pressedAt.load(std::memory_order_acquire) > releasedAt.load(std::memory_order_acquire);
         const bool sounding = current != nullptr || taken.load(std::memory_order_relaxed) !=
                                                         published.load(std::memory_order_acquire);
         const bool isBusy = sounding || keyDown || !key.Idle() || key.ScheduledOn();
@@ -373,7 +378,8 @@ struct PortAudioToneOutput::Core
                 piece->state.store(PieceState::Dropped, std::memory_order_release);
                 continue;
             }
-            const auto earliest = static_cast<std::int64_t>(renderer.NextSample() + static_cast<std::int64_t>(lead));
+            const auto earliest =
+                static_cast<std::int64_t>(renderer.NextSample() + static_cast<std::int64_t>(lead));
             std::int64_t at = first + std::llround((piece->at - heardFirst) * rate);
             if (piece->follows && lastIndex + 1 == index)
                 at = lastFromSample + std::llround((piece->after - lastFrom) * rate);
@@ -383,7 +389,8 @@ struct PortAudioToneOutput::Core
             current = piece;
             currentFromSample = at;
             appliedEnd = ToneOutput::kNever;
-            piece->origin.store(heardFirst + static_cast<double>(at - first) / rate, std::memory_order_release);
+            piece->origin.store(heardFirst + static_cast<double>(at - first) / rate,
+                                std::memory_order_release);
             piece->state.store(PieceState::Sounding, std::memory_order_release);
             break;
         }
@@ -438,8 +445,10 @@ struct PortAudioToneOutput::Core
         const double pressed = pressedAt.load(std::memory_order_acquire);
         const double released = releasedAt.load(std::memory_order_acquire);
         const bool recent = pressed > now - kKeyStartSeconds;
-        appliedPress = (pressed > released || recent) ? std::nextafter(pressed, -ToneOutput::kNever) : pressed;
-        appliedRelease = (recent && released > pressed) ? std::nextafter(released, -ToneOutput::kNever) : released;
+        appliedPress =
+            (pressed > released || recent) ? std::nextafter(pressed, -ToneOutput::kNever) : pressed;
+        appliedRelease =
+            (recent && released > pressed) ? std::nextafter(released, -ToneOutput::kNever) : released;
     }
 
     // ---- the worker ----
@@ -450,16 +459,15 @@ struct PortAudioToneOutput::Core
         // Two callbacks come as one device period. In the relaxed shape a stream fills its whole buffer at
         // its start, as fast as it can, so the key's edges there wait as long as the buffer too.
         const double callbacks = 2.0 * static_cast<double>(FramesOf(shape, rate));
-        const double margin = shapeMode == LatencyMode::Relaxed
-                                  ? callbacks + shape.suggestedLatencySeconds * rate
-                                  : callbacks;
+        const double margin =
+            shapeMode == LatencyMode::Relaxed ? callbacks + shape.suggestedLatencySeconds * rate : callbacks;
         keyMargin.store(margin);
         heldSeconds.store(margin / rate + shape.suggestedLatencySeconds + 0.05);
         relaxedShape.store(shapeMode == LatencyMode::Relaxed);
         const PaStreamParameters parameters = ParametersFor(device, shape.suggestedLatencySeconds);
         PaStream* opened = nullptr;
-        const PaError error = Pa_OpenStream(&opened, nullptr, &parameters, rate, FramesOf(shape, rate), paNoFlag,
-                                            &Callback, this);
+        const PaError error = Pa_OpenStream(&opened, nullptr, &parameters, rate, FramesOf(shape, rate),
+                                            paNoFlag, &Callback, this);
         if (error != paNoError) {
             detail = Pa_GetErrorText(error);
             return nullptr;
@@ -546,9 +554,9 @@ struct PortAudioToneOutput::Core
         const bool something = taken.load() != published.load() || pressedAt.load() > releasedAt.load();
         // Nothing sounds, and what was rendered last has been heard.
         const double lastEdge = std::max(pressedAt.load(), releasedAt.load());
-        const bool idle = !something && !(running.load() && (busy.load() ||
-                                                             now - std::max(lastSound.load(), lastEdge) <
-                                                                 heldSeconds.load()));
+        const bool idle =
+            !something && !(running.load() &&
+                            (busy.load() || now - std::max(lastSound.load(), lastEdge) < heldSeconds.load()));
         // A stream in the other shape goes once nothing sounds; the next sound opens it in this one.
         if (stream != nullptr && idle && relaxedShape.load() != (wanted == LatencyMode::Relaxed))
             Close();
@@ -738,6 +746,8 @@ void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fro
     piece->follows = follows;
     piece->after = afterSeconds;
     Core& core = *m_core;
+    if (m_stageMaker)
+        piece->stage = m_stageMaker(core.rate);
     const std::uint32_t index = core.published.load(std::memory_order_relaxed);
     piece->index = index;
     if (follows && core.relaxedShape.load() && core.running.load()) {
@@ -745,9 +755,10 @@ void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fro
         // again there, from an empty buffer.
         const Piece& before = *m_pieces.back();
         const PieceState state = before.state.load(std::memory_order_acquire);
-        const bool passed = state == PieceState::Done || state == PieceState::Dropped ||
-                            before.renderedMoment.load(std::memory_order_acquire) + 2.0 * core.lead / core.rate >=
-                                afterSeconds;
+        const bool passed =
+            state == PieceState::Done || state == PieceState::Dropped ||
+            before.renderedMoment.load(std::memory_order_acquire) + 2.0 * core.lead / core.rate >=
+                afterSeconds;
         if (passed) {
             piece->firstEpoch = core.epoch.load() + 1;
             if (std::isfinite(before.origin.load()))
@@ -936,7 +947,8 @@ bool PortAudioToneOutput::Drain(double timeoutSeconds)
         }
         // The key's last edge was taken by a callback and has been heard.
         const double lastEdge = std::max(m_core->pressedAt.load(), m_core->releasedAt.load());
-        const bool keyHeard = !m_keyDown && m_core->lastBuffer.load() > m_keyChanged && !m_core->busy.load() &&
+        const bool keyHeard = !m_keyDown && m_core->lastBuffer.load() > m_keyChanged &&
+                              !m_core->busy.load() &&
                               now > std::max(m_core->lastSound.load(), lastEdge) + held;
         if (heard && (keyHeard || !m_core->running.load()))
             return true;

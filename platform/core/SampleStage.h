@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -16,5 +18,9 @@ public:
     /// Replaces samples[0..frames) (full scale 1.0) with what the stage makes of them.
     virtual void Process(float* samples, std::size_t frames) noexcept = 0;
 };
+
+/// Makes a fresh stage for a piece's samples at a sample rate; called on the thread that hands the piece
+/// over (never the audio thread), so it may allocate.
+using StageMaker = std::function<std::unique_ptr<SampleStage>(double sampleRateHz)>;
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -133,6 +134,40 @@ TEST_F(ConditionsWiringTest, TestSoundsAFewSecondsWithTheDialogsValuesAndChanges
     EXPECT_EQ(app.codeAttributes, before);
     EXPECT_EQ(app.bandSettings, conditions::BandSettings{});
     EXPECT_TRUE(dialog->isVisible());
+    // The test call is heard through the dialog's band even with every condition of the band in force
+    // off; afterwards nothing passes through it.
+    services.toneOutput.Clear();
+    Control<QSpinBox>(dialog, "StationsSpinBox")->setValue(1);
+    Control<QPushButton>(dialog, "TestBitBtn")->click();
+    EXPECT_EQ(services.toneOutput.StagedPlays(), 1);
+    EXPECT_FALSE(services.toneOutput.Staged());
+}
+
+TEST_F(ConditionsWiringTest, TranslateTextSoundsThroughTheBandAndPreviewsOnlyWhenChosen)
+{
+    form->Memo1()->setPlainText(QStringLiteral("PARIS"));
+    const auto sendText = [this] {
+        services.toneOutput.Clear();
+        form->Menus().MenuItem("Text1")->trigger();
+        QApplication::processEvents();
+    };
+    sendText();
+    EXPECT_EQ(services.toneOutput.StagedPlays(), 0) << "every condition is off";
+
+    conditions::BandSettings noisy;
+    noisy.conditions.noiseOn = true;
+    form->Band().Apply(noisy);
+    EXPECT_FALSE(services.toneOutput.Staged()) << "previews and keys stay clean";
+    sendText();
+    EXPECT_GT(services.toneOutput.Plays(), 0);
+    EXPECT_EQ(services.toneOutput.StagedPlays(), services.toneOutput.Plays());
+    EXPECT_FALSE(services.toneOutput.Staged()) << "after the sending, the previews' own choice";
+
+    noisy.onPreviewsAndKeys = true;
+    form->Band().Apply(noisy);
+    EXPECT_TRUE(services.toneOutput.Staged());
+    sendText();
+    EXPECT_TRUE(services.toneOutput.Staged());
 }
 
 } // namespace
