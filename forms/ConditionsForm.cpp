@@ -122,7 +122,7 @@ TConditionsForm::TConditionsForm(Actions actions, QWidget* parent)
     m_stations = IntegerBox(qrm, "StationsSpinBox", conditions::kStationsRange, QString(),
                             tr("Stations 50 to 600 Hz away, each with its own speed and text; 0 is none"));
     m_stations->setSpecialValueText(tr("none"));
-    form->addRow(tr("S&tations:"), m_stations);
+    form->addRow(tr("Stat&ions:"), m_stations);
     m_stationLevel = IntegerBox(qrm, "StationLevelSpinBox", conditions::kStationLevelRange, tr(" dB"),
                                 tr("Their strength against the signal (each a little apart)"));
     form->addRow(tr("&Level:"), m_stationLevel);
@@ -152,7 +152,7 @@ TConditionsForm::TConditionsForm(Actions actions, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     QPushButton* test =
-        MakePracticeButton(this, "TestBitBtn", tr("Te&st"), tr("Sound a few seconds with these conditions"));
+        MakePracticeButton(this, "TestBitBtn", tr("&Test"), tr("Sound a few seconds with these conditions"));
     QPushButton* ok = MakePracticeButton(this, "OKBitBtn", tr("&OK"), tr("Use these conditions"), "ok");
     QPushButton* cancel = MakePracticeButton(this, "CancelBitBtn", tr("&Cancel"),
                                              tr("Keep the conditions as they are"), "cancel");
