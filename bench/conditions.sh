@@ -37,7 +37,7 @@ for run in clean conditions; do
   if [ "$run" = conditions ]; then
     printf '%s\n' "noise = on" "snr-db = 6" "bandwidth-hz = 500" "fading-depth-db = 15" "fading-speed = fast" \
       "stations = 3" "station-level-db = -6" "crashes-per-minute = 30" "crash-level-db = 6" \
-      "hum-percent = 10" "jitter-percent = 10" "dash-ratio = 3.3" >"$folder/config/vantrel/conditions.txt"
+      "hum-percent = 10" "chirp-hz = 20" "jitter-percent = 10" "dash-ratio = 3.3" >"$folder/config/vantrel/conditions.txt"
   fi
   # Lines of 100 characters of groups: more than the measured time at 50 wpm.
   awk 'BEGIN { srand(7); set = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"

@@ -41,7 +41,7 @@ run() {
   /usr/bin/time -f "%U %S %M" -o "$work/$name" "$program" --wpm 20 --cwpm 20 "$@" -o "$output" "$input"
 }
 # Every band condition and an imperfect fist.
-conditions=(--snr 6 --bandwidth 500 --qsb 15,fast --qrm 3,-6 --qrn 30,6 --hum 10 --jitter 10 --weight 3.3 --seed 1)
+conditions=(--snr 6 --bandwidth 500 --qsb 15,fast --qrm 3,-6 --qrn 30,6 --hum 10 --chirp 20 --jitter 10 --weight 3.3 --seed 1)
 run wav "$work/out.wav" "$work/text.txt"
 run mp3 "$work/out.mp3" "$work/text.txt"
 run ogg "$work/out.ogg" "$work/text.txt"

@@ -118,6 +118,8 @@ const Field kFields[] = {
      [](std::string_view t, BandSettings& s) { return ReadNumber(t, kJitterRange, s.jitterPercent); }},
     {"dash-ratio", [](const BandSettings& s) { return Number(s.dashRatio); },
      [](std::string_view t, BandSettings& s) { return ReadNumber(t, kDashRatioRange, s.dashRatio); }},
+    {"chirp-hz", [](const BandSettings& s) { return Number(s.chirpHz); },
+     [](std::string_view t, BandSettings& s) { return ReadNumber(t, kChirpRange, s.chirpHz); }},
     {"previews-and-keys", [](const BandSettings& s) { return OnOff(s.onPreviewsAndKeys); },
      [](std::string_view t, BandSettings& s) { return ReadSwitch(t, s.onPreviewsAndKeys); }},
 };
@@ -130,6 +132,7 @@ void ApplyTiming(const BandSettings& settings, engine::CodeAttributes& attribute
     attributes.FistJitter = settings.jitterPercent / 100.0;
     attributes.FistDashRatio = settings.dashRatio;
     attributes.FistSeed = settings.conditions.seed;
+    attributes.ChirpHz = settings.chirpHz;
 }
 
 std::vector<std::string> BandSettingsLines(const BandSettings& settings)

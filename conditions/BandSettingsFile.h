@@ -17,6 +17,7 @@ struct BandSettings
     bool standardTiming = false;
     double jitterPercent = 0.0; ///< kJitterRange
     double dashRatio = 3.0;     ///< kDashRatioRange
+    double chirpHz = 0.0;       ///< kChirpRange
     /// The character panels' signs, the Test patterns and Translate > Keyboard's keys sound through the
     /// band as Translate > Text does; off, they stay clean.
     bool onPreviewsAndKeys = false;

@@ -54,6 +54,8 @@ inline constexpr Range kHumRange{0.0, 50.0};
 /// The fist: jitter in percent of each length (one sigma), and a dash's length in dots.
 inline constexpr Range kJitterRange{0.0, 50.0};
 inline constexpr Range kDashRatioRange{2.0, 5.0};
+/// A chirp: how far above the tone a mark starts, in hertz.
+inline constexpr Range kChirpRange{0.0, 50.0};
 /// The other stations' offsets from the wanted tone, in hertz (either side).
 inline constexpr Range kStationOffsetRange{50.0, 600.0};
 

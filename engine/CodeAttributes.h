@@ -23,6 +23,7 @@ struct CodeAttributes
     double FistJitter = 0.0;     ///< 0..0.5: each mark and space is off by this fraction of it (one sigma)
     double FistDashRatio = 3.0;  ///< 2..5: a dash's length in dots; 3 keeps the durations' own
     std::uint64_t FistSeed = 1;  ///< where the fist's irregularity starts
+    double ChirpHz = 0.0;        ///< 0..50: each mark starts this much above the tone and settles on it
 
     friend bool operator==(const CodeAttributes&, const CodeAttributes&) = default;
 };

@@ -56,6 +56,9 @@ double UnitRandom(std::uint64_t& state)
     return (static_cast<double>(NextRandom(state) >> 11) + 0.5) / 9007199254740992.0;
 }
 
+// A chirping note settles on its pitch within this time after the key goes down (half a short mark).
+constexpr double kChirpSeconds = 0.02;
+
 // No mark or space of a fist is off by more than this fraction of its length, so that a dot never grows
 // to a dash's length nor a dash shrinks to a dot's, even at a dash of two dots.
 constexpr double kFistLimit = 0.3;
@@ -92,25 +95,28 @@ void CodeEngine::Element(std::int16_t toneMs, bool dash)
 {
     if (m_waiter.Abandoned())
         return;
-    m_sounder.ToneOn(static_cast<std::uint16_t>(m_applied.FreqOfTone));
-    if (ExactTiming()) {
-        m_waiter.TimedWait(ScaledDuration(m_applied, toneMs));
-        m_sounder.ToneOff();
-        m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseAfterDotsDashes));
-        return;
-    }
+    // The seed's model waits its whole milliseconds, as TimedWait would.
     double mark = Seconds(toneMs);
     double gap = Seconds(m_applied.PauseAfterDotsDashes);
-    if (m_applied.StandardTiming) {
-        const StandardDurations d = StandardTimingFor(m_applied.CodeSpeed, m_applied.CharSpeed);
-        mark = (dash ? d.dash : d.dot) * m_applied.DelayForFastCPU;
-        gap = d.elementGap * m_applied.DelayForFastCPU;
+    if (!ExactTiming()) {
+        if (m_applied.StandardTiming) {
+            const StandardDurations d = StandardTimingFor(m_applied.CodeSpeed, m_applied.CharSpeed);
+            mark = (dash ? d.dash : d.dot) * m_applied.DelayForFastCPU;
+            gap = d.elementGap * m_applied.DelayForFastCPU;
+        }
+        if (dash)
+            mark *= m_applied.FistDashRatio / 3.0;
+        mark = Fist(mark);
+        gap = Fist(gap);
     }
-    if (dash)
-        mark *= m_applied.FistDashRatio / 3.0;
-    m_waiter.TimedWaitSeconds(Fist(mark));
+    const auto tone = static_cast<std::uint16_t>(m_applied.FreqOfTone);
+    if (m_applied.ChirpHz > 0.0)
+        m_sounder.ChirpedToneOn(tone, m_applied.ChirpHz, std::min(kChirpSeconds, mark / 2.0));
+    else
+        m_sounder.ToneOn(tone);
+    m_waiter.TimedWaitSeconds(mark);
     m_sounder.ToneOff();
-    m_waiter.TimedWaitSeconds(Fist(gap));
+    m_waiter.TimedWaitSeconds(gap);
 }
 
 void CodeEngine::SendDot()

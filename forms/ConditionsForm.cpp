@@ -116,6 +116,10 @@ TConditionsForm::TConditionsForm(Actions actions, QWidget* parent)
     m_dashRatio = DecimalBox(tone, "DashRatioSpinBox", conditions::kDashRatioRange, 0.1, tr(" dots"),
                              tr("A dash's length in dots; 3.0 keeps the timing's own"));
     form->addRow(tr("D&ash weight:"), m_dashRatio);
+    m_chirp = IntegerBox(tone, "ChirpSpinBox", conditions::kChirpRange, tr(" Hz"),
+                         tr("Each mark starts this much above the tone and settles on it; 0 is none"));
+    m_chirp->setSpecialValueText(tr("none"));
+    form->addRow(tr("Trans&mitter chirp:"), m_chirp);
     left->addWidget(tone);
 
     QGroupBox* qrm = Group(this, "InterferenceGroupBox", tr("Other stations (QRM)"), form);
@@ -205,6 +209,7 @@ void TConditionsForm::Show(const conditions::BandSettings& s)
     m_hum->setValue(static_cast<int>(c.humPercent));
     m_jitter->setValue(static_cast<int>(s.jitterPercent));
     m_dashRatio->setValue(s.dashRatio);
+    m_chirp->setValue(static_cast<int>(s.chirpHz));
     m_seed->setValue(static_cast<int>(std::min<std::uint64_t>(c.seed, std::numeric_limits<int>::max())));
     m_previews->setChecked(s.onPreviewsAndKeys);
     UpdateEnabled();
@@ -227,6 +232,7 @@ conditions::BandSettings TConditionsForm::Shown() const
     c.humPercent = m_hum->value();
     s.jitterPercent = m_jitter->value();
     s.dashRatio = m_dashRatio->value();
+    s.chirpHz = m_chirp->value();
     // A seed above what the box holds stays as it was until the box is changed.
     if (static_cast<std::uint64_t>(m_seed->value()) !=
         std::min<std::uint64_t>(m_hidden.conditions.seed, std::numeric_limits<int>::max()))

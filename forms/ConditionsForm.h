@@ -63,6 +63,7 @@ private:
     QSpinBox* m_hum = nullptr;
     QSpinBox* m_jitter = nullptr;
     QDoubleSpinBox* m_dashRatio = nullptr;
+    QSpinBox* m_chirp = nullptr;
     QSpinBox* m_seed = nullptr;
     QCheckBox* m_previews = nullptr;
 };

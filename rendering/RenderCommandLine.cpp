@@ -104,6 +104,8 @@ std::string ParseConditionOption(const std::string& name, const std::string& val
         overrides.jitter = percent / 100.0;
     } else if (name == "--weight") {
         need(value, conditions::kDashRatioRange, overrides.dashRatio);
+    } else if (name == "--chirp") {
+        need(value, conditions::kChirpRange, overrides.chirpHz);
     } else if (name == "--seed") {
         std::uint64_t seed = 0;
         const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -114,8 +116,8 @@ std::string ParseConditionOption(const std::string& name, const std::string& val
     return error;
 }
 
-constexpr std::string_view kConditionOptions[] = {"--snr", "--bandwidth", "--qsb",    "--qrm", "--qrn",
-                                                  "--hum", "--jitter",    "--weight", "--seed"};
+constexpr std::string_view kConditionOptions[] = {"--snr", "--bandwidth", "--qsb",    "--qrm",   "--qrn",
+                                                  "--hum", "--jitter",    "--weight", "--chirp", "--seed"};
 
 bool IsConditionOption(std::string_view name)
 {
@@ -253,6 +255,7 @@ std::string ApplyRenderOverrides(const RenderOverrides& overrides, RenderSetting
     attributes.FistJitter = overrides.jitter;
     attributes.FistDashRatio = overrides.dashRatio;
     attributes.FistSeed = overrides.conditions.seed;
+    attributes.ChirpHz = overrides.chirpHz;
     return {};
 }
 
@@ -297,6 +300,7 @@ std::string RenderUsage()
            "                    each mark and space of the signal off by about this much, 0 to 50 %\n"
            "      --weight RATIO\n"
            "                    a dash's length in dots, 2 to 5 (3 keeps the timing's own)\n"
+           "      --chirp HZ    each mark starts this much above the tone and settles on it, 0 to 50\n"
            "      --seed N      where every random choice starts (default 1): the same seed gives the\n"
            "                    same file\n"
            "  -h, --help        show this help and exit\n"

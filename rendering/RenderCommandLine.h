@@ -21,6 +21,7 @@ struct RenderOverrides
     /// The fist and the timing (--jitter, --weight, --standard-timing): the timing model's when not given.
     double jitter = 0.0;
     double dashRatio = 3.0;
+    double chirpHz = 0.0;
     bool standardTiming = false;
 };
 

@@ -124,6 +124,10 @@ std::string SettingsComment(const RenderSettings& settings)
     std::string comment = text;
     if (a.StandardTiming)
         comment += ", standard timing";
+    if (a.ChirpHz > 0.0) {
+        std::snprintf(text, sizeof text, ", chirp %.0f Hz", a.ChirpHz);
+        comment += text;
+    }
     if (!engine::ExactFist(a)) {
         std::snprintf(text, sizeof text, ", fist: jitter %.0f %%, dash %.1f dots", a.FistJitter * 100.0,
                       a.FistDashRatio);

@@ -28,6 +28,7 @@ BandSettings EverythingSet()
     s.standardTiming = true;
     s.jitterPercent = 12.0;
     s.dashRatio = 3.6;
+    s.chirpHz = 25.0;
     s.onPreviewsAndKeys = true;
     return s;
 }
@@ -97,6 +98,7 @@ TEST(BandSettingsFile, TheTimingAndTheFistGoIntoTheCodeAttributes)
     EXPECT_DOUBLE_EQ(attributes.FistJitter, 0.12);
     EXPECT_DOUBLE_EQ(attributes.FistDashRatio, 3.6);
     EXPECT_EQ(attributes.FistSeed, EverythingSet().conditions.seed);
+    EXPECT_EQ(attributes.ChirpHz, 25.0);
     EXPECT_EQ(attributes.DurationOfDots, before.DurationOfDots);
 }
 

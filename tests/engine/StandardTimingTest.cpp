@@ -155,4 +155,50 @@ TEST(Fist, JitterSpreadsTheLengthsAndAWeightLengthensTheDashes)
     EXPECT_NE(Measure(engine::PlanPiece(a, many)).marks, first);
 }
 
+TEST(Chirp, EachMarkStartsAboveTheToneAndSettlesOnItWithoutChangingTheTiming)
+{
+    engine::CodeAttributes a;
+    engine::Update_Code_Attributes(a, 20, 20);
+    a.FreqOfTone = 600;
+    const auto dotDash = [](engine::CodeEngine& code) {
+        code.SendDot();
+        code.SendDash();
+    };
+    const engine::Piece clean = engine::PlanPiece(a, dotDash);
+    a.ChirpHz = 30.0;
+    const engine::Piece chirped = engine::PlanPiece(a, dotDash);
+    // The marks and spaces stay as they were: a chirp changes the pitch, never the keying's instants.
+    std::vector<double> onsets, offs;
+    for (const platform::KeyingEvent& e : *clean.keying)
+        (e.on ? onsets : offs).push_back(e.atSeconds);
+    EXPECT_EQ(chirped.lengthSeconds, clean.lengthSeconds);
+    // Each mark: 630 Hz at its start, then lower steps, 600 Hz within 20 ms and before its end.
+    std::vector<std::vector<std::pair<double, int>>> marks;
+    for (const platform::KeyingEvent& e : *chirped.keying) {
+        if (!e.on)
+            continue;
+        if (marks.empty() || std::find(onsets.begin(), onsets.end(), e.atSeconds) != onsets.end())
+            marks.emplace_back();
+        marks.back().emplace_back(e.atSeconds, e.frequencyHz);
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        SCOPED_TRACE(m);
+        const auto& steps = marks[m];
+        ASSERT_GE(steps.size(), 2u);
+        EXPECT_EQ(steps.front().first, onsets[m]);
+        EXPECT_EQ(steps.front().second, 630);
+        EXPECT_EQ(steps.back().second, 600);
+        EXPECT_LE(steps.back().first - onsets[m], 0.020 + 1e-12);
+        EXPECT_LT(steps.back().first, offs[m]);
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            EXPECT_LT(steps[i].second, steps[i - 1].second) << "the pitch only falls";
+    }
+    std::vector<double> chirpedOffs;
+    for (const platform::KeyingEvent& e : *chirped.keying)
+        if (!e.on)
+            chirpedOffs.push_back(e.atSeconds);
+    EXPECT_EQ(chirpedOffs, offs);
+}
+
 } // namespace

@@ -45,7 +45,7 @@ TEST(RenderConditions, WithEveryConditionOffTheSamplesAreThoseOfTheCleanSignal)
     folder.Write("paris.txt", "PARIS\n");
     constexpr const char* kOff[] = {
         "",
-        "--qsb 0 --qrm 0 --qrn 0,20 --hum 0 --jitter 0 --weight 3 --seed 77 --bandwidth 2700",
+        "--qsb 0 --qrm 0 --qrn 0,20 --hum 0 --jitter 0 --weight 3 --chirp 0 --seed 77 --bandwidth 2700",
     };
     for (const char* off : kOff) {
         SCOPED_TRACE(off);
@@ -60,7 +60,7 @@ TEST(RenderConditions, TheSameSeedGivesTheSameFileAndAnotherSeedAnother)
     TempFolder folder;
     folder.Write("text.txt", "CQ CQ DE VNTL VNTL K\n");
     const std::string all = "--wpm 25 --cwpm 25 --snr 6 --bandwidth 800 --qsb 12,fast --qrm 3,-3 --qrn 40,0 "
-                            "--hum 10 --jitter 8 --weight 3.4 ";
+                            "--hum 10 --jitter 8 --weight 3.4 --chirp 20 ";
     ASSERT_EQ(Render(folder, all + "--seed 5 -o a.flac text.txt"), 0) << ReadBytes(folder.File("err.txt"));
     ASSERT_EQ(Render(folder, all + "--seed 5 -o b.flac text.txt"), 0);
     ASSERT_EQ(Render(folder, all + "--seed 6 -o c.flac text.txt"), 0);
@@ -157,6 +157,7 @@ TEST(RenderConditions, BadValuesAreRefusedWithWhatIsWrong)
         {"--qrn 200", "--qrn must be between 0 and 120"},
         {"--jitter 60", "--jitter must be between 0 and 50"},
         {"--weight 1", "--weight must be between 2 and 5"},
+        {"--chirp 80", "--chirp must be between 0 and 50"},
         {"--seed -1", "option '--seed' needs a whole number"},
     };
     for (const Case& c : kCases) {
