@@ -1,9 +1,11 @@
 # Recording the sound server's monitor for the benchmark scripts, sourced by them once the sound server
 # runs. Needs $tools (the built bench tools); makes $work, a folder of the script's own, and removes it at
 # exit, stopping the parec that $recorder names and the program and X server that $program and $xserver
-# name (each if set).
+# name (each if set; both start empty).
 work=$(mktemp -d)
 recorder=""
+program=""
+xserver=""
 cleanup() {
   [ -n "$recorder" ] && kill "$recorder" 2>/dev/null || true
   [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
@@ -30,4 +32,13 @@ stop_recording() {
   wait "$recorder" 2>/dev/null || true
   recorder=""
   wait "$monitor" # ends with the pipe
+}
+
+# Starts an X server of the script's own (Xvfb) and exports its DISPLAY; stopped at exit.
+start_xserver() {
+  mkfifo "$work/display.fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.fifo" >"$work/xvfb.log" 2>&1 &
+  xserver=$!
+  read -r display <"$work/display.fifo"
+  export DISPLAY=":$display"
 }

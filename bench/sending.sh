@@ -35,8 +35,6 @@ done
 [ -n "${PULSE_SERVER:-}" ] || exec "$root/scripts/sound-server.sh" run "$0" "$@"
 # $work, removed at exit; start_recording NAME, stop_recording; $program and $xserver stopped at exit
 source "$root/bench/recording.sh"
-program=""
-xserver=""
 export QT_QPA_PLATFORM=offscreen
 seconds=${BENCH_SECONDS:-120}
 keys=${KEYS:-30}
@@ -132,11 +130,7 @@ echo "panels: the E panel of the Custom Selection dialog pressed $panels times, 
 # between presses for at least a character, for a random time that spans one more, so that the presses
 # fall at random moments of the characters; the hold outlasts any gap. The first Pause comes 3 s after
 # the start, with no click before it.
-mkfifo "$work/display.fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.fifo" >"$work/xvfb.log" 2>&1 &
-xserver=$!
-read -r display <"$work/display.fifo"
-export DISPLAY=":$display"
+start_xserver
 # Where the buttons are in the window, laid out on the same display.
 centres=$(QT_QPA_PLATFORM=xcb "$tools/send_text" --button-centres)
 read -r _ pauseDx pauseDy <<<"$(grep '^PauseBitBtn' <<<"$centres")"

@@ -1,5 +1,6 @@
 #include "documents/CopyDocument.h"
 
+#include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
 #include "documents/TextFile.h"
 #include "documents/TextPrinting.h"
@@ -7,22 +8,6 @@
 #include <algorithm>
 
 namespace documents {
-
-namespace {
-
-// The first count characters of UTF-8 text, never cutting a character in two.
-std::string FirstCharacters(const std::string& utf8, std::size_t count)
-{
-    std::size_t end = 0;
-    for (std::size_t characters = 0; end < utf8.size() && characters < count; ++characters) {
-        ++end;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            ++end;
-    }
-    return utf8.substr(0, end);
-}
-
-} // namespace
 
 CopyDocument::Outcome CopyDocument::Save1Click(const std::vector<std::string>& lines)
 {
@@ -36,7 +21,7 @@ CopyDocument::Outcome CopyDocument::SaveAsClick(const std::vector<std::string>& 
     platform::FileDialogSettings settings;
     settings.title = "Save " + NamePart(m_fileName) + " As";
     settings.filter = kCopyFilter;
-    settings.fileName = FirstCharacters(m_fileName, kCopyDialogNameLength);
+    settings.fileName = std::string(codepage::Utf8Prefix(m_fileName, kCopyDialogNameLength));
     settings.defaultExtension = kCopyDefaultExtension;
     // The copy is saved on the side: the documents' dialogs keep opening where they did.
     settings.keepFolder = true;

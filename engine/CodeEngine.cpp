@@ -86,7 +86,7 @@ void CodeEngine::Abandon()
     m_waiter.Abandon();
     // The sound the device still holds is dropped too: the program is closing.
     if (m_piecePlaying)
-        m_output.EndPiece(m_output.HeardPieceSeconds(m_waiter.Clock().NowSeconds()));
+        m_output.EndPiece(m_output.HeardPieceSeconds(platform::ClockInstant(m_waiter.Clock().NowSeconds())));
     if (m_sounder.Sounding())
         m_sounder.Silence();
 }
@@ -160,8 +160,8 @@ void CodeEngine::SoundPiece(const Piece& piece, double atSeconds)
     if (m_waiter.Abandoned())
         return;
     m_piecePlaying = true;
-    m_output.Play(piece.keying, 0.0, atSeconds);
-    m_waiter.WaitUntilHeard(m_output, piece.lengthSeconds);
+    m_output.Play(piece.keying, platform::PieceMoment(0.0), platform::ClockInstant(atSeconds));
+    m_waiter.WaitUntilHeard(m_output, platform::PieceMoment(piece.lengthSeconds));
     m_piecePlaying = false;
 }
 
@@ -181,8 +181,8 @@ void CodeEngine::SoundInTurn(const NextSound& next, const std::function<void()>&
                              const std::function<bool()>& stop)
 {
     // The ends of the pieces handed over and not yet heard, as moments of the last one.
-    std::deque<double> ends;
-    double last = 0.0;
+    std::deque<platform::PieceMoment> ends;
+    platform::PieceMoment last;
     bool stopping = false;
     for (;;) {
         if (ends.empty()) {
@@ -192,8 +192,9 @@ void CodeEngine::SoundInTurn(const NextSound& next, const std::function<void()>&
                 break;
             const Piece piece = Plan(send);
             m_piecePlaying = true;
-            m_output.Play(piece.keying, 0.0, m_waiter.KeyingInstant());
-            ends.push_back(last = piece.lengthSeconds);
+            m_output.Play(piece.keying, platform::PieceMoment(0.0),
+                          platform::ClockInstant(m_waiter.KeyingInstant()));
+            ends.push_back(last = platform::PieceMoment(piece.lengthSeconds));
         }
         std::function<void(CodeEngine&)> following;
         const bool heard = m_waiter.WaitUntilHeard(m_output, ends.front(), [&] {
@@ -214,11 +215,12 @@ void CodeEngine::SoundInTurn(const NextSound& next, const std::function<void()>&
         }
         if (following) {
             const Piece more = Plan(following);
-            const double now = m_waiter.Clock().NowSeconds();
+            const platform::ClockInstant now(m_waiter.Clock().NowSeconds());
             m_output.PlayAfter(more.keying, last, now + (last - m_output.HeardPieceSeconds(now)));
-            for (double& end : ends)
-                end -= last;
-            ends.push_back(last = more.lengthSeconds);
+            // The new piece is the piece: the ends become its moments.
+            for (platform::PieceMoment& end : ends)
+                end = platform::PieceMoment(end - last);
+            ends.push_back(last = platform::PieceMoment(more.lengthSeconds));
             continue;
         }
         if (!heard)

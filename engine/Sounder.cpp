@@ -8,7 +8,7 @@ void Sounder::ToneOn(std::uint16_t frequencyHz)
 {
     if (platform::IsSilentFrequency(frequencyHz))
         return;
-    m_output.ToneOn(frequencyHz, m_waiter.KeyingInstant());
+    m_output.ToneOn(frequencyHz, platform::ClockInstant(m_waiter.KeyingInstant()));
     m_sounding = true;
 }
 
@@ -18,7 +18,7 @@ void Sounder::ChirpedToneOn(std::uint16_t frequencyHz, double offsetHz, double s
         return;
     // Three steps: a glide to the ear, and no more pitches than the synthesiser keeps tables for.
     constexpr int kSteps = 3;
-    const double at = m_waiter.KeyingInstant();
+    const platform::ClockInstant at(m_waiter.KeyingInstant());
     for (int step = 0; step <= kSteps; ++step) {
         const double fraction = static_cast<double>(step) / kSteps;
         const auto hz = static_cast<std::uint16_t>(std::lround(frequencyHz + offsetHz * (1.0 - fraction)));
@@ -29,7 +29,7 @@ void Sounder::ChirpedToneOn(std::uint16_t frequencyHz, double offsetHz, double s
 
 void Sounder::ToneOff()
 {
-    m_output.ToneOff(m_waiter.KeyingInstant());
+    m_output.ToneOff(platform::ClockInstant(m_waiter.KeyingInstant()));
     m_sounding = false;
 }
 

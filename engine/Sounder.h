@@ -24,8 +24,6 @@ public:
     /// ToneOff, and the output drops whatever sound it still holds: for Pause and for closing, which
     /// must be heard at once however far ahead of the ear the output plays.
     void Silence();
-    /// Passes the latency mode on to the output (see platform::LatencyMode).
-    void SetLatencyMode(platform::LatencyMode mode) { m_output.SetLatencyMode(mode); }
     [[nodiscard]] bool Sounding() const { return m_sounding; }
 
 private:

@@ -43,7 +43,7 @@ void TimedWaiter::TimedWaitSeconds(double seconds)
     m_timeline = deadline;
 }
 
-bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, double pieceSeconds,
+bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, platform::PieceMoment moment,
                                  const std::function<bool()>& stop)
 {
     if (m_depth++ == 0)
@@ -52,7 +52,7 @@ bool TimedWaiter::WaitUntilHeard(const platform::ToneOutput& output, double piec
     bool heard = false;
     while (!m_abandoned && !(stop && stop())) {
         const double now = m_clock.NowSeconds();
-        const double togo = pieceSeconds - output.HeardPieceSeconds(now);
+        const double togo = moment - output.HeardPieceSeconds(platform::ClockInstant(now));
         if (togo <= kHeardTolerance) {
             heard = true;
             break;

@@ -30,10 +30,10 @@ public:
     /// TimedWait for a length that is not a whole number of milliseconds (standard timing, a fist).
     void TimedWaitSeconds(double seconds);
 
-    /// Waits, in the event loop, until the output is heard at the moment pieceSeconds of the piece it
-    /// plays, or until stop (checked after every pass of the loop) says so, or the program closes. The
-    /// timeline then stands at the present moment. True when the moment was heard.
-    bool WaitUntilHeard(const platform::ToneOutput& output, double pieceSeconds,
+    /// Waits, in the event loop, until the output is heard at the moment moment of the piece it plays, or
+    /// until stop (checked after every pass of the loop) says so, or the program closes. The timeline then
+    /// stands at the present moment. True when the moment was heard.
+    bool WaitUntilHeard(const platform::ToneOutput& output, platform::PieceMoment moment,
                         const std::function<bool()>& stop = {});
     /// Sets the timeline instant, as the end of a wait would.
     void SetTimeline(double instantSeconds) { m_timeline = instantSeconds; }

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -30,9 +29,7 @@ QString Spaced(std::string_view characters)
 } // namespace
 
 TKochForm::TKochForm(Actions actions, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_actions(std::move(actions))
+    : QDialog(parent, kPracticeWindowFlags), m_actions(std::move(actions))
 {
     SetPracticeWindowLook(*this, "KochForm", tr("Koch Lesson"));
 
@@ -88,14 +85,7 @@ TKochForm::TKochForm(Actions actions, QWidget* parent)
         if (m_actions.progress)
             m_actions.progress();
     });
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (m_actions.help)
-            m_actions.help(kHelpContext);
-    });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, help, &QPushButton::click);
+    ConnectEscapeAndHelp(*this, *cancel, *help, m_actions.help, kHelpContext);
     ChooseLesson(practice::kFirstKochLesson);
     resize(sizeHint());
 }

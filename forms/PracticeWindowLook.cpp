@@ -2,11 +2,13 @@
 
 #include "forms/FormFonts.h"
 #include "forms/FormResources.h"
+#include "platform/qt/ScreenFit.h"
 
 #include <QDialog>
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 namespace forms {
 
@@ -22,6 +24,21 @@ void SetPracticeWindowLook(QDialog& window, const char* objectName, const QStrin
     palette.setColor(QPalette::Button, silver);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
+    // Over a main window at the screen's edge it would open partly off the screen.
+    platform::FitOnShow(window);
+}
+
+void ConnectEscapeAndHelp(QDialog& window, QPushButton& escapeButton, QPushButton& help,
+                          std::function<void(int)> showHelp, int context)
+{
+    QObject::connect(&help, &QPushButton::clicked, &window, [showHelp = std::move(showHelp), context] {
+        if (showHelp)
+            showHelp(context);
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(escape, &QShortcut::activated, &escapeButton, &QPushButton::click);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    QObject::connect(f1, &QShortcut::activated, &help, &QPushButton::click);
 }
 
 void ShowPracticeWindow(QDialog& window)

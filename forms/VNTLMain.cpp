@@ -15,11 +15,10 @@
 #include "forms/OptionsDialogs.h"
 #include "forms/PopupMenuKey.h"
 #include "forms/PracticeWindows.h"
+#include "forms/SourceWindows.h"
 #include "forms/WindowPlacement.h"
-#include "generation/Generator.h"
 #include "models/MenuTable.h"
 #include "platform/qt/ScreenFit.h"
-#include "practice/KochCourse.h"
 #include "rendering/ExportAudioCommand.h"
 
 #include <QAction>
@@ -100,6 +99,8 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
         std::bind_front(&BandConditions::TimingApplied, m_band.get()), *this);
     m_practice = std::make_unique<PracticeWindows>(
         m_app, m_dialogs->Sounder(), showTopic, [this] { m_dialogs->LessonChosen(); }, *this);
+    m_sources = std::make_unique<SourceWindows>(
+        m_app, [this] { return !m_translator->Busy(); }, showTopic, *this);
     BindCommands();
     FormCreate();
     m_placement->FitWindowToDesign();
@@ -225,19 +226,13 @@ void TMainForm::BuildWindow()
 
 void TMainForm::ConnectCommands()
 {
-    generation::CharacterSelection& selection = m_app.characterSelection;
-    const practice::Course& course = m_app.course;
+    const generation::CharacterSelection& selection = m_app.characterSelection;
+    // Words, callsigns and QSOs need no group selection; the sources make every page.
     documents::PracticeTextSource practiceText{
-        [&selection] { return selection.RandomCharacters; },
-        [&selection] { return selection.NothingSelected(); },
-        [&selection, &course](documents::TextLines& into, const std::string& fontName) {
-            // A Koch lesson's page brings its new character more often; every other page is drawn as ever.
-            const generation::GenerationResult made = generation::GeneratePracticeText(
-                selection, fontName, generation::SeedFromTimeOfDay(generation::LocalTimeOfDay()),
-                practice::KochEmphasis(selection, course.Lesson()));
-            if (made.Generated)
-                into.Fill(made.Lines);
-            return documents::GenerationResult{made.Generated, made.Message};
+        [this, &selection] { return !m_sources->DrawsGroups() || selection.RandomCharacters; },
+        [this, &selection] { return m_sources->DrawsGroups() && selection.NothingSelected(); },
+        [this](documents::TextLines& into, const std::string& fontName) {
+            return m_sources->Generate(into, fontName);
         }};
     m_documents = std::make_unique<documents::DocumentCommands>(
         m_codeWindow, *this, m_app.textLines, m_app.services.messageBoxes, m_app.services.fileDialogs,
@@ -331,6 +326,7 @@ void TMainForm::BindCommands()
     m_dialogs->BindCommands(menus);
     m_band->BindCommands(menus);
     m_practice->BindCommands(menus);
+    m_sources->BindCommands(menus);
     assert(menus.UnboundCommands().empty() && "every command row of the menu table runs something");
     // The copy window's popup menu shows the last score again, after its own two submenus.
     m_kbForm->PopupMenu1()->addSeparator();

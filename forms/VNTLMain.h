@@ -34,6 +34,7 @@ class MainMenus;
 class BandConditions;
 class OptionsDialogs;
 class PracticeWindows;
+class SourceWindows;
 class TKBForm;
 class WindowPlacement;
 
@@ -50,9 +51,10 @@ class WindowPlacement;
 /// It builds its controls and owns the objects that do the work, each of which binds the menu rows of its
 /// own commands: the menus (MainMenus), the code window's look (CodeWindowLook), the window's placement
 /// (WindowPlacement), the dialogs of the sending settings (OptionsDialogs) and the practice windows
-/// (PracticeWindows). The File, Edit and Translate commands go to the document commands and the
-/// translator, which work on the window through documents::MainWindowView (this window) and CodeWindow().
-/// Controls, menu items and menus carry their names as object names.
+/// (PracticeWindows), the practice-text sources and the callsign sprint (SourceWindows). The File, Edit and
+/// Translate commands go to the document commands and the translator, which work on the window through
+/// documents::MainWindowView (this window) and CodeWindow(). Controls, menu items and menus carry their names
+/// as object names.
 class TMainForm final : public QMainWindow, public documents::MainWindowView, public options::OptionsWindows
 {
     Q_OBJECT
@@ -67,6 +69,7 @@ public:
     [[nodiscard]] OptionsDialogs& Dialogs() const { return *m_dialogs; }
     [[nodiscard]] PracticeWindows& Practice() const { return *m_practice; }
     [[nodiscard]] BandConditions& Band() const { return *m_band; }
+    [[nodiscard]] SourceWindows& Sources() const { return *m_sources; }
 
     /// Tone off, then a message that explains the popup menu.
     void MouseBitBtnClick();
@@ -202,6 +205,7 @@ private:
     std::unique_ptr<BandConditions> m_band;
     std::unique_ptr<OptionsDialogs> m_dialogs;
     std::unique_ptr<PracticeWindows> m_practice;
+    std::unique_ptr<SourceWindows> m_sources;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<sending::DocumentTextParking> m_textParking;

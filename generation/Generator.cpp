@@ -242,22 +242,37 @@ GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::
 GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName,
                                       std::uint32_t seed, const Emphasis& emphasis)
 {
+    return GeneratePracticeText(selection, fontName, seed, std::span<const Emphasis>(&emphasis, 1));
+}
+
+GenerationResult GeneratePracticeText(const CharacterSelection& selection, std::string_view fontName,
+                                      std::uint32_t seed, std::span<const Emphasis> emphases)
+{
     const bool terminalFont = fontName == "Terminal";
     AdmissionTable table;
     for (int v = 0; v < static_cast<int>(table.size()); ++v)
         table[static_cast<std::size_t>(v)] = AcceptDraw(selection, v, terminalFont);
-    if (emphasis.Any() && emphasis.Code < table.size() &&
-        table[emphasis.Code].What == Admission::Kind::Character) {
-        // Each value of a draw is equally likely, so every discarded value given to the character adds
-        // its own weight once more. Prosign values (1..11) are left alone: their rule looks at the group.
-        const Admission extra = table[emphasis.Code];
-        int left = emphasis.ExtraWeight;
-        for (std::size_t v = kProsignCount + 1; v < table.size() && left > 0; ++v) {
-            if (table[v].What == Admission::Kind::None) {
-                table[v] = extra;
-                --left;
-            }
-        }
+    // Each value of a draw is equally likely, so every discarded value given to a character adds its own
+    // weight once more. Prosign values (1..11) are left alone: their rule looks at the group.
+    struct Extra
+    {
+        Admission What;
+        int Left = 0;
+    };
+    std::vector<Extra> extras;
+    for (const Emphasis& e : emphases)
+        if (e.Any() && e.Code < table.size() && table[e.Code].What == Admission::Kind::Character)
+            extras.push_back({table[e.Code], e.ExtraWeight});
+    std::size_t turn = 0;
+    for (std::size_t v = kProsignCount + 1; v < table.size() && !extras.empty(); ++v) {
+        if (table[v].What != Admission::Kind::None)
+            continue;
+        turn %= extras.size();
+        table[v] = extras[turn].What;
+        if (--extras[turn].Left == 0)
+            extras.erase(extras.begin() + static_cast<std::ptrdiff_t>(turn));
+        else
+            ++turn;
     }
     if (!CanCompleteAGroup(table))
         return {false, WhyNoGroup(selection), {}};

@@ -3,6 +3,7 @@
 #include "generation/CharacterSelection.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,5 +88,12 @@ struct Emphasis
 [[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
                                                     std::string_view fontName, std::uint32_t seed,
                                                     const Emphasis& emphasis);
+
+/// The same with several characters emphasised, each by its own ExtraWeight (a code given twice adds
+/// up). The discarded draws are handed out in turn, so when there are too few for every extra weight,
+/// each character gets its share. With one emphasis the page is exactly the one above.
+[[nodiscard]] GenerationResult GeneratePracticeText(const CharacterSelection& selection,
+                                                    std::string_view fontName, std::uint32_t seed,
+                                                    std::span<const Emphasis> emphases);
 
 } // namespace generation

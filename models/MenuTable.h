@@ -40,6 +40,7 @@ enum class MenuHandle
     // Translate
     Text,
     Keyboard,
+    CallsignSprint,
     // Edit
     EditMenu, ///< opening the main menu's Edit menu uncovers the code window
     Edit,     ///< the popup's Edit > Edit, which does the same
@@ -59,6 +60,7 @@ enum class MenuHandle
     BarredCharacters,
     KochLesson,
     Progress,
+    PracticeText,
     Fonts,
     Colors,
     ScrollBars,

@@ -3,11 +3,9 @@
 #include "codepage/Cp1252.h"
 #include "documents/DocumentFileName.h"
 #include "documents/LinesAsSent.h"
-#include "documents/TextFile.h"
 #include "rendering/AudioExport.h"
 #include "rendering/AudioFormat.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace rendering {

@@ -11,16 +11,16 @@ KeyingRenderer::KeyingRenderer(double sampleRateHz, double originSeconds, Sample
     : m_oscillator(sampleRateHz), m_origin(originSeconds), m_sink(sink)
 {}
 
-void KeyingRenderer::ToneOn(std::uint16_t frequencyHz, double atSeconds)
+void KeyingRenderer::ToneOn(std::uint16_t frequencyHz, platform::ClockInstant at)
 {
     if (platform::IsSilentFrequency(frequencyHz))
         return;
-    Place(true, frequencyHz, atSeconds);
+    Place(true, frequencyHz, at.seconds);
 }
 
-void KeyingRenderer::ToneOff(double atSeconds)
+void KeyingRenderer::ToneOff(platform::ClockInstant at)
 {
-    Place(false, 0, atSeconds);
+    Place(false, 0, at.seconds);
 }
 
 void KeyingRenderer::Place(bool on, std::uint16_t frequencyHz, double atSeconds)

@@ -32,30 +32,31 @@ public:
     /// originSeconds is the clock instant of sample 0; keying before it is moved up to it.
     KeyingRenderer(double sampleRateHz, double originSeconds, SampleSink& sink);
 
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
-    void ToneOff(double atSeconds) override;
+    void ToneOn(std::uint16_t frequencyHz, platform::ClockInstant at) override;
+    void ToneOff(platform::ClockInstant at) override;
     /// Rendering is offline: every mode gives the same samples, and nothing is held back to drop.
     void SetLatencyMode(platform::LatencyMode) override {}
     void Silence() override {}
     /// A piece is rendered as the live keying of its moments, each at the instant it is asked for.
-    void Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds, double atSeconds) override
+    void Play(std::shared_ptr<const platform::Keying> keying, platform::PieceMoment from,
+              platform::ClockInstant at) override
     {
-        m_piece.Play(keying, fromSeconds, atSeconds);
+        m_piece.Play(keying, from, at);
         if (!keying)
             return;
         for (const platform::KeyingEvent& event : *keying) {
-            if (event.atSeconds < fromSeconds)
+            if (event.atSeconds < from.seconds)
                 continue;
             if (event.on)
-                ToneOn(event.frequencyHz, m_piece.InstantOf(event.atSeconds));
+                ToneOn(event.frequencyHz, m_piece.InstantOf(platform::PieceMoment(event.atSeconds)));
             else
-                ToneOff(m_piece.InstantOf(event.atSeconds));
+                ToneOff(m_piece.InstantOf(platform::PieceMoment(event.atSeconds)));
         }
     }
-    void EndPiece(double endSeconds) override { m_piece.End(endSeconds); }
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    void EndPiece(platform::PieceMoment end) override { m_piece.End(end); }
+    [[nodiscard]] platform::PieceMoment HeardPieceSeconds(platform::ClockInstant now) const override
     {
-        return m_piece.Heard(nowSeconds);
+        return m_piece.Heard(now);
     }
 
     /// Renders everything up to endSeconds (the last keying plays out in full, whatever endSeconds).

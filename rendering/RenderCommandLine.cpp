@@ -1,6 +1,7 @@
 #include "rendering/RenderCommandLine.h"
 
 #include "engine/TimingModel.h"
+#include "practice/KochCourse.h"
 #include "rendering/AudioFormat.h"
 
 #include <algorithm>
@@ -21,6 +22,36 @@ std::optional<int> ParseNumber(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
     return value;
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+/// The checks of the generated text's options among themselves and against an input file.
+std::string CheckGenerated(const RenderRequest& request, bool haveInput, bool sourceGiven)
+{
+    if (!request.generated)
+        return {};
+    const GeneratedText& g = *request.generated;
+    if (!sourceGiven && !g.kochLesson)
+        return g.seed ? "--seed needs --words, --calls, --qso or --koch" : "--contest needs --qso";
+    if (haveInput && request.input != "-")
+        return "a text is read from '" + request.input +
+               "' or made with --words, --calls, --qso or --koch, "
+               "not both";
+    if (haveInput)
+        return "a text is read from standard input or made with --words, --calls, --qso or --koch, not both";
+    if (g.style == sources::QsoStyle::Contest && g.kind != sources::SourceKind::Qsos)
+        return "--contest needs --qso";
+    if (g.kind == sources::SourceKind::Qsos && g.kochLesson)
+        return "--koch restricts --words and --calls; QSOs use every character";
+    return {};
 }
 
 std::optional<double> ParseDecimal(std::string_view text)
@@ -106,18 +137,12 @@ std::string ParseConditionOption(const std::string& name, const std::string& val
         need(value, conditions::kDashRatioRange, overrides.dashRatio);
     } else if (name == "--chirp") {
         need(value, conditions::kChirpRange, overrides.chirpHz);
-    } else if (name == "--seed") {
-        std::uint64_t seed = 0;
-        const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), seed);
-        if (failed != std::errc() || end != value.data() + value.size() || value.empty())
-            error = "option '--seed' needs a whole number, not '" + value + "'";
-        c.seed = seed;
     }
     return error;
 }
 
-constexpr std::string_view kConditionOptions[] = {"--snr", "--bandwidth", "--qsb",    "--qrm",   "--qrn",
-                                                  "--hum", "--jitter",    "--weight", "--chirp", "--seed"};
+constexpr std::string_view kConditionOptions[] = {"--snr", "--bandwidth", "--qsb",    "--qrm",  "--qrn",
+                                                  "--hum", "--jitter",    "--weight", "--chirp"};
 
 bool IsConditionOption(std::string_view name)
 {
@@ -129,10 +154,13 @@ bool IsConditionOption(std::string_view name)
 
 ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& arguments)
 {
-    RenderRequest request;
+    RenderRequest request{};
     RenderOverrides& overrides = request.overrides;
     bool haveInput = false;
     bool optionsEnded = false;
+    bool sourceGiven = false;
+    // Every random choice follows from the one seed: the made text's, the band's and the fist's.
+    std::optional<std::uint64_t> seed;
     const auto fail = [](std::string message) {
         return ParsedRenderCommandLine{std::nullopt, std::move(message)};
     };
@@ -166,6 +194,18 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             overrides.standardTiming = true;
             continue;
         }
+        if (argument == "--words" || argument == "--contest") {
+            GeneratedText& g = request.generated ? *request.generated : request.generated.emplace();
+            if (argument == "--contest") {
+                g.style = sources::QsoStyle::Contest;
+                continue;
+            }
+            if (sourceGiven)
+                return fail("only one of --words, --calls and --qso can be given");
+            g.kind = sources::SourceKind::Words;
+            sourceGiven = true;
+            continue;
+        }
         // Options with a value: "--name value", "--name=value", "-o value", "-ovalue".
         std::string name = argument;
         std::optional<std::string> value;
@@ -179,7 +219,8 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             value = argument.substr(2);
         }
         if (name != "-o" && name != "--output" && name != "--options" && name != "--wpm" &&
-            name != "--cwpm" && name != "--tone" && !IsConditionOption(name))
+            name != "--cwpm" && name != "--tone" && name != "--calls" && name != "--qso" &&
+            name != "--koch" && name != "--seed" && !IsConditionOption(name))
             return fail("unknown option '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -198,6 +239,13 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             request.optionsFile = *value;
             continue;
         }
+        if (name == "--seed") {
+            seed = ParseSeed(*value);
+            if (!seed)
+                return fail("option '--seed' needs a whole number from 0 to 18446744073709551615, not '" +
+                            *value + "'");
+            continue;
+        }
         if (IsConditionOption(name)) {
             if (std::string error = ParseConditionOption(name, *value, overrides); !error.empty())
                 return fail(std::move(error));
@@ -206,7 +254,35 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
         const std::optional<int> number = ParseNumber(*value);
         if (!number)
             return fail("option '" + name + "' needs a whole number, not '" + *value + "'");
+        if (name == "--calls" || name == "--qso" || name == "--koch") {
+            GeneratedText& g = request.generated ? *request.generated : request.generated.emplace();
+            if (name == "--koch") {
+                if (*number < practice::kFirstKochLesson || *number > practice::kLastKochLesson)
+                    return fail("--koch must be a lesson from 1 to 39");
+                g.kochLesson = *number;
+                continue;
+            }
+            if (sourceGiven)
+                return fail("only one of --words, --calls and --qso can be given");
+            if (*number < 1 || *number > kMostGeneratedItems)
+                return fail(name + " must be between 1 and " + std::to_string(kMostGeneratedItems));
+            g.kind = name == "--calls" ? sources::SourceKind::Callsigns : sources::SourceKind::Qsos;
+            g.count = *number;
+            sourceGiven = true;
+            continue;
+        }
         (name == "--wpm" ? overrides.wpm : name == "--cwpm" ? overrides.cwpm : overrides.tone) = *number;
+    }
+    if (std::string error = CheckGenerated(request, haveInput, sourceGiven); !error.empty())
+        return fail(std::move(error));
+    if (seed) {
+        // A made text takes it, and so do the band and the fist; with nothing random it means nothing.
+        const bool random = !conditions::AllOff(overrides.conditions) || overrides.jitter > 0.0;
+        if (!request.generated && !random)
+            return fail("--seed needs --words, --calls, --qso or --koch, or a band condition or --jitter");
+        if (request.generated)
+            request.generated->seed = *seed;
+        overrides.conditions.seed = *seed;
     }
 
     if (request.output != "-" && !AudioFormatForPath(request.output))
@@ -280,6 +356,17 @@ std::string RenderUsage()
            "                    (default 13, or the code speed when that is higher)\n"
            "      --tone HZ     tone frequency in hertz, 100 to 1000 (default 600)\n"
            "      --no-pause    no pause for unrecognised characters or extra spaces\n"
+           "\n"
+           "Instead of reading a text, make one (each time another, unless --seed is given):\n"
+           "      --words       a page of the 500 most common English words and CW abbreviations\n"
+           "      --calls N     N callsigns, five a line\n"
+           "      --qso N       N whole QSOs (ragchews), prosigns as <AR>, <KN>, <SK>\n"
+           "      --contest     with --qso: contest exchanges instead of ragchews\n"
+           "      --koch LESSON words and calls of only the characters of Koch lesson 1 to 39 (groups of\n"
+           "                    them when too few fit); alone, a page of the lesson's groups\n"
+           "      --seed N      the seed of the text: the same seed makes the same text\n"
+           "\n"
+           "Timing:\n"
            "      --standard-timing\n"
            "                    standard PARIS timing: a dot of 1200/W ms at the character speed W, gaps\n"
            "                    of 1, 3 and 7 dots, stretched (ARRL Farnsworth) at a lower code speed\n"
@@ -301,8 +388,7 @@ std::string RenderUsage()
            "      --weight RATIO\n"
            "                    a dash's length in dots, 2 to 5 (3 keeps the timing's own)\n"
            "      --chirp HZ    each mark starts this much above the tone and settles on it, 0 to 50\n"
-           "      --seed N      where every random choice starts (default 1): the same seed gives the\n"
-           "                    same file\n"
+           "      --seed N      also where the band's and the fist's random choices start (1 without it)\n"
            "  -h, --help        show this help and exit\n"
            "      --version     show the version and exit\n"
            "\n"

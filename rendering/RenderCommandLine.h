@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conditions/Conditions.h"
+#include "rendering/GeneratedText.h"
 #include "rendering/TextRenderer.h"
 
 #include <optional>
@@ -42,6 +43,8 @@ struct RenderRequest
     std::string optionsFile;
     RenderOverrides overrides;
     RenderSettings settings;
+    /// A text made by the program (--words, --calls, --qso, --koch) in place of input.
+    std::optional<GeneratedText> generated;
 };
 
 /// A parsed command line, or the message for bad usage.
@@ -50,6 +53,9 @@ struct ParsedRenderCommandLine
     std::optional<RenderRequest> request;
     std::string error; ///< when there is no request: what is wrong, one line
 };
+
+/// The most calls or contacts that --calls and --qso make: days of audio.
+inline constexpr int kMostGeneratedItems = 100'000;
 
 /// Parses the arguments after the program name: [options] [FILE|-], options in GNU style
 /// ("--wpm 20" or "--wpm=20", "-o OUT" or "-oOUT", "--" ends the options).

@@ -14,40 +14,41 @@ class ToneGate final : public platform::ToneOutput
 public:
     explicit ToneGate(platform::ToneOutput& output) : m_output(output) {}
 
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override
+    void ToneOn(std::uint16_t frequencyHz, platform::ClockInstant at) override
     {
         if (!m_shut)
-            m_output.ToneOn(frequencyHz, atSeconds);
+            m_output.ToneOn(frequencyHz, at);
     }
-    void ToneOff(double atSeconds) override { m_output.ToneOff(atSeconds); }
+    void ToneOff(platform::ClockInstant at) override { m_output.ToneOff(at); }
     void SetLatencyMode(platform::LatencyMode mode) override { m_output.SetLatencyMode(mode); }
     void Silence() override { m_output.Silence(); }
     /// A piece still plays while shut, silently: its moments go on with the clock.
-    void Play(std::shared_ptr<const platform::Keying> keying, double fromSeconds, double atSeconds) override
+    void Play(std::shared_ptr<const platform::Keying> keying, platform::PieceMoment from,
+              platform::ClockInstant at) override
     {
         if (m_shut) {
-            m_silent.Play(std::move(keying), fromSeconds, atSeconds);
+            m_silent.Play(std::move(keying), from, at);
             return;
         }
-        m_output.Play(std::move(keying), fromSeconds, atSeconds);
+        m_output.Play(std::move(keying), from, at);
     }
-    void PlayAfter(std::shared_ptr<const platform::Keying> keying, double afterSeconds,
-                   double atSeconds) override
+    void PlayAfter(std::shared_ptr<const platform::Keying> keying, platform::PieceMoment after,
+                   platform::ClockInstant at) override
     {
         if (m_shut) {
-            m_silent.Play(std::move(keying), 0.0, atSeconds);
+            m_silent.Play(std::move(keying), platform::PieceMoment(0.0), at);
             return;
         }
-        m_output.PlayAfter(std::move(keying), afterSeconds, atSeconds);
+        m_output.PlayAfter(std::move(keying), after, at);
     }
-    void EndPiece(double endSeconds) override
+    void EndPiece(platform::PieceMoment end) override
     {
-        m_silent.End(endSeconds);
-        m_output.EndPiece(endSeconds);
+        m_silent.End(end);
+        m_output.EndPiece(end);
     }
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    [[nodiscard]] platform::PieceMoment HeardPieceSeconds(platform::ClockInstant now) const override
     {
-        return m_silent.Piece() ? m_silent.Heard(nowSeconds) : m_output.HeardPieceSeconds(nowSeconds);
+        return m_silent.Piece() ? m_silent.Heard(now) : m_output.HeardPieceSeconds(now);
     }
     [[nodiscard]] std::string TakeSoundMessage() override { return m_output.TakeSoundMessage(); }
     void SetPieceStage(platform::StageMaker maker) override { m_output.SetPieceStage(std::move(maker)); }

@@ -134,7 +134,8 @@ void Translator::SendText(int n)
     platform::ToneOutput& output = m_code.Output();
     engine::TimedWaiter& waiter = m_code.Waiter();
     const platform::Clock& clock = waiter.Clock();
-    output.Play(text.piece.keying, 0.0, waiter.KeyingInstant());
+    output.Play(text.piece.keying, platform::PieceMoment(0.0),
+                platform::ClockInstant(waiter.KeyingInstant()));
     m_playing = true;
     m_resumed = {0.0, 0.0, false};
     m_cancelPlanned = false;
@@ -144,7 +145,7 @@ void Translator::SendText(int n)
     const double length = text.piece.lengthSeconds;
     CarriedState carried = text.end;
     for (;;) {
-        const double heard = output.HeardPieceSeconds(clock.NowSeconds());
+        const double heard = output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds;
         // Once a Cancel is planned, nothing from the moment it acts on is heard: not shown, not scored.
         for (; echo < text.echoes.size() && text.echoes[echo].atSeconds <= heard + kTolerance &&
                !(m_cancelPlanned && text.echoes[echo].atSeconds >= m_actAt - kTolerance);
@@ -167,7 +168,7 @@ void Translator::SendText(int n)
             // Closing: nothing more is heard, and the character heard runs out silently.
             m_quitting = true;
             PlanCancel(heard);
-            output.EndPiece(heard);
+            output.EndPiece(platform::PieceMoment(heard));
             m_state.Cancelled = true;
         }
         if (m_state.Cancelled && !m_cancelPlanned)
@@ -186,7 +187,7 @@ void Translator::SendText(int n)
             next = std::min(next, text.echoes[echo].atSeconds);
         if (m_cancelPlanned)
             next = std::min(next, m_actAt);
-        (void)waiter.WaitUntilHeard(output, next, [this] {
+        (void)waiter.WaitUntilHeard(output, platform::PieceMoment(next), [this] {
             return (m_state.Cancelled && !m_cancelPlanned) || (m_quit && !m_quitting);
         });
     }
@@ -219,12 +220,12 @@ void Translator::PlanCancel(double heard)
     if (!point->lineEnd && heard < point->characterSeconds - kTolerance) {
         m_actAt = point->characterSeconds;
         m_cancelState = point->before;
-        m_code.Output().EndPiece(heard);
+        m_code.Output().EndPiece(platform::PieceMoment(heard));
         return;
     }
     m_actAt = point->atSeconds;
     m_cancelState = point->after;
-    m_code.Output().EndPiece(point->lineEnd ? heard : point->atSeconds);
+    m_code.Output().EndPiece(platform::PieceMoment(point->lineEnd ? heard : point->atSeconds));
 }
 
 double Translator::NextStatusChange(double heard) const
@@ -282,18 +283,19 @@ void Translator::PauseBitBtnClick()
     m_view.EnableKeyboardCopyButton(Button::Help, true);
     const bool holding = m_playing && !m_cancelPlanned;
     PausePlan plan{};
-    double heard = 0.0;
-    double clicked = 0.0;
+    platform::PieceMoment heard;
+    platform::ClockInstant clicked;
     if (holding) {
         // What is heard stops here; what the output holds beyond it is dropped, to be played again.
-        clicked = m_code.Waiter().Clock().NowSeconds();
+        clicked = platform::ClockInstant(m_code.Waiter().Clock().NowSeconds());
         heard = m_code.Output().HeardPieceSeconds(clicked);
         // Before the moment the text last went on from, nothing of it has sounded yet (the output starting,
         // or the silence before a sign sounded again): it goes on from there once more.
-        plan = heard < m_resumed.resumeSeconds ? PausePlan{heard, m_resumed.resumeSeconds, m_resumed.again}
-                                               : PlanPause(*m_text, heard);
-        m_code.Output().EndPiece(plan.endSeconds);
-        ShowStatus(heard, true);
+        plan = heard.seconds < m_resumed.resumeSeconds
+                   ? PausePlan{heard.seconds, m_resumed.resumeSeconds, m_resumed.again}
+                   : PlanPause(*m_text, heard.seconds);
+        m_code.Output().EndPiece(platform::PieceMoment(plan.endSeconds));
+        ShowStatus(heard.seconds, true);
     } else {
         m_code.Sounder().Silence();
     }
@@ -310,32 +312,32 @@ void Translator::PauseBitBtnClick()
         Resume(plan, heard, clicked);
 }
 
-void Translator::Resume(const PausePlan& plan, double heard, double clicked)
+void Translator::Resume(const PausePlan& plan, platform::PieceMoment heard, platform::ClockInstant clicked)
 {
-    const double now = m_code.Waiter().Clock().NowSeconds();
+    const platform::ClockInstant now(m_code.Waiter().Clock().NowSeconds());
+    const platform::PieceMoment resume(plan.resumeSeconds);
     m_statusShown.clear();
     if (plan.again && (m_state.Cancelled || m_quit)) {
         // A Cancel or a close during a pause in a sign: the rest of it alone would be another letter, so
         // nothing more sounds, and the sending stops where the character heard ends (in the silence before
         // a sign sounds again, where its first character ends).
-        const auto point = CancelPointAt(std::max(heard, plan.resumeSeconds));
+        const auto point = CancelPointAt(std::max(heard, resume).seconds);
         const double from =
             point != m_text->cancelPoints.end() ? point->atSeconds : m_text->piece.lengthSeconds;
-        m_code.Output().Play(m_text->piece.keying, from, now);
+        m_code.Output().Play(m_text->piece.keying, platform::PieceMoment(from), now);
         m_resumed = {from, from, false};
         return;
     }
     if (plan.again) {
         // The interrupted sign sounds again whole after a character's silence: the ear hears each letter
         // as it is, once, and the window has shown it once already.
-        m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds, now + m_text->characterSilenceSeconds);
+        m_code.Output().Play(m_text->piece.keying, resume, now + m_text->characterSilenceSeconds);
         m_resumed = plan;
         return;
     }
     // Between signs the wait that was heard ends as measured from its own start, or at once when that
     // moment has passed.
-    m_code.Output().Play(m_text->piece.keying, plan.resumeSeconds,
-                         std::max(clicked + (plan.resumeSeconds - heard), now));
+    m_code.Output().Play(m_text->piece.keying, resume, std::max(clicked + (resume - heard), now));
     m_resumed = {plan.resumeSeconds, plan.resumeSeconds, false};
 }
 
@@ -384,11 +386,6 @@ void Translator::CancelBitBtnClick()
     if (m_keyboardActive) {
         m_keyboardActive = false;
         (void)m_parking.RestoreTextAfterKeyboard();
-        // A key still sounding ends first, in the mode it started in.
-        if (Busy())
-            m_relaxDeferred = true;
-        else
-            m_code.Sounder().SetLatencyMode(platform::LatencyMode::Relaxed);
     }
     m_state.Paused = false;
     m_state.Cancelled = true;
@@ -417,8 +414,6 @@ void Translator::Keyboard1Click()
     m_codeWindow.SetVisible(true);
     m_codeWindow.SetFocus();
     m_codeWindow.CaretToStart();
-    // A typed key has to sound at once.
-    m_code.Sounder().SetLatencyMode(platform::LatencyMode::Interactive);
 }
 
 KeyHandling Translator::Memo1KeyPress(char key)
@@ -464,10 +459,6 @@ void Translator::DrainTypedKeys()
     if (m_state.Cancelled || !m_keyboardActive)
         m_typedKeys.clear();
     m_draining = false;
-    if (m_relaxDeferred) {
-        m_relaxDeferred = false;
-        m_code.Sounder().SetLatencyMode(platform::LatencyMode::Relaxed);
-    }
     if (m_menusDeferred) {
         m_menusDeferred = false;
         SetTopMenus(true);

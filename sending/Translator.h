@@ -114,7 +114,7 @@ private:
     /// Where a Cancel heard at this moment of the text is acted on, and what is heard until then.
     void PlanCancel(double heard);
     /// Goes on after a pause that held the text at the moment heard, clicked at the clock's instant.
-    void Resume(const PausePlan& plan, double heard, double clicked);
+    void Resume(const PausePlan& plan, platform::PieceMoment heard, platform::ClockInstant clicked);
     [[nodiscard]] double NextStatusChange(double heard) const;
     void ShowStatus(double heard, bool paused);
     void DrainTypedKeys();
@@ -135,7 +135,6 @@ private:
     bool m_draining = false;
     int m_busy = 0;
     bool m_menusDeferred = false;
-    bool m_relaxDeferred = false; ///< keyboard translation ended while a key sounded
     bool m_quit = false;
 
     // The text being sent, and where its sound has got to.

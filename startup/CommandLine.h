@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/TextLines.h"
 #include "engine/CodeAttributes.h"
 #include "platform/core/MessageBoxes.h"
 
@@ -52,8 +53,9 @@ class CommandLine
 public:
     static constexpr std::size_t kMaxParameters = 4;
     static constexpr std::size_t kExaminedLength = 80;
-    static constexpr int kMaxFileLines = 300;
-    static constexpr std::size_t kMaxLineLength = 100;
+    /// A named file fills the code window with the lines that are sent.
+    static constexpr int kMaxFileLines = documents::TextLines::kLines;
+    static constexpr std::size_t kMaxLineLength = documents::TextLines::kLineLength;
 
     explicit CommandLine(CommandLineTargets targets) : m_targets(std::move(targets)) {}
 

@@ -322,7 +322,7 @@ void SchedulePause(forms::TMainForm& form, const platform::ToneOutput& output, c
     QObject::connect(
         poll, &QTimer::timeout, &form, [&form, &output, &clock, &model, &options, &echoes, poll] {
             const double now = clock.NowSeconds();
-            const double heard = output.HeardPieceSeconds(now);
+            const double heard = output.HeardPieceSeconds(platform::ClockInstant(now)).seconds;
             for (std::size_t i = 0; i + 1 < model.size(); ++i) {
                 const bool inside = model[i].on && !model[i + 1].on &&
                                     model[i + 1].atSeconds - model[i].atSeconds >= 0.05 &&

@@ -77,7 +77,7 @@ void DeferredToneOutput::HandOver(ToneOutput& output) const
     if (m_stage)
         output.SetPieceStage(std::move(m_stage));
     m_stage = nullptr;
-    const double now = m_clock.NowSeconds();
+    const ClockInstant now(m_clock.NowSeconds());
     // Live keying that came before is not played late, all at once: only a tone that is still on sounds.
     if (m_live && m_live->on)
         output.ToneOn(m_live->frequencyHz, now);
@@ -86,29 +86,29 @@ void DeferredToneOutput::HandOver(ToneOutput& output) const
         (void)HeldHeard(now); // finds out whether it has gone on without sound
         // A piece that waited for the sound starts now (or at its instant); one that went on without it
         // is taken up where it has got to.
-        const bool late = std::isfinite(m_lateOrigin);
-        const double from = late ? m_piece.From() + (now - m_lateOrigin) : m_piece.From();
-        const double at = late ? now : std::max(m_piece.At(), now);
-        const double last = keying->empty() ? m_piece.From() : keying->back().atSeconds;
+        const bool late = std::isfinite(m_lateOrigin.seconds);
+        const PieceMoment from = late ? m_piece.From() + (now - m_lateOrigin) : m_piece.From();
+        const ClockInstant at = late ? now : std::max(m_piece.At(), now);
+        const PieceMoment last = keying->empty() ? m_piece.From() : PieceMoment(keying->back().atSeconds);
         if (from < std::min(m_piece.End(), last)) {
             output.Play(keying, from, at);
-            if (std::isfinite(m_piece.End()))
+            if (std::isfinite(m_piece.End().seconds))
                 output.EndPiece(m_piece.End());
         }
     }
     m_piece = {};
-    m_lateOrigin = kNever;
+    m_lateOrigin = ClockInstant(kNever);
 }
 
-void DeferredToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
+void DeferredToneOutput::Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at)
 {
     if (ToneOutput* output = Output()) {
-        output->Play(std::move(keying), fromSeconds, atSeconds);
+        output->Play(std::move(keying), from, at);
         return;
     }
-    m_piece.Play(std::move(keying), fromSeconds, atSeconds);
-    m_askedAt = m_clock.NowSeconds();
-    m_lateOrigin = kNever;
+    m_piece.Play(std::move(keying), from, at);
+    m_askedAt = ClockInstant(m_clock.NowSeconds());
+    m_lateOrigin = ClockInstant(kNever);
 }
 
 void DeferredToneOutput::SetPieceStage(StageMaker maker)
@@ -120,39 +120,38 @@ void DeferredToneOutput::SetPieceStage(StageMaker maker)
     m_stage = std::move(maker);
 }
 
-void DeferredToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
-                                   double atSeconds)
+void DeferredToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at)
 {
     if (ToneOutput* output = Output())
-        output->PlayAfter(std::move(keying), afterSeconds, atSeconds);
+        output->PlayAfter(std::move(keying), after, at);
     else
-        Play(std::move(keying), 0.0, atSeconds); // held: it takes the place of the one held before
+        Play(std::move(keying), PieceMoment(0.0), at); // held: it takes the place of the one held before
 }
 
-void DeferredToneOutput::EndPiece(double endSeconds)
+void DeferredToneOutput::EndPiece(PieceMoment end)
 {
     if (ToneOutput* output = Output())
-        output->EndPiece(endSeconds);
+        output->EndPiece(end);
     else
-        m_piece.End(endSeconds);
+        m_piece.End(end);
 }
 
-double DeferredToneOutput::HeardPieceSeconds(double nowSeconds) const
+PieceMoment DeferredToneOutput::HeardPieceSeconds(ClockInstant now) const
 {
     if (const ToneOutput* output = Output())
-        return output->HeardPieceSeconds(nowSeconds);
-    return HeldHeard(nowSeconds);
+        return output->HeardPieceSeconds(now);
+    return HeldHeard(now);
 }
 
-double DeferredToneOutput::HeldHeard(double nowSeconds) const
+PieceMoment DeferredToneOutput::HeldHeard(ClockInstant now) const
 {
     if (!m_piece.Piece())
-        return -kNever;
-    if (std::isfinite(m_lateOrigin))
-        return m_piece.From() + (nowSeconds - m_lateOrigin);
-    const double heard =
-        HeardBeforeSound(m_piece.From(), m_piece.At(), m_askedAt, false, nowSeconds, m_lateOrigin);
-    if (std::isfinite(m_lateOrigin))
+        return PieceMoment(-kNever);
+    if (std::isfinite(m_lateOrigin.seconds))
+        return m_piece.From() + (now - m_lateOrigin);
+    const PieceMoment heard =
+        HeardBeforeSound(m_piece.From(), m_piece.At(), m_askedAt, false, now, m_lateOrigin);
+    if (std::isfinite(m_lateOrigin.seconds))
         m_lateToSay = !m_lateSaid;
     return heard;
 }
@@ -176,20 +175,20 @@ std::optional<std::string> DeferredToneOutput::SoundOffMessage()
     return m_choice->soundOffMessage;
 }
 
-void DeferredToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
+void DeferredToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
 {
     if (ToneOutput* output = Output())
-        output->ToneOn(frequencyHz, atSeconds);
+        output->ToneOn(frequencyHz, at);
     else if (!IsSilentFrequency(frequencyHz))
-        m_live = KeyingEvent{true, frequencyHz, atSeconds};
+        m_live = KeyingEvent{true, frequencyHz, at.seconds};
 }
 
-void DeferredToneOutput::ToneOff(double atSeconds)
+void DeferredToneOutput::ToneOff(ClockInstant at)
 {
     if (ToneOutput* output = Output())
-        output->ToneOff(atSeconds);
+        output->ToneOff(at);
     else
-        m_live = KeyingEvent{false, 0, atSeconds};
+        m_live = KeyingEvent{false, 0, at.seconds};
 }
 
 void DeferredToneOutput::SetLatencyMode(LatencyMode mode)
@@ -211,7 +210,7 @@ void DeferredToneOutput::Silence()
     // still says how far the piece has got, for a sending that waits for its cancelled character to run
     // out (a close while the sound server does not answer would otherwise wait for ever).
     if (m_piece.Piece())
-        m_piece.End(HeldHeard(m_clock.NowSeconds()));
+        m_piece.End(HeldHeard(ClockInstant(m_clock.NowSeconds())));
 }
 
 } // namespace platform

@@ -37,14 +37,14 @@ public:
     DeferredToneOutput(const DeferredToneOutput&) = delete;
     DeferredToneOutput& operator=(const DeferredToneOutput&) = delete;
 
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
-    void ToneOff(double atSeconds) override;
+    void ToneOn(std::uint16_t frequencyHz, ClockInstant at) override;
+    void ToneOff(ClockInstant at) override;
     void SetLatencyMode(LatencyMode mode) override;
     void Silence() override;
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override;
-    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds) override;
-    void EndPiece(double endSeconds) override;
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) override;
+    void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at) override;
+    void EndPiece(PieceMoment end) override;
+    [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
     void SetPieceStage(StageMaker maker) override;
     /// Why there is no sound, for the user (empty when the output plays); nothing while the opening is
@@ -60,7 +60,7 @@ private:
     ToneOutput* Output() const;
     void HandOver(ToneOutput& output) const;
     /// HeardPieceSeconds of the held piece.
-    double HeldHeard(double nowSeconds) const;
+    PieceMoment HeldHeard(ClockInstant now) const;
 
     const Clock& m_clock;
     std::shared_ptr<Opening> m_opening;
@@ -71,9 +71,9 @@ private:
     mutable StageMaker m_stage;
     mutable std::optional<KeyingEvent> m_live; ///< the latest live keying
     mutable PieceClock m_piece;
-    mutable double m_askedAt = 0.0; ///< when the held piece was asked for
+    mutable ClockInstant m_askedAt; ///< when the held piece was asked for
     /// Once the held piece has gone on without sound: the instant at which its moment from counts as heard.
-    mutable double m_lateOrigin = ToneOutput::kNever;
+    mutable ClockInstant m_lateOrigin{ToneOutput::kNever};
     mutable bool m_lateToSay = false; ///< a piece went on without sound: say so, once
     bool m_lateSaid = false;
 };

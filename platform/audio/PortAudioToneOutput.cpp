@@ -23,9 +23,12 @@ namespace {
 
 /// A running stream whose callback has not run for this long has stalled (its period is 0.2 s at most).
 constexpr double kStallSeconds = 0.8;
-/// The stream stays open this long after the last sound, so that the next piece or key in a session
-/// finds it running.
+/// In the interactive shape the stream runs on this long after the key's last sound, ready for the next
+/// press; a relaxed one stops once its sound has been heard (a piece starts it again from an empty
+/// buffer at once, and a stopped stream costs nothing).
 constexpr double kLingerSeconds = 2.0;
+/// A stream stopped this long is closed.
+constexpr double kCloseSeconds = 30.0;
 /// A stream is cut this long after the last moment that must be heard: the fall of the last edge.
 constexpr double kCloseMarginSeconds = Oscillator::kRampSeconds / 2.0 + 0.002;
 /// Pieces handed over and not yet passed by the callback; a key typed ahead is one piece.
@@ -238,6 +241,7 @@ struct PortAudioToneOutput::Core
 
     // The worker's own.
     void* stream = nullptr;
+    double stoppedAt = 0.0;
 
     void Wake()
     {
@@ -502,6 +506,7 @@ struct PortAudioToneOutput::Core
         Pa_AbortStream(AsStream(stream));
         running.store(false);
         busy.store(false);
+        stoppedAt = Now();
         // No callback runs now.
         Reset(Now());
     }
@@ -581,7 +586,9 @@ struct PortAudioToneOutput::Core
             }
         }
         ready = false;
-        if (stream != nullptr && idle && now - lastSound.load() > kLingerSeconds)
+        if (running.load() && idle && (relaxedShape.load() || now - lastSound.load() > kLingerSeconds))
+            Stop();
+        if (stream != nullptr && !running.load() && !something && now - stoppedAt > kCloseSeconds)
             Close();
         if (running.load())
             sleep = std::min(sleep, kStallSeconds / 4.0);
@@ -727,7 +734,7 @@ void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)
 void PortAudioToneOutput::Silence()
 {
     if (m_keyDown)
-        ToneOff(m_clock.NowSeconds());
+        ToneOff(ClockInstant(m_clock.NowSeconds()));
     m_core->dropBefore.store(m_core->published.load(), std::memory_order_release);
     if (m_core->relaxedShape.load() && m_core->running.load())
         m_core->Cut(m_clock.NowSeconds());
@@ -798,22 +805,21 @@ void PortAudioToneOutput::Forget()
         m_pieces.pop_front();
 }
 
-void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
+void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at)
 {
-    Queue(std::move(keying), fromSeconds, atSeconds, false, 0.0);
+    Queue(std::move(keying), from.seconds, at.seconds, false, 0.0);
 }
 
-void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds,
-                                    double atSeconds)
+void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at)
 {
-    Queue(std::move(keying), 0.0, atSeconds, !m_pieces.empty(), afterSeconds);
+    Queue(std::move(keying), 0.0, at.seconds, !m_pieces.empty(), after.seconds);
 }
 
-void PortAudioToneOutput::EndPiece(double endSeconds)
+void PortAudioToneOutput::EndPiece(PieceMoment end)
 {
     if (m_pieces.empty())
         return;
-    EndAt(m_pieces.size() - 1, endSeconds);
+    EndAt(m_pieces.size() - 1, end.seconds);
     m_core->Wake();
 }
 
@@ -838,9 +844,9 @@ void PortAudioToneOutput::EndAt(std::size_t index, double endSeconds)
         EndAt(index - 1, piece.after + endSeconds);
 }
 
-double PortAudioToneOutput::HeardPieceSeconds(double nowSeconds) const
+PieceMoment PortAudioToneOutput::HeardPieceSeconds(ClockInstant now) const
 {
-    return m_pieces.empty() ? -kNever : HeardOf(m_pieces.size() - 1, nowSeconds);
+    return PieceMoment(m_pieces.empty() ? -kNever : HeardOf(m_pieces.size() - 1, now.seconds));
 }
 
 double PortAudioToneOutput::HeardOf(std::size_t index, double nowSeconds) const
@@ -866,13 +872,15 @@ double PortAudioToneOutput::HeardOf(std::size_t index, double nowSeconds) const
         if (before < piece.from)
             return before;
     }
-    double lateOrigin = kNever;
-    const double heard = HeardBeforeSound(piece.from, piece.at, piece.asked, failed, nowSeconds, lateOrigin);
-    if (std::isfinite(lateOrigin)) {
+    ClockInstant lateOrigin(kNever);
+    const PieceMoment heard =
+        HeardBeforeSound(PieceMoment(piece.from), ClockInstant(piece.at), ClockInstant(piece.asked), failed,
+                         ClockInstant(nowSeconds), lateOrigin);
+    if (std::isfinite(lateOrigin.seconds)) {
         m_soundStopped = true;
-        piece.lateOrigin.store(lateOrigin, std::memory_order_release);
+        piece.lateOrigin.store(lateOrigin.seconds, std::memory_order_release);
     }
-    return heard;
+    return heard.seconds;
 }
 
 bool PortAudioToneOutput::PieceSounds() const
@@ -898,8 +906,9 @@ std::string PortAudioToneOutput::TakeSoundMessage()
            "timing of the code unchanged, and tries again at the next sending.";
 }
 
-void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
+void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
 {
+    const double atSeconds = at.seconds;
     if (IsSilentFrequency(frequencyHz))
         return;
     m_core->keyHz.store(frequencyHz, std::memory_order_relaxed);
@@ -912,8 +921,9 @@ void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
     m_core->Wake();
 }
 
-void PortAudioToneOutput::ToneOff(double atSeconds)
+void PortAudioToneOutput::ToneOff(ClockInstant at)
 {
+    const double atSeconds = at.seconds;
     if (!m_keyDown)
         return;
     m_keyDown = false;

@@ -86,19 +86,19 @@ public:
     /// The live key (see platform::LiveKey): the rise begins in the next buffer the callback renders,
     /// and the edges that come between two buffers keep their distance. In the interactive shape a key
     /// sounds within a callback and the device buffer of its event.
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
-    void ToneOff(double atSeconds) override;
+    void ToneOn(std::uint16_t frequencyHz, ClockInstant at) override;
+    void ToneOff(ClockInstant at) override;
     /// The shape of the stream from now on: a stream open in the other shape is opened again in this one
     /// once nothing sounds. Interactive opens the stream at once, ready for keys. Returns at once.
     void SetLatencyMode(LatencyMode mode) override;
     /// Drops every piece and releases the key; the sound stops at once.
     void Silence() override;
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override;
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) override;
     /// Queues the piece: the callback begins it on the sample of the moment afterSeconds of the piece
     /// before, or on the next sample it renders when that one has passed.
-    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds) override;
-    void EndPiece(double endSeconds) override;
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override;
+    void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at) override;
+    void EndPiece(PieceMoment end) override;
+    [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
     /// Each piece queued from now on gets a stage of its own, made here, which the callback runs on the
     /// piece's samples as they are rendered.

@@ -9,18 +9,18 @@ namespace platform {
 class SilentToneOutput final : public ToneOutput
 {
 public:
-    void ToneOn(std::uint16_t, double) override {}
-    void ToneOff(double) override {}
+    void ToneOn(std::uint16_t, ClockInstant) override {}
+    void ToneOff(ClockInstant) override {}
     void SetLatencyMode(LatencyMode) override {}
     void Silence() override {}
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) override
     {
-        m_piece.Play(std::move(keying), fromSeconds, atSeconds);
+        m_piece.Play(std::move(keying), from, at);
     }
-    void EndPiece(double endSeconds) override { m_piece.End(endSeconds); }
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    void EndPiece(PieceMoment end) override { m_piece.End(end); }
+    [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override
     {
-        return m_piece.Heard(nowSeconds);
+        return m_piece.Heard(now);
     }
 
 private:

@@ -30,25 +30,43 @@ public:
     }
     /// delaySeconds: the piece begins to sound this long after the call at the earliest, as with a
     /// device that has to start (needs the clock).
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds, double delaySeconds)
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at, double delaySeconds)
     {
-        if (m_clock != nullptr && delaySeconds > 0.0 && atSeconds < m_clock->NowSeconds() + delaySeconds)
-            atSeconds = m_clock->NowSeconds() + delaySeconds;
-        CutFrom(atSeconds);
-        m_piece.Play(keying, fromSeconds, atSeconds);
+        if (m_clock != nullptr && delaySeconds > 0.0 && at.seconds < m_clock->NowSeconds() + delaySeconds)
+            at = ClockInstant(m_clock->NowSeconds() + delaySeconds);
+        CutFrom(at.seconds);
+        m_piece.Play(keying, from, at);
         if (!keying)
             return;
         for (const KeyingEvent& event : *keying)
-            if (event.atSeconds >= fromSeconds)
-                m_pending.push_back({event.on, event.frequencyHz, m_piece.InstantOf(event.atSeconds)});
+            if (event.atSeconds >= from.seconds)
+                m_pending.push_back(
+                    {event.on, event.frequencyHz, m_piece.InstantOf(PieceMoment(event.atSeconds)).seconds});
     }
-    void EndPiece(double endSeconds)
+    /// A piece that follows the one played (a key typed ahead): its moment 0 sounds at the instant of
+    /// that one's moment after, to the sample, as the sound output queues it.
+    void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at,
+                   double delaySeconds)
+    {
+        if (!m_piece.Piece()) {
+            Play(std::move(keying), PieceMoment(0.0), at, delaySeconds);
+            return;
+        }
+        const ClockInstant join = m_piece.InstantOf(after);
+        m_piece.Play(keying, PieceMoment(0.0), join);
+        if (!keying)
+            return;
+        for (const KeyingEvent& event : *keying)
+            m_pending.push_back(
+                {event.on, event.frequencyHz, m_piece.InstantOf(PieceMoment(event.atSeconds)).seconds});
+    }
+    void EndPiece(PieceMoment end)
     {
         if (!m_piece.Piece())
             return;
-        m_piece.End(endSeconds);
+        m_piece.End(end);
         // A moment before the piece's start ends the one it follows there too.
-        CutFrom(m_piece.InstantOf(endSeconds));
+        CutFrom(m_piece.InstantOf(end).seconds);
     }
     /// Drops what is not yet due (with a clock; without one nothing is held back).
     void Silence()
@@ -56,7 +74,7 @@ public:
         if (m_clock != nullptr)
             CutFrom(m_clock->NowSeconds());
     }
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const { return m_piece.Heard(nowSeconds); }
+    [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const { return m_piece.Heard(now); }
 
     [[nodiscard]] const std::vector<KeyingEvent>& Events() const
     {

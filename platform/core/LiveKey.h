@@ -23,27 +23,27 @@ public:
     LiveKey(ToneOutput& output, std::uint16_t frequencyHz) : m_output(output), m_frequencyHz(frequencyHz) {}
 
     /// Tone on; harmless while down. A silent frequency (IsSilentFrequency) keeps the key silent.
-    void Press(double atSeconds)
+    void Press(ClockInstant at)
     {
         if (m_down)
             return;
         m_down = true;
-        m_output.ToneOn(m_frequencyHz, atSeconds);
+        m_output.ToneOn(m_frequencyHz, at);
     }
     /// Tone off; harmless while up.
-    void Release(double atSeconds)
+    void Release(ClockInstant at)
     {
         if (!m_down)
             return;
         m_down = false;
-        m_output.ToneOff(atSeconds);
+        m_output.ToneOff(at);
     }
     /// The pitch of the next press (and at once, without a gap, while down).
-    void SetFrequency(std::uint16_t frequencyHz, double atSeconds)
+    void SetFrequency(std::uint16_t frequencyHz, ClockInstant at)
     {
         m_frequencyHz = frequencyHz;
         if (m_down)
-            m_output.ToneOn(m_frequencyHz, atSeconds);
+            m_output.ToneOn(m_frequencyHz, at);
     }
     [[nodiscard]] bool Down() const { return m_down; }
 

@@ -7,16 +7,16 @@
 
 namespace platform {
 
-void OfflineToneOutput::ToneOn(std::uint16_t frequencyHz, double atSeconds)
+void OfflineToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
 {
     if (IsSilentFrequency(frequencyHz))
         return;
-    m_log.Live({true, frequencyHz, atSeconds});
+    m_log.Live({true, frequencyHz, at.seconds});
 }
 
-void OfflineToneOutput::ToneOff(double atSeconds)
+void OfflineToneOutput::ToneOff(ClockInstant at)
 {
-    m_log.Live({false, 0, atSeconds});
+    m_log.Live({false, 0, at.seconds});
 }
 
 std::vector<float> OfflineToneOutput::RenderKeying(const Keying& keying, double fromSeconds,

@@ -17,20 +17,24 @@ class OfflineToneOutput final : public ToneOutput
 public:
     static constexpr int kSampleRateHz = 48000;
 
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override;
-    void ToneOff(double atSeconds) override;
+    void ToneOn(std::uint16_t frequencyHz, ClockInstant at) override;
+    void ToneOff(ClockInstant at) override;
     /// Rendering is offline: every mode gives the same samples, and nothing is held back to drop.
     void SetLatencyMode(LatencyMode) override {}
     void Silence() override {}
     /// A piece counts at once, each event at the instant its moment is asked for.
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) override
     {
-        m_log.Play(std::move(keying), fromSeconds, atSeconds, 0.0);
+        m_log.Play(std::move(keying), from, at, 0.0);
     }
-    void EndPiece(double endSeconds) override { m_log.EndPiece(endSeconds); }
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at) override
     {
-        return m_log.HeardPieceSeconds(nowSeconds);
+        m_log.PlayAfter(std::move(keying), after, at, 0.0);
+    }
+    void EndPiece(PieceMoment end) override { m_log.EndPiece(end); }
+    [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override
+    {
+        return m_log.HeardPieceSeconds(now);
     }
 
     [[nodiscard]] const std::vector<KeyingEvent>& Events() const { return m_log.Events(); }

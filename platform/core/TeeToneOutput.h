@@ -11,15 +11,15 @@ class TeeToneOutput final : public ToneOutput
 public:
     TeeToneOutput(ToneOutput& first, ToneOutput& second) : m_first(first), m_second(second) {}
 
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override
+    void ToneOn(std::uint16_t frequencyHz, ClockInstant at) override
     {
-        m_first.ToneOn(frequencyHz, atSeconds);
-        m_second.ToneOn(frequencyHz, atSeconds);
+        m_first.ToneOn(frequencyHz, at);
+        m_second.ToneOn(frequencyHz, at);
     }
-    void ToneOff(double atSeconds) override
+    void ToneOff(ClockInstant at) override
     {
-        m_first.ToneOff(atSeconds);
-        m_second.ToneOff(atSeconds);
+        m_first.ToneOff(at);
+        m_second.ToneOff(at);
     }
     void SetLatencyMode(LatencyMode mode) override
     {
@@ -31,25 +31,25 @@ public:
         m_first.Silence();
         m_second.Silence();
     }
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) override
     {
-        m_first.Play(keying, fromSeconds, atSeconds);
-        m_second.Play(std::move(keying), fromSeconds, atSeconds);
+        m_first.Play(keying, from, at);
+        m_second.Play(std::move(keying), from, at);
     }
-    void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds) override
+    void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at) override
     {
-        m_first.PlayAfter(keying, afterSeconds, atSeconds);
-        m_second.PlayAfter(std::move(keying), afterSeconds, atSeconds);
+        m_first.PlayAfter(keying, after, at);
+        m_second.PlayAfter(std::move(keying), after, at);
     }
-    void EndPiece(double endSeconds) override
+    void EndPiece(PieceMoment end) override
     {
-        m_first.EndPiece(endSeconds);
-        m_second.EndPiece(endSeconds);
+        m_first.EndPiece(end);
+        m_second.EndPiece(end);
     }
     /// The first output's: it is the one heard.
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override
     {
-        return m_first.HeardPieceSeconds(nowSeconds);
+        return m_first.HeardPieceSeconds(now);
     }
     [[nodiscard]] std::string TakeSoundMessage() override { return m_first.TakeSoundMessage(); }
     /// The first output's: the second records the keying, not the sound.

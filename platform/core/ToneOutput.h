@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/SampleStage.h"
+#include "platform/core/TimePoints.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,9 +12,10 @@
 
 namespace platform {
 
-/// What live keying (ToneOn, ToneOff) is expected to be: keys typed live (Interactive), or nothing but
-/// the odd tone-off (Relaxed), so that an output may keep a device ready in the first and let it go in
-/// the second. A piece (below) sounds at its moment in either mode. Outputs start in Relaxed.
+/// What live keying (ToneOn, ToneOff) is expected to be: a key held live, as in sending practice
+/// (Interactive), or nothing but the odd tone-off (Relaxed), so that an output may keep a device ready
+/// with short periods in the first and run it with long ones in the second. A piece (below), a typed key
+/// included, sounds at its moment in either mode. Outputs start in Relaxed.
 enum class LatencyMode
 {
     Interactive,
@@ -56,9 +58,9 @@ public:
     virtual ~ToneOutput() = default;
     /// Starts the tone, or changes its pitch without a gap when it already sounds; ignored for a silent
     /// frequency (IsSilentFrequency).
-    virtual void ToneOn(std::uint16_t frequencyHz, double atSeconds) = 0;
+    virtual void ToneOn(std::uint16_t frequencyHz, ClockInstant at) = 0;
     /// Stops the tone; harmless when it is silent.
-    virtual void ToneOff(double atSeconds) = 0;
+    virtual void ToneOff(ClockInstant at) = 0;
     /// Chooses the latency mode of live keying for what follows; call it between sendings. What was sent
     /// before still sounds in full. Returns at once; outputs without a device ignore it.
     virtual void SetLatencyMode(LatencyMode mode) = 0;
@@ -66,26 +68,26 @@ public:
     /// (that sound is never played). Call it after ToneOff.
     virtual void Silence() = 0;
 
-    /// Plays keying from its moment fromSeconds on, so that this moment sounds at the clock instant
-    /// atSeconds, or as soon after it as the output can start. Replaces any piece still playing. The
-    /// keying stays shared until the output is done with it.
-    virtual void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) = 0;
-    /// Plays keying from its moment 0 right after the moment afterSeconds of the piece now playing (a
-    /// piece that follows, such as a key typed ahead), to the sample where the output can join the two;
-    /// atSeconds is the clock instant at which the caller expects that moment to sound, for an output that
-    /// cannot join them. The new piece then is the piece: HeardPieceSeconds follows it (below 0 until it
-    /// begins), and ending it before it begins ends the one before at that moment too.
-    virtual void PlayAfter(std::shared_ptr<const Keying> keying, double afterSeconds, double atSeconds)
+    /// Plays keying from its moment from on, so that this moment sounds at the clock instant at, or as
+    /// soon after it as the output can start. Replaces any piece still playing. The keying stays shared
+    /// until the output is done with it.
+    virtual void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) = 0;
+    /// Plays keying from its moment 0 right after the moment after of the piece now playing (a piece
+    /// that follows, such as a key typed ahead), to the sample where the output can join the two; at is
+    /// the clock instant at which the caller expects that moment to sound, for an output that cannot join
+    /// them. The new piece then is the piece: HeardPieceSeconds follows it (below 0 until it begins), and
+    /// ending it before it begins ends the one before at that moment too.
+    virtual void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at)
     {
-        (void)afterSeconds;
-        Play(std::move(keying), 0.0, atSeconds);
+        (void)after;
+        Play(std::move(keying), PieceMoment(0.0), at);
     }
-    /// The piece ends at its moment endSeconds: nothing meant for later is heard, and a tone sounding
-    /// then stops there. A moment already heard ends it at once (Pause).
-    virtual void EndPiece(double endSeconds) = 0;
-    /// The moment of the piece that is heard at the clock instant nowSeconds: below the piece's
-    /// fromSeconds until it begins to sound, past its end when it is done. Without a piece, -kNever.
-    [[nodiscard]] virtual double HeardPieceSeconds(double nowSeconds) const = 0;
+    /// The piece ends at its moment end: nothing meant for later is heard, and a tone sounding then
+    /// stops there. A moment already heard ends it at once (Pause).
+    virtual void EndPiece(PieceMoment end) = 0;
+    /// The moment of the piece that is heard at the clock instant now: below the piece's from until it
+    /// begins to sound, past its end when it is done. Without a piece, -kNever.
+    [[nodiscard]] virtual PieceMoment HeardPieceSeconds(ClockInstant now) const = 0;
     /// The stage that the pieces played from now on pass through (band conditions), a fresh one for each
     /// piece, or none (an empty maker). Outputs that sound nothing keep no samples to pass through it.
     virtual void SetPieceStage(StageMaker maker) { (void)maker; }
@@ -107,20 +109,20 @@ inline constexpr double kEndLatenessSeconds = 0.015;
 /// loaded machine or a busy server may take a good part of a second.
 inline constexpr double kPieceStartGraceSeconds = 1.0;
 
-/// HeardPieceSeconds of a piece (moment fromSeconds due at the instant atSeconds, asked for at askedSeconds)
-/// that has not begun to sound: the moment from waits, just below it, for the sound, until the grace after
-/// it was due (or at once when it is known not to come: failed); from then on it goes on on the clock. Sets
+/// HeardPieceSeconds of a piece (moment from due at the instant at, asked for at asked) that has not
+/// begun to sound: the moment from waits, just below it, for the sound, until the grace after it was due
+/// (or at once when it is known not to come: failed); from then on it goes on on the clock. Sets
 /// lateOrigin, the instant at which from counts as heard, once it goes on; a sound that comes later joins
 /// the piece in step with it.
-[[nodiscard]] inline double HeardBeforeSound(double fromSeconds, double atSeconds, double askedSeconds,
-                                             bool failed, double nowSeconds, double& lateOrigin)
+[[nodiscard]] inline PieceMoment HeardBeforeSound(PieceMoment from, ClockInstant at, ClockInstant asked,
+                                                  bool failed, ClockInstant now, ClockInstant& lateOrigin)
 {
-    const double due = std::max(atSeconds, askedSeconds);
-    const double graceEnd = due + kPieceStartGraceSeconds;
-    if (!failed && nowSeconds < graceEnd)
-        return fromSeconds + std::min(0.0, nowSeconds - atSeconds) - 1e-6;
-    lateOrigin = failed ? std::min(nowSeconds, graceEnd) : graceEnd;
-    return fromSeconds + (nowSeconds - lateOrigin);
+    const ClockInstant due = std::max(at, asked);
+    const ClockInstant graceEnd = due + kPieceStartGraceSeconds;
+    if (!failed && now < graceEnd)
+        return from + (std::min(0.0, now - at) - 1e-6);
+    lateOrigin = failed ? std::min(now, graceEnd) : graceEnd;
+    return from + (now - lateOrigin);
 }
 
 /// The piece bookkeeping of an output that sounds every moment exactly when it is asked for (the silent
@@ -128,34 +130,34 @@ inline constexpr double kPieceStartGraceSeconds = 1.0;
 class PieceClock
 {
 public:
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds)
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at)
     {
         m_keying = std::move(keying);
-        m_from = fromSeconds;
-        m_at = atSeconds;
-        m_end = ToneOutput::kNever;
+        m_from = from;
+        m_at = at;
+        m_end = PieceMoment(ToneOutput::kNever);
     }
-    void End(double endSeconds)
+    void End(PieceMoment end)
     {
-        if (endSeconds < m_end)
-            m_end = endSeconds;
+        if (end < m_end)
+            m_end = end;
     }
-    [[nodiscard]] double Heard(double nowSeconds) const
+    [[nodiscard]] PieceMoment Heard(ClockInstant now) const
     {
-        return m_keying ? m_from + (nowSeconds - m_at) : -ToneOutput::kNever;
+        return m_keying ? m_from + (now - m_at) : PieceMoment(-ToneOutput::kNever);
     }
     [[nodiscard]] const std::shared_ptr<const Keying>& Piece() const { return m_keying; }
-    [[nodiscard]] double From() const { return m_from; }
-    [[nodiscard]] double At() const { return m_at; }
-    [[nodiscard]] double End() const { return m_end; }
+    [[nodiscard]] PieceMoment From() const { return m_from; }
+    [[nodiscard]] ClockInstant At() const { return m_at; }
+    [[nodiscard]] PieceMoment End() const { return m_end; }
     /// The clock instant at which the piece's moment sounds.
-    [[nodiscard]] double InstantOf(double pieceSeconds) const { return m_at + (pieceSeconds - m_from); }
+    [[nodiscard]] ClockInstant InstantOf(PieceMoment moment) const { return m_at + (moment - m_from); }
 
 private:
     std::shared_ptr<const Keying> m_keying;
-    double m_from = 0.0;
-    double m_at = 0.0;
-    double m_end = ToneOutput::kNever;
+    PieceMoment m_from;
+    ClockInstant m_at;
+    PieceMoment m_end{ToneOutput::kNever};
 };
 
 } // namespace platform

@@ -16,32 +16,37 @@ class RecordingToneOutput final : public ToneOutput
 public:
     explicit RecordingToneOutput(const Clock* clock = nullptr) : m_log(clock) {}
 
-    void ToneOn(std::uint16_t frequencyHz, double atSeconds) override
+    void ToneOn(std::uint16_t frequencyHz, ClockInstant at) override
     {
-        m_log.Live({true, frequencyHz, atSeconds});
+        m_log.Live({true, frequencyHz, at.seconds});
     }
-    void ToneOff(double atSeconds) override { m_log.Live({false, 0, atSeconds}); }
+    void ToneOff(ClockInstant at) override { m_log.Live({false, 0, at.seconds}); }
     void SetLatencyMode(LatencyMode mode) override { m_modes.push_back(mode); }
     void Silence() override
     {
         ++m_silences;
         m_log.Silence();
     }
-    void Play(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds) override
+    void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) override
     {
         ++m_plays;
         if (m_staged)
             ++m_stagedPlays;
-        m_log.Play(std::move(keying), fromSeconds, atSeconds, m_startDelay);
+        m_log.Play(std::move(keying), from, at, m_startDelay);
     }
-    void EndPiece(double endSeconds) override
+    void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at) override
     {
-        m_ends.push_back(endSeconds);
-        m_log.EndPiece(endSeconds);
+        ++m_plays;
+        m_log.PlayAfter(std::move(keying), after, at, m_startDelay);
     }
-    [[nodiscard]] double HeardPieceSeconds(double nowSeconds) const override
+    void EndPiece(PieceMoment end) override
     {
-        return m_log.HeardPieceSeconds(nowSeconds);
+        m_ends.push_back(end.seconds);
+        m_log.EndPiece(end);
+    }
+    [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override
+    {
+        return m_log.HeardPieceSeconds(now);
     }
 
     /// Records whether a stage is set: tests read which pieces would pass through it.

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -150,6 +152,13 @@ bool ReadRenderOptions(rendering::RenderRequest& request, int& status)
     return true;
 }
 
+/// A seed for a text made without --seed: different on every run.
+std::uint64_t RandomSeed()
+{
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,20 +186,30 @@ int main(int argc, char** argv)
 
     int inputFd = STDIN_FILENO;
     std::string inputName = "standard input";
-    if (request.input != "-") {
-        inputName = "'" + request.input + "'";
-        inputFd = ::open(request.input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (inputFd < 0) {
-            std::fprintf(stderr, "vntlw-render: cannot open %s: %s\n", inputName.c_str(),
-                         std::strerror(errno));
-            return kFailure;
-        }
-    }
-    rendering::StreamLines text(inputFd, inputName);
-
     rendering::AudioTags tags;
-    if (request.input != "-")
-        tags.title = documents::NamePart(request.input);
+    std::unique_ptr<rendering::LineSource> text;
+    if (request.generated) {
+        const std::uint64_t seed = request.generated->seed.value_or(RandomSeed());
+        rendering::GeneratedLines made =
+            rendering::MakeGeneratedText(*request.generated, request.settings.selection, seed);
+        if (!made.note.empty())
+            std::fprintf(stderr, "vntlw-render: %s\n", codepage::Cp1252ToUtf8(made.note).c_str());
+        tags.title = made.title;
+        text = std::make_unique<rendering::LinesInMemory>(std::move(made.lines));
+    } else {
+        if (request.input != "-") {
+            inputName = "'" + request.input + "'";
+            inputFd = ::open(request.input.c_str(), O_RDONLY | O_CLOEXEC);
+            if (inputFd < 0) {
+                std::fprintf(stderr, "vntlw-render: cannot open %s: %s\n", inputName.c_str(),
+                             std::strerror(errno));
+                return kFailure;
+            }
+            tags.title = documents::NamePart(request.input);
+        }
+        text = std::make_unique<rendering::StreamLines>(inputFd, inputName);
+    }
+
     tags.comment = rendering::SettingsComment(request.settings);
     tags.software = rendering::SoftwareName();
 
@@ -202,7 +221,7 @@ int main(int argc, char** argv)
     interrupt::Install();
     rendering::ExportResult result;
     if (toStdout) {
-        result = rendering::RenderWavTo(STDOUT_FILENO, text, request.settings, tags, progress);
+        result = rendering::RenderWavTo(STDOUT_FILENO, *text, request.settings, tags, progress);
     } else {
         std::string partialFile; // outlives the export, so the handler's pointer stays valid
         const rendering::TemporaryFileCreated created = [&partialFile](const std::string& path) {
@@ -211,7 +230,7 @@ int main(int argc, char** argv)
             interrupt::Hold(false);
         };
         interrupt::Hold(true);
-        result = rendering::ExportAudio(request.output, text, request.settings, tags, progress, {}, created);
+        result = rendering::ExportAudio(request.output, *text, request.settings, tags, progress, {}, created);
         interrupt::Hold(false);
         // Committed or removed by now.
         interrupt::g_partialFile.store(nullptr, std::memory_order_release);
@@ -222,8 +241,8 @@ int main(int argc, char** argv)
     if (result.outcome != rendering::ExportOutcome::Written) {
         const std::string target = toStdout ? "standard output" : "'" + request.output + "'";
         // A failure to read the input is named as such; anything else is the output's.
-        if (!text.Error().empty())
-            std::fprintf(stderr, "vntlw-render: %s; nothing was written\n", text.Error().c_str());
+        if (!text->Error().empty())
+            std::fprintf(stderr, "vntlw-render: %s; nothing was written\n", text->Error().c_str());
         else
             std::fprintf(stderr, "vntlw-render: cannot write %s: %s\n", target.c_str(),
                          result.reason.c_str());

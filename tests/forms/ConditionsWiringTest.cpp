@@ -1,6 +1,8 @@
 // Options > Conditions... and the standard-timing box of Code Attributes, as a user works them: what
 // comes into force, what is kept in the settings file, and what Test sounds.
 
+#include "MainWindowWithCourse.h"
+
 #include "conditions/BandSettingsFile.h"
 #include "forms/Attrunit.h"
 #include "forms/BandConditions.h"
@@ -8,7 +10,6 @@
 #include "forms/MainMenus.h"
 #include "forms/OptionsDialogs.h"
 #include "forms/VNTLMain.h"
-#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,14 +24,13 @@
 
 namespace {
 
-class ConditionsWiringTest : public testing_support::MainWindowFixture
+class ConditionsWiringTest : public testing_support::MainWindowWithCourse
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
+        MainWindowWithCourse::SetUp();
         app.bandSettingsPath = File("conditions.txt");
-        ShowMainWindow();
     }
     forms::TConditionsForm* OpenConditions(const char* item = "Conditions1")
     {

@@ -95,9 +95,9 @@ TEST_F(ExportAudioTest, WritesWhatTranslateTextPlaysAndWhatVntlwRenderWrites)
     platform::OfflineToneOutput live;
     for (const platform::KeyingEvent& event : events) {
         if (event.on)
-            live.ToneOn(event.frequencyHz, event.atSeconds);
+            live.ToneOn(event.frequencyHz, platform::ClockInstant(event.atSeconds));
         else
-            live.ToneOff(event.atSeconds);
+            live.ToneOff(platform::ClockInstant(event.atSeconds));
     }
     // The text starts with a mark, at the sending's start.
     const double origin = events.front().atSeconds - rendering::kLeadSeconds;

@@ -7,8 +7,10 @@
 #include "forms/GenUnit.h"
 #include "forms/KochForm.h"
 #include "forms/MainMenus.h"
+#include "forms/PracticeTextForm.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
+#include "forms/SprintForm.h"
 #include "forms/VNTLMain.h"
 #include "help/HelpResources.h"
 #include "rendering/ExportAudioCommand.h"
@@ -80,6 +82,8 @@ TEST(HelpTopics, EveryContextOpensAPageOfItsOwnThatNamesItsOwner)
         {forms::TKochForm::kHelpContext, "Koch Lesson"},
         {forms::TResultsForm::kHelpContext, "Results"},
         {forms::TProgressForm::kHelpContext, "Progress"},
+        {forms::TPracticeTextForm::kHelpContext, "Practice Text"},
+        {forms::TSprintForm::kHelpContext, "Callsign Sprint"},
         {rendering::kExportAudioHelpContext, "Export Audio"},
         {startup::kCommandLineHelpContext, "Command-Line Parameters"},
     };

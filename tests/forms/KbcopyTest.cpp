@@ -197,6 +197,15 @@ TEST_F(KbcopyTest, SaveAsksForANameOnceThenSavesThereAndSaveAsAsksAgain)
     EXPECT_EQ(copy.windowTitle().toStdString(), other);
     EXPECT_EQ(copy.KeyboardCopyFileName(), other);
 
+    // The name field holds the path's first 79 characters, never part of one.
+    const QString accented =
+        QString::fromStdString(File("x")).chopped(1) + QString(80, QChar(0xE9)) + QStringLiteral(".txt");
+    services.fileDialogs.Choose(accented.toStdString());
+    copy.MenuItem("SaveAs")->trigger();
+    services.fileDialogs.Choose(other);
+    copy.MenuItem("SaveAs")->trigger();
+    EXPECT_EQ(services.fileDialogs.Shown().back().settings.fileName, accented.left(79).toStdString());
+
     // A save that cannot create its file says so and leaves the caption.
     services.fileDialogs.Choose(File("no-such-folder/x.txt"));
     copy.MenuItem("SaveAs")->trigger();

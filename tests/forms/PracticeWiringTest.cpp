@@ -1,3 +1,4 @@
+#include "MainWindowWithCourse.h"
 #include "forms/Custom.h"
 #include "forms/Kbcopy.h"
 #include "forms/KochForm.h"
@@ -8,7 +9,6 @@
 #include "forms/ProgressPlots.h"
 #include "forms/ResultsForm.h"
 #include "forms/VNTLMain.h"
-#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,15 +58,9 @@ std::string Marked(const QTextEdit& view)
     return text;
 }
 
-class PracticeWiringTest : public testing_support::MainWindowFixture
+class PracticeWiringTest : public testing_support::MainWindowWithCourse
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        ASSERT_EQ(app.course.Open({File("config/koch-lesson.txt"), File("data/history.txt")}), "");
-        ShowMainWindow();
-    }
     [[nodiscard]] bool Checked(const char* mainName) const
     {
         const QAction* item = form->Menus().MenuItem(mainName);

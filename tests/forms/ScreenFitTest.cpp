@@ -6,7 +6,12 @@
 #include "forms/Barchr.h"
 #include "forms/Custom.h"
 #include "forms/GenUnit.h"
+#include "forms/KochForm.h"
 #include "forms/OptionsDialogs.h"
+#include "forms/PracticeTextForm.h"
+#include "forms/PracticeWindows.h"
+#include "forms/SourceWindows.h"
+#include "forms/SprintForm.h"
 #include "forms/VNTLMain.h"
 #include "platform/qt/QtHelp.h"
 #include "platform/qt/QtMessageBoxes.h"
@@ -133,10 +138,15 @@ TEST(ScreenFit, WindowsOfAMainWindowAtTheScreensEdgeOpenOnTheScreen)
     main.form.Dialogs().StandardGroupSelection1Click();
     main.form.Dialogs().StandardCustomSelection1Click();
     main.form.Dialogs().BarredCharactersUppercase1Click();
+    main.form.Sources().PracticeText1Click();
+    main.form.Sources().CallsignSprint1Click();
+    main.form.Practice().KochLesson1Click();
     QApplication::processEvents();
     for (const QWidget* dialog : std::initializer_list<const QWidget*>{
              main.form.Dialogs().CodeAttrForm(), main.form.Dialogs().CodeGenForm(),
-             main.form.Dialogs().CustomSelectForm(), main.form.Dialogs().BarChrFrm()}) {
+             main.form.Dialogs().CustomSelectForm(), main.form.Dialogs().BarChrFrm(),
+             main.form.Sources().PracticeTextForm(), main.form.Sources().SprintForm(),
+             main.form.Practice().KochForm()}) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible()) << dialog->objectName().toStdString();
         EXPECT_TRUE(OnTheScreen(*dialog));

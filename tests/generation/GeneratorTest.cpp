@@ -475,4 +475,36 @@ TEST(Generator, AnEmphasisedCharacterComesTwiceAsOften)
         EXPECT_EQ(group.find('z'), std::string::npos);
 }
 
+TEST(Generator, SeveralEmphasesEachTakeTheirOwnWeightAndShareWhatIsLeft)
+{
+    // k weighs 4 (3 extra), r 2 (1 extra), m 1: of 7 parts, 5000 characters.
+    const generation::Emphasis emphases[] = {{'k', 3}, {'r', 1}};
+    generation::GenerationResult result =
+        generation::GeneratePracticeText(KochLike(), "Courier", 777u, emphases);
+    ASSERT_TRUE(result.Generated);
+    std::map<char, int> counts;
+    for (const std::string& group : Groups(result.Lines))
+        for (const char c : group)
+            ++counts[c];
+    EXPECT_NEAR(counts['k'], 5000 * 4 / 7, 150);
+    EXPECT_NEAR(counts['r'], 5000 * 2 / 7, 150);
+    EXPECT_NEAR(counts['m'], 5000 / 7, 120);
+
+    // More extra weight than there are discarded draws: each character gets an equal share of them.
+    const generation::Emphasis greedy[] = {{'k', 1000}, {'r', 1000}};
+    result = generation::GeneratePracticeText(KochLike(), "Courier", 777u, greedy);
+    counts.clear();
+    for (const std::string& group : Groups(result.Lines))
+        for (const char c : group)
+            ++counts[c];
+    EXPECT_NEAR(counts['k'], counts['r'], 250);
+    EXPECT_GT(counts['m'], 0) << "a character without emphasis is never dropped";
+
+    // One emphasis in a list draws the very page of the single emphasis.
+    const generation::Emphasis one[] = {{'r', 1}};
+    EXPECT_EQ(
+        generation::GeneratePracticeText(KochLike(), "Courier", 777u, one).Lines,
+        generation::GeneratePracticeText(KochLike(), "Courier", 777u, generation::Emphasis{'r', 1}).Lines);
+}
+
 } // namespace

@@ -108,6 +108,7 @@ TEST(MenuTable, EachHandleSitsInItsMenuWithItsShortcutAndEnabledRule)
         {MenuHandle::Exit, "File1", "", true},
         {MenuHandle::Text, "Translate1", "", true},
         {MenuHandle::Keyboard, "Translate1", "", true},
+        {MenuHandle::CallsignSprint, "Translate1", "", true},
         {MenuHandle::EditMenu, "", "", true, true},
         {MenuHandle::Edit, "Edit1", "", true},
         // Undo has nothing to undo at start; the others follow the selection when a menu opens.
@@ -126,6 +127,7 @@ TEST(MenuTable, EachHandleSitsInItsMenuWithItsShortcutAndEnabledRule)
         {MenuHandle::BarredCharacters, "CodeGeneration1", "", true},
         {MenuHandle::KochLesson, "CodeGeneration1", "", true},
         {MenuHandle::Progress, "CodeGeneration1", "", true},
+        {MenuHandle::PracticeText, "CodeGeneration1", "", true},
         {MenuHandle::Fonts, "CodeWindow1", "", true},
         {MenuHandle::Colors, "CodeWindow1", "", true},
         {MenuHandle::ScrollBars, "CodeWindow1", "", true},

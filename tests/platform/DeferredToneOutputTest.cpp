@@ -67,40 +67,43 @@ TEST_F(DeferredOpening, NothingWaitsForTheOpeningAndWhatWasAskedMeanwhileIsHande
 {
     // The opening hangs: every call returns at once.
     output.SetLatencyMode(platform::LatencyMode::Interactive);
-    output.Play(Dash(), 0.0, t0);
+    output.Play(Dash(), platform::PieceMoment(0.0), platform::ClockInstant(t0));
     EXPECT_EQ(output.SoundOffMessage(), std::nullopt);
     EXPECT_EQ(output.TakeSoundMessage(), "");
     clock.AdvanceTo(t0 + 0.4);
-    EXPECT_LT(output.HeardPieceSeconds(t0 + 0.4), 0.0) << "the piece waits for the sound";
+    EXPECT_LT(output.HeardPieceSeconds(platform::ClockInstant(t0 + 0.4)).seconds, 0.0)
+        << "the piece waits for the sound";
 
     Open();
     EXPECT_NE(openedOn, std::this_thread::get_id());
     EXPECT_EQ(recording->Modes(), (std::vector{platform::LatencyMode::Interactive}));
     // The piece starts from its beginning once the output is there.
     ASSERT_EQ(recording->Plays(), 1);
-    EXPECT_NEAR(output.HeardPieceSeconds(t0 + 0.5), 0.1, 1e-9);
+    EXPECT_NEAR(output.HeardPieceSeconds(platform::ClockInstant(t0 + 0.5)).seconds, 0.1, 1e-9);
     EXPECT_EQ(output.SoundOffMessage(), "Sound is off: no sound output was found.");
 
     // From then on, calls go straight through.
-    output.EndPiece(0.2);
+    output.EndPiece(platform::PieceMoment(0.2));
     EXPECT_EQ(recording->Ends(), (std::vector{0.2}));
 }
 
 TEST_F(DeferredOpening, APieceThatWaitedLongerThanTheGraceGoesOnAndIsTakenUpInStep)
 {
-    output.Play(Dash(), 0.0, t0);
+    output.Play(Dash(), platform::PieceMoment(0.0), platform::ClockInstant(t0));
     const double grace = platform::kPieceStartGraceSeconds;
-    EXPECT_LT(output.HeardPieceSeconds(t0 + grace - 0.01), 0.0);
+    EXPECT_LT(output.HeardPieceSeconds(platform::ClockInstant(t0 + grace - 0.01)).seconds, 0.0);
     EXPECT_EQ(output.TakeSoundMessage(), "");
-    EXPECT_NEAR(output.HeardPieceSeconds(t0 + grace + 0.5), 0.5, 1e-9) << "on the clock after the grace";
+    EXPECT_NEAR(output.HeardPieceSeconds(platform::ClockInstant(t0 + grace + 0.5)).seconds, 0.5, 1e-9)
+        << "on the clock after the grace";
     EXPECT_NE(output.TakeSoundMessage().find("the sound server does not answer"), std::string::npos);
     EXPECT_EQ(output.TakeSoundMessage(), "") << "said once";
 
     clock.AdvanceTo(t0 + grace + 0.75);
     Open();
     ASSERT_EQ(recording->Plays(), 1);
-    EXPECT_NEAR(recording->HeardPieceSeconds(t0 + grace + 0.75), 0.75, 1e-9) << "handed over where it had got to";
-    EXPECT_NEAR(recording->HeardPieceSeconds(t0 + grace + 1.0), 1.0, 1e-9);
+    EXPECT_NEAR(recording->HeardPieceSeconds(platform::ClockInstant(t0 + grace + 0.75)).seconds, 0.75, 1e-9)
+        << "handed over where it had got to";
+    EXPECT_NEAR(recording->HeardPieceSeconds(platform::ClockInstant(t0 + grace + 1.0)).seconds, 1.0, 1e-9);
 }
 
 TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
@@ -113,8 +116,11 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
         std::vector<double> ends;
     };
     const std::vector<Case> cases = {
-        {"ended where it was heard (Pause before any sound)", [](auto& o) { o.EndPiece(0.0); }, 0, {}},
-        {"ended later (Cancel)", [](auto& o) { o.EndPiece(1.5); }, 1, {1.5}},
+        {"ended where it was heard (Pause before any sound)",
+         [](auto& o) { o.EndPiece(platform::PieceMoment(0.0)); },
+         0,
+         {}},
+        {"ended later (Cancel)", [](auto& o) { o.EndPiece(platform::PieceMoment(1.5)); }, 1, {1.5}},
         {"silenced", [](auto& o) { o.Silence(); }, 0, {}},
     };
     for (const Case& c : cases) {
@@ -131,7 +137,7 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
                     return platform::ToneOutputChoice{std::move(recorder), {}};
                 },
                 caseClock);
-            deferred.Play(Dash(), 0.0, caseClock.NowSeconds());
+            deferred.Play(Dash(), platform::PieceMoment(0.0), platform::ClockInstant(caseClock.NowSeconds()));
             c.meanwhile(deferred);
             gate.set_value();
             const auto start = std::chrono::steady_clock::now();
@@ -149,28 +155,28 @@ TEST_F(DeferredOpening, APieceEndedOrSilencedMeanwhileIsNotPlayed)
 // the sound server does not answer still goes on on the clock, as every output's piece does.
 TEST_F(DeferredOpening, ASilencedPieceIsStillHeardOnTheClockButNeverPlayed)
 {
-    output.Play(Dash(), 0.0, t0);
+    output.Play(Dash(), platform::PieceMoment(0.0), platform::ClockInstant(t0));
     const double grace = platform::kPieceStartGraceSeconds;
     clock.AdvanceTo(t0 + grace + 0.5);
     output.Silence();
-    EXPECT_NEAR(output.HeardPieceSeconds(t0 + grace + 0.5), 0.5, 1e-9);
-    EXPECT_NEAR(output.HeardPieceSeconds(t0 + grace + 1.0), 1.0, 1e-9);
+    EXPECT_NEAR(output.HeardPieceSeconds(platform::ClockInstant(t0 + grace + 0.5)).seconds, 0.5, 1e-9);
+    EXPECT_NEAR(output.HeardPieceSeconds(platform::ClockInstant(t0 + grace + 1.0)).seconds, 1.0, 1e-9);
     Open();
     EXPECT_EQ(recording->Plays(), 0) << "silenced sound never sounds";
 }
 
 TEST_F(DeferredOpening, OnlyALiveToneStillOnWhenTheOutputComesSounds)
 {
-    output.ToneOn(600, t0 + 0.0);
-    output.ToneOff(t0 + 0.1);
-    output.ToneOn(700, t0 + 0.2);
+    output.ToneOn(600, platform::ClockInstant(t0 + 0.0));
+    output.ToneOff(platform::ClockInstant(t0 + 0.1));
+    output.ToneOn(700, platform::ClockInstant(t0 + 0.2));
     clock.AdvanceTo(t0 + 0.5);
     Open();
     ASSERT_EQ(recording->Events().size(), 1u);
     EXPECT_TRUE(recording->Events()[0].on);
     EXPECT_EQ(recording->Events()[0].frequencyHz, 700);
     EXPECT_NEAR(recording->Events()[0].atSeconds - t0, 0.5, 1e-9);
-    output.ToneOff(t0 + 0.6);
+    output.ToneOff(platform::ClockInstant(t0 + 0.6));
     EXPECT_EQ(recording->Events().size(), 2u);
 }
 

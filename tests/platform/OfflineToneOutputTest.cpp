@@ -31,9 +31,9 @@ TEST(OfflineToneOutput, MarksAndSpacesKeepTheirNominalLengths)
         OfflineToneOutput output;
         double t = 100.0123;
         for (int i = 0; i < 4; ++i) {
-            output.ToneOn(c.hz, t);
+            output.ToneOn(c.hz, platform::ClockInstant(t));
             t += c.markMs / 1000.0;
-            output.ToneOff(t);
+            output.ToneOff(platform::ClockInstant(t));
             t += c.spaceMs / 1000.0;
         }
         const std::vector<Mark> marks = FindMarks(output.RenderAll(0.05), kRate);
@@ -60,10 +60,10 @@ TEST(OfflineToneOutput, MarksAndSpacesKeepTheirNominalLengths)
 TEST(OfflineToneOutput, IgnoresFrequenciesOf18HzAndBelow)
 {
     OfflineToneOutput output;
-    output.ToneOn(18, 1.0);
-    output.ToneOff(1.1);
-    output.ToneOn(19, 1.2);
-    output.ToneOff(1.3);
+    output.ToneOn(18, platform::ClockInstant(1.0));
+    output.ToneOff(platform::ClockInstant(1.1));
+    output.ToneOn(19, platform::ClockInstant(1.2));
+    output.ToneOff(platform::ClockInstant(1.3));
     ASSERT_EQ(output.Events().size(), 3u);
     const std::vector<float> samples = output.Render(0.9, 1.4);
     const auto loud = [&samples](double from, double to) {
@@ -80,8 +80,8 @@ TEST(OfflineToneOutput, IgnoresFrequenciesOf18HzAndBelow)
 TEST(OfflineToneOutput, RendersFromTheOriginItIsGiven)
 {
     OfflineToneOutput output;
-    output.ToneOn(600, 10.0);
-    output.ToneOff(10.1);
+    output.ToneOn(600, platform::ClockInstant(10.0));
+    output.ToneOff(platform::ClockInstant(10.1));
     const std::vector<float> afterTheMark = output.Render(10.2, 11.0);
     EXPECT_EQ(afterTheMark.size(), 38400u);
     EXPECT_TRUE(FindMarks(afterTheMark, kRate).empty());
@@ -94,10 +94,10 @@ TEST(OfflineToneOutput, RendersFromTheOriginItIsGiven)
 TEST(OfflineToneOutput, WritesAWavFileThatReadsBackTheSame)
 {
     OfflineToneOutput output;
-    output.ToneOn(600, 0.0);
-    output.ToneOff(0.051);
-    output.ToneOn(600, 0.102);
-    output.ToneOff(0.255);
+    output.ToneOn(600, platform::ClockInstant(0.0));
+    output.ToneOff(platform::ClockInstant(0.051));
+    output.ToneOn(600, platform::ClockInstant(0.102));
+    output.ToneOff(platform::ClockInstant(0.255));
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "vntl-offline-test.wav";
     const WavWriteResult written = output.WriteWav(path.string(), 0.02);
     ASSERT_TRUE(written.ok) << written.error;

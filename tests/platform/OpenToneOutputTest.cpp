@@ -22,8 +22,9 @@ TEST(OpenToneOutput, WithoutASoundOutputItIsSilentAndSaysWhyOnce)
         sound.soundOffMessage,
         "Sound is off: no sound output was found. Sound needs a PulseAudio or PipeWire sound server, or an "
         "ALSA sound device. Vantrel goes on without sound; the timing of the code is unchanged.");
-    sound.output->ToneOn(600, 1.0); // the sender carries on with it as with a real output
-    sound.output->ToneOff(1.1);
+    sound.output->ToneOn(600,
+                         platform::ClockInstant(1.0)); // the sender carries on with it as with a real output
+    sound.output->ToneOff(platform::ClockInstant(1.1));
 }
 
 } // namespace

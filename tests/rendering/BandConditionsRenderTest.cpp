@@ -45,7 +45,7 @@ TEST(RenderConditions, WithEveryConditionOffTheSamplesAreThoseOfTheCleanSignal)
     folder.Write("paris.txt", "PARIS\n");
     constexpr const char* kOff[] = {
         "",
-        "--qsb 0 --qrm 0 --qrn 0,20 --hum 0 --jitter 0 --weight 3 --chirp 0 --seed 77 --bandwidth 2700",
+        "--qsb 0 --qrm 0 --qrn 0,20 --hum 0 --jitter 0 --weight 3 --chirp 0 --bandwidth 2700",
     };
     for (const char* off : kOff) {
         SCOPED_TRACE(off);
@@ -159,6 +159,8 @@ TEST(RenderConditions, BadValuesAreRefusedWithWhatIsWrong)
         {"--weight 1", "--weight must be between 2 and 5"},
         {"--chirp 80", "--chirp must be between 0 and 50"},
         {"--seed -1", "option '--seed' needs a whole number"},
+        // A seed with nothing random to start means nothing.
+        {"--seed 3 --qrm 0", "--seed needs --words, --calls, --qso or --koch, or a band condition"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.arguments);

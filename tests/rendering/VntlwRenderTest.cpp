@@ -5,6 +5,7 @@
 #include "options/OptionsFile.h"
 #include "platform/core/WavFile.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
+#include "rendering/GeneratedText.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,14 @@ TEST(VntlwRender, BadUsageAndFailuresExitWithTheirStatusAndSayWhyOnStandardError
         {"text.txt other.txt -o a.wav", 2, "only one input file"},
         {"missing.txt -o a.wav", 1, "cannot open 'missing.txt': No such file or directory"},
         {"text.txt -o nowhere/a.wav", 1, "cannot write 'nowhere/a.wav': No such file or directory"},
+        {"--calls 5 text.txt -o a.wav", 2, "read from 'text.txt' or made with --words"},
+        {"--words --qso 2 -o a.wav", 2, "only one of --words, --calls and --qso"},
+        {"--qso 0 -o a.wav", 2, "--qso must be between 1 and 100000"},
+        {"--koch 0 --words -o a.wav", 2, "--koch must be a lesson from 1 to 39"},
+        {"--qso 3 --koch 10 -o a.wav", 2, "QSOs use every character"},
+        {"--seed 7 text.txt -o a.wav", 2, "--seed needs --words, --calls, --qso or --koch"},
+        {"--seed -1 --words -o a.wav", 2, "'--seed' needs a whole number"},
+        {"--contest --calls 3 -o a.wav", 2, "--contest needs --qso"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.arguments);
@@ -133,6 +142,43 @@ std::vector<std::int16_t> SamplesOf(const TempFolder& folder, const std::string&
     const platform::WavReadResult read = platform::ReadWav(folder.File(name));
     EXPECT_TRUE(read.audio) << name << ": " << read.error;
     return read.audio ? read.audio->samples : std::vector<std::int16_t>{};
+}
+
+TEST(VntlwRender, AMadeTextSoundsAsItsLinesWouldAndTheSameSeedMakesTheSameFile)
+{
+    TempFolder folder;
+    struct Case
+    {
+        const char* options;
+        rendering::GeneratedText text;
+    };
+    const Case kCases[] = {
+        {"--qso 2", {sources::SourceKind::Qsos, sources::QsoStyle::Ragchew, 2, std::nullopt, std::nullopt}},
+        {"--qso 2 --contest",
+         {sources::SourceKind::Qsos, sources::QsoStyle::Contest, 2, std::nullopt, std::nullopt}},
+        {"--calls 12 --koch 20",
+         {sources::SourceKind::Callsigns, sources::QsoStyle::Ragchew, 12, 20, std::nullopt}},
+        {"--words --koch 12",
+         {sources::SourceKind::Words, sources::QsoStyle::Ragchew, std::nullopt, 12, std::nullopt}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.options);
+        const std::string options = std::string(c.options) + " --wpm 50 --cwpm 50";
+        ASSERT_EQ(RunTool(folder, "\\$R " + options + " --seed 31 -o a.wav").status, 0);
+        ASSERT_EQ(RunTool(folder, "\\$R " + options + " --seed=31 -o b.wav").status, 0);
+        ASSERT_EQ(RunTool(folder, "\\$R " + options + " --seed 32 -o c.wav").status, 0);
+        EXPECT_EQ(ReadBytes(folder.File("a.wav")), ReadBytes(folder.File("b.wav")));
+        EXPECT_NE(SamplesOf(folder, "a.wav"), SamplesOf(folder, "c.wav"));
+
+        // The lines the library makes for that seed, read from a file, sound the same.
+        std::string lines;
+        for (const std::string& line :
+             rendering::MakeGeneratedText(c.text, generation::CharacterSelection{}, 31).lines)
+            lines += line + "\n";
+        folder.Write("made.txt", lines);
+        ASSERT_EQ(RunTool(folder, "\\$R --wpm 50 --cwpm 50 -o file.wav made.txt").status, 0);
+        EXPECT_EQ(SamplesOf(folder, "a.wav"), SamplesOf(folder, "file.wav"));
+    }
 }
 
 TEST(VntlwRender, WithNoPauseACharacterThatNoTableSoundsCostsNoTime)

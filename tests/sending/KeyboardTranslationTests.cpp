@@ -162,45 +162,55 @@ TEST_F(SendingTest, AnEmptyWindowParksAnEmptyFileAndComesBackEmpty)
 
 TEST_F(SendingTest, CancelWhileATypedKeySoundsDropsTheRestAndKeepsTheParkedText)
 {
-    view.SetLines({"parked"});
-    translator.Keyboard1Click();
-    At(0.050, [&] { (void)translator.Memo1KeyPress('e'); });
-    At(0.100, [&] { translator.CancelBitBtnClick(); });
-    bool menusHeldBack = false;
-    At(0.200, [&] { menusHeldBack = view.AllMenus(false); });
+    // t sounds from 0 to 316 ms, e (if typed ahead) from 316 to 474 ms; keys typed ahead queue behind it.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<double, char>> typedAhead;
+        double cancelAt;
+        std::vector<std::string> heard; ///< the signs heard, each a whole character
+    };
+    const Case cases[] = {
+        {"during the first key, one typed ahead", {{0.050, 'e'}}, 0.100, {"-"}},
+        {"during the first key, two typed ahead", {{0.050, 'e'}, {0.060, 'n'}}, 0.100, {"-"}},
+        {"during the second key, one more typed ahead", {{0.050, 'e'}, {0.060, 'n'}}, 0.400, {"-", "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tone.Clear();
+        view.SetLines({"parked"});
+        const double start = Now();
+        translator.Keyboard1Click();
+        for (const auto& [at, key] : c.typedAhead)
+            At(start + at, [&, key] { (void)translator.Memo1KeyPress(key); });
+        At(start + c.cancelAt, [&] { translator.CancelBitBtnClick(); });
+        bool menusHeldBack = false;
+        At(start + c.cancelAt + 0.010, [&] { menusHeldBack = view.AllMenus(false); });
 
-    std::vector<platform::LatencyMode> modesWhileTheTSounds;
-    At(0.200, [&] { modesWhileTheTSounds = tone.Modes(); });
+        (void)translator.Memo1KeyPress('t');
 
-    (void)translator.Memo1KeyPress('t');
-
-    EXPECT_EQ(HeardSoFar(), Keying().Sign("-").Stretches()) << "the queued e is dropped";
-    EXPECT_EQ(view.Lines(), (Lines{"parked"}));
-    EXPECT_TRUE(menusHeldBack);
-    EXPECT_TRUE(view.AllMenus(true));
-    // The output goes back to its relaxed mode once the t has sounded, not in the middle of it.
-    EXPECT_EQ(modesWhileTheTSounds, (std::vector{platform::LatencyMode::Interactive}));
-    EXPECT_EQ(tone.Modes(),
-              (std::vector{platform::LatencyMode::Interactive, platform::LatencyMode::Relaxed}));
+        Expected expected = Keying();
+        for (const std::string& sign : c.heard)
+            expected.Sign(sign);
+        EXPECT_EQ(Heard(tone.Events(), t0 + start, clock.NowSeconds()), expected.Stretches())
+            << "the key heard finishes whole, the keys queued behind it are dropped";
+        EXPECT_EQ(view.Lines(), (Lines{"parked"}));
+        EXPECT_TRUE(menusHeldBack);
+        EXPECT_TRUE(view.AllMenus(true));
+    }
 }
 
-TEST_F(SendingTest, TypedKeysSoundInTheInteractiveLatencyModeAndTextInTheRelaxedOne)
+TEST_F(SendingTest, TypedKeysAndTextArePiecesThatNeedNoLiveKeyingMode)
 {
-    using platform::LatencyMode;
+    // A typed key is a piece that the output sounds at once in its relaxed mode; the interactive mode,
+    // which keeps a device busy for a live key, would cost a keyboard session several times the CPU.
     translator.Keyboard1Click();
-    std::vector<LatencyMode> whileTheKeySounds;
-    At(0.030, [&] { whileTheKeySounds = tone.Modes(); });
     (void)translator.Memo1KeyPress('e');
     translator.CancelBitBtnClick();
-    const std::vector<LatencyMode> afterCancel = tone.Modes();
     view.SetLines({"e"});
-    std::vector<LatencyMode> whileTheTextSounds;
-    pump.At(clock.NowSeconds() + 0.030, [&] { whileTheTextSounds = tone.Modes(); });
     translator.Text1Click();
 
-    EXPECT_EQ(whileTheKeySounds, (std::vector{LatencyMode::Interactive}));
-    EXPECT_EQ(afterCancel, (std::vector{LatencyMode::Interactive, LatencyMode::Relaxed}));
-    EXPECT_EQ(whileTheTextSounds.back(), LatencyMode::Relaxed);
+    EXPECT_TRUE(tone.Modes().empty());
     EXPECT_EQ(tone.Silences(), 0) << "only Pause and closing drop sound";
 }
 

@@ -14,12 +14,12 @@ TEST(ToneGate, PassesEverythingUntilShutAndThenAllButTheTonesOn)
     using platform::LatencyMode;
     platform::RecordingToneOutput device;
     ToneGate gate(device);
-    gate.ToneOn(600, 1.0);
-    gate.ToneOff(1.1);
+    gate.ToneOn(600, platform::ClockInstant(1.0));
+    gate.ToneOff(platform::ClockInstant(1.1));
     gate.SetLatencyMode(LatencyMode::Interactive);
     gate.Shut();
-    gate.ToneOn(600, 2.0);
-    gate.ToneOff(2.1);
+    gate.ToneOn(600, platform::ClockInstant(2.0));
+    gate.ToneOff(platform::ClockInstant(2.1));
     gate.Silence();
     gate.SetLatencyMode(LatencyMode::Relaxed);
 

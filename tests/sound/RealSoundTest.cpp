@@ -155,8 +155,7 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
                     marks[i].endSeconds - marks[i].startSeconds, 1.0 / kRate);
         if (i > 0) {
             EXPECT_NEAR(rendered[i].startSeconds - rendered[i - 1].endSeconds,
-                        marks[i].startSeconds - marks[i - 1].endSeconds,
-                        1.0 / kRate);
+                        marks[i].startSeconds - marks[i - 1].endSeconds, 1.0 / kRate);
         }
     }
 }
@@ -193,14 +192,14 @@ TEST_F(RealSoundOutput, EndingAPieceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
     // A 3 s tone, rendered ahead into the device's buffer, ended after a second.
     auto keying =
         std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 3.0}});
-    output.Play(keying, 0.0, clock.NowSeconds());
+    output.Play(keying, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
     Linger(1.0);
-    const double ended = output.HeardPieceSeconds(clock.NowSeconds());
-    output.EndPiece(ended);
+    const double ended = output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds;
+    output.EndPiece(platform::PieceMoment(ended));
     Linger(0.5);
     // After it, a piece plays on as before, at once.
     auto dash = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
-    output.Play(dash, 0.0, clock.NowSeconds());
+    output.Play(dash, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
     ASSERT_TRUE(output.Drain(2.0));
     const std::vector<platform::Mark> marks = Heard();
 
@@ -222,11 +221,12 @@ TEST_F(RealSoundOutput, EndingAPieceAtALaterMomentSoundsUpToItAndNothingAfter)
     platform::PortAudioToneOutput& output = *opened.output;
     auto keying = std::make_shared<const platform::Keying>(
         platform::Keying{{true, 600, 0.0}, {false, 0, 0.3}, {true, 600, 0.36}, {false, 0, 0.6}});
-    output.Play(keying, 0.0, clock.NowSeconds());
+    output.Play(keying, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
     const double start = clock.NowSeconds();
-    while (output.HeardPieceSeconds(clock.NowSeconds()) < 0.15 && clock.NowSeconds() - start < 2.0)
+    while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < 0.15 &&
+           clock.NowSeconds() - start < 2.0)
         Linger(0.005);
-    output.EndPiece(0.3);
+    output.EndPiece(platform::PieceMoment(0.3));
     ASSERT_TRUE(output.Drain(2.0));
     const std::vector<platform::Mark> marks = Heard();
 
@@ -257,14 +257,17 @@ TEST_F(RealSoundOutput, APieceHandedOverToFollowAnotherFollowsItAndNeitherIsCut)
         platform::PortAudioToneOutput& output = *opened.output;
         auto mark =
             std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
-        output.Play(mark, 0.0, clock.NowSeconds());
+        output.Play(mark, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
         const double start = clock.NowSeconds();
-        while (output.HeardPieceSeconds(clock.NowSeconds()) < c.handOverAt &&
+        while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < c.handOverAt &&
                clock.NowSeconds() - start < 2.0)
             Linger(0.002);
         for (int i = 0; i < c.followers; ++i) {
             const double now = clock.NowSeconds();
-            output.PlayAfter(mark, 0.25, now + (0.25 - output.HeardPieceSeconds(now)));
+            output.PlayAfter(
+                mark, platform::PieceMoment(0.25),
+                platform::ClockInstant(
+                    now + (0.25 - output.HeardPieceSeconds(platform::ClockInstant(now)).seconds)));
         }
         ASSERT_TRUE(output.Drain(3.0));
         const std::vector<platform::Mark> marks = Heard();
@@ -291,17 +294,17 @@ TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
           platform::LatencyMode::Interactive}) {
         const double start = clock.NowSeconds();
         const double length = 0.05 + 0.02 * static_cast<double>(lengths.size());
-        output.ToneOn(600, start);
+        output.ToneOn(600, platform::ClockInstant(start));
         Linger(length);
-        output.ToneOff(start + length);
+        output.ToneOff(platform::ClockInstant(start + length));
         lengths.push_back(length);
         output.SetLatencyMode(mode); // at once after the mark, which must still sound to its end
         EXPECT_EQ(output.Mode(), mode);
         Linger(0.2); // the call returns at once: a gap before the next mark
     }
     const double start = clock.NowSeconds();
-    output.ToneOn(600, start);
-    output.ToneOff(start + 0.2);
+    output.ToneOn(600, platform::ClockInstant(start));
+    output.ToneOff(platform::ClockInstant(start + 0.2));
     lengths.push_back(0.2);
     ASSERT_TRUE(output.Drain(2.0));
     const std::vector<platform::Mark> marks = Heard();

@@ -12,9 +12,9 @@
 
 namespace testing_support {
 
-/// The main window over fake services, with a folder of the test's own for the files it keeps. A test's
-/// SetUp prepares the context (the files to keep) and then shows the window.
-class MainWindowFixture : public testing::Test
+/// The main window on fakes, shown, with a course that keeps its lesson and history in a folder of the
+/// test's own (config/koch-lesson.txt, data/history.txt).
+class MainWindowWithCourse : public testing::Test
 {
 protected:
     QTemporaryDir folder;
@@ -22,13 +22,14 @@ protected:
     forms::AppContext app{services.Services()};
     std::unique_ptr<forms::TMainForm> form;
 
-    void ShowMainWindow()
+    void SetUp() override
     {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_EQ(app.course.Open({File("config/koch-lesson.txt"), File("data/history.txt")}), "");
         form = std::make_unique<forms::TMainForm>(app);
         form->show();
         QApplication::processEvents();
     }
-    /// A file in the test's folder.
     [[nodiscard]] std::string File(const char* name) const { return folder.filePath(name).toStdString(); }
 };
 
