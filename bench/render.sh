@@ -73,7 +73,7 @@ awk -v a="$wavMemory" -v b="$wav2Memory" -v c="$mp3Memory" -v n="$chars" 'BEGIN 
   printf "render peak memory, WAV, %d characters: %.1f MB\n", 2 * n, b / 1024
   printf "render peak memory, MP3, %d characters: %.1f MB\n", n, c / 1024 }'
 rm -f "$work"/out*.wav "$work"/out.mp3 "$work"/out.ogg
-"$root/$build/bench/timing_models"
+"$build/bench/timing_models"
 
 # Memory whatever the input: huge lines are read in parts, never held whole.
 lineMb=${LINE_MB:-400}
