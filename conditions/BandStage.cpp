@@ -1,6 +1,7 @@
 #include "conditions/BandStage.h"
 
 #include "platform/core/Oscillator.h"
+#include "sources/QsoGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace {
 constexpr double kHumHz = 100.0;
 // The other stations send at their own speeds, from this below the wanted speed to this above it.
 constexpr double kStationSpeedSpread = 8.0;
+// The contacts each station has in its script before they come round again.
+constexpr int kStationContacts = 4;
 // Each station's level lies within this many decibels below the level set.
 constexpr double kStationLevelSpread = 6.0;
 // A crash rises in this time and dies away with a time constant between these two.
@@ -98,7 +101,11 @@ BandStage::BandStage(const Conditions& conditions, const WantedSignal& signal,
         const auto amplitude =
             static_cast<float>(platform::Oscillator::kAmplitude *
                                FromDb(c.stationLevelDb - stations.Between(0.0, kStationLevelSpread)));
-        m_stations[i] = std::make_unique<Station>(stations.Next(), signal.sampleRateHz, tone, wpm, amplitude);
+        // Each station works its own contacts: ragchews, or a contest's exchanges.
+        const std::uint64_t seed = stations.Next();
+        const sources::QsoStyle style = i == 1 ? sources::QsoStyle::Contest : sources::QsoStyle::Ragchew;
+        m_stations[i] = std::make_unique<Station>(seed, signal.sampleRateHz, tone, wpm, amplitude,
+                                                  sources::GenerateQsos(style, kStationContacts, seed));
         peak += amplitude;
     }
     if (c.crashesPerMinute > 0.0) {

@@ -19,10 +19,11 @@ constexpr double kStationJitter = 0.06;
 } // namespace
 
 Station::Station(std::uint64_t seed, double sampleRateHz, std::uint16_t toneHz, double wordsPerMinute,
-                 float amplitude)
+                 float amplitude, std::vector<std::string> script)
     : m_random(seed), m_oscillator(sampleRateHz), m_rate(sampleRateHz), m_toneHz(toneHz),
-      m_wpm(wordsPerMinute), m_amplitude(amplitude)
+      m_wpm(wordsPerMinute), m_amplitude(amplitude), m_script(std::move(script))
 {
+    std::erase_if(m_script, [](const std::string& line) { return line.empty(); });
     m_call = StationText::Call(m_random, m_callBuffer);
     m_partner = StationText::Call(m_random, m_partnerBuffer);
     Key(static_cast<std::int64_t>(m_random.Between(0.0, 3.0) * sampleRateHz));
@@ -38,7 +39,14 @@ void Station::Key(std::int64_t startSample)
 {
     m_count = 0;
     m_next = 0;
-    const std::string_view text = m_text.Next(m_random, m_call, m_partner);
+    // Every third line is a CQ call of its own; the others are the script's, in turn.
+    std::string_view text;
+    if (!m_script.empty() && ++m_sent % 3 != 0) {
+        text = std::string_view(m_script[m_scriptLine]).substr(0, kLineLength);
+        m_scriptLine = (m_scriptLine + 1) % m_script.size();
+    } else {
+        text = m_text.Next(m_random, m_call, m_partner);
+    }
     // Standard timing at the station's speed, a little irregular.
     const double dot = 1.2 / m_wpm * m_rate;
     const auto jittered = [this](double length) {
@@ -48,9 +56,17 @@ void Station::Key(std::int64_t startSample)
         return length * (1.0 + std::clamp(kStationJitter * normal, -0.4, 0.4));
     };
     double at = static_cast<double>(startSample);
+    bool inProsign = false;
     for (const char c : text) {
         if (c == ' ') {
             at += jittered(4.0 * dot); // on top of the character gap already there
+            continue;
+        }
+        // A prosign in angle brackets is sent run together: no character gaps inside it.
+        if (c == '<' || c == '>') {
+            inProsign = c == '<';
+            if (!inProsign)
+                at += jittered(2.0 * dot);
             continue;
         }
         const engine::CodeEntry entry =
@@ -63,7 +79,8 @@ void Station::Key(std::int64_t startSample)
             Push(false, at);
             at += jittered(dot);
         }
-        at += jittered(2.0 * dot);
+        if (!inProsign)
+            at += jittered(2.0 * dot);
     }
     // The pause after the line begins where its last mark ends.
     m_events[m_count] = {false, 0,

@@ -269,11 +269,14 @@ TEST(BandStage, EachOtherStationIsHeardAtItsOffsetAndLevel)
         }
         for (const double peak : peaks)
             EXPECT_GT(peak, 100.0 * between);
-        // They start and stop on their own: each is silent for part of the time and sends for part.
+        // A station starts and stops on its own: alone, it is silent for part of the time and sends for
+        // part (together they may keep the band busy).
         const std::vector<double> levels = EnvelopeDb(silence, kRate, 0.5);
         const auto silentWindows =
             std::count_if(levels.begin(), levels.end(), [](double l) { return !(l > -120.0); });
-        EXPECT_GT(silentWindows, 0) << "never silent";
+        if (count == 1) {
+            EXPECT_GT(silentWindows, 0) << "never silent";
+        }
         EXPECT_LT(silentWindows, static_cast<long>(levels.size()) / 2) << "mostly silent";
     }
 }
