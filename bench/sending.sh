@@ -10,17 +10,20 @@
 # once that sound stopped, and sound again at the next text), the CPU use while idle and while
 # Translate > Keyboard waits, the time from a key press to its tone's onset, the marks and spaces of keys
 # typed ahead against their keying, from the moment a delayed sound is due to its onset, and from the
-# moment a pressed character panel's sound is due to its onset. Then, from outside the program: the real
+# moment a pressed character panel's sound is due to its onset, and from a live key's press (sending
+# practice) to its tone's onset. Then, from outside the program: the real
 # program on an X server of its own (Xvfb), Alt+P and Alt+S and clicks on Pause and Start sent through the
 # X server (xdotool) at random moments, and their effect read from the sound server's monitor: key to
 # silence, key to sound after Start, click to silence and click to sound after Start, at 13/25 and 50/50
-# wpm. The presses' times and the recording's time base are both read on CLOCK_MONOTONIC (press_x checks
-# that platform::SteadyClock is that clock), each press's just before its command goes to xdotool.
+# wpm; and keys typed under Translate > Keyboard from the X server, the program's CPU use and each key event
+# to its tone. The presses' times and the recording's time base are both read on CLOCK_MONOTONIC (press_x
+# checks that platform::SteadyClock is that clock), each press's just before its command goes to xdotool.
 #   bench/sending.sh [build folder]      BENCH_SECONDS=n sets the length of each text (default 120),
 #                                        KEYS=n the number of typed keys (default 30),
 #                                        PANELS=n the number of panel presses (default 10),
 #                                        PRESSES=n the Pause and Start pairs of each X run (default 60
-#                                        at 13/25 wpm, 130 at 50/50)
+#                                        at 13/25 wpm, 130 at 50/50), KEY_SECONDS=n the typing time
+#                                        of the X keys (default 60)
 # Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
 set -euo pipefail
 build=${1:-build}
@@ -104,6 +107,15 @@ echo "delayed sounds: 10 tones, each due 200 ms after it was asked for"
   sed -e 's|^key presses|sounds|' -e 's|key press to tone onset|due moment to tone onset|' -e 's|^|delayed |' ||
   status=1
 
+# The live key of sending practice: pressed and released at random moments, its tone from the sound.
+start_recording live
+"$tools/play_pieces" --pieces 40 --live 1 --due-times "$work/live.times" >/dev/null
+stop_recording
+echo "live key: 40 presses of a key held 60-140 ms, one every 250-330 ms, the output in its interactive mode"
+"$tools/analyse_key_latency" "$work/live.raw" "$work/live.time" "$work/live.times" |
+  sed -e 's|^key presses|live key presses|' -e 's|^key press to tone onset|live key press to tone onset|' ||
+  status=1
+
 # A file named on the command line: from the program's start to its first tone.
 printf 'E\n' >"$work/start.txt"
 start_recording start
@@ -177,6 +189,38 @@ for speeds in 13/25 50/50; do
       sed -e "s|^to |$how to |" -e "s|^|$how $speeds wpm |" || status=1
   done
 done
+# Translate > Keyboard in the real program under X: Alt+T K, then the key E typed through the X server
+# every 250 to 330 ms at 20/20 wpm (each key's sound has ended when the next comes). The CPU use of the
+# whole program over that time (user and system time of all its threads, read from /proc) and, from
+# the monitor, each X key event to its tone's onset.
+typing=${KEY_SECONDS:-60}
+mkdir -p "$work/xkeyboard"
+"$tools/write_options" --code 20 --char 20 --left 40 --top 40 --out "$work/xkeyboard/vntlw.def" >/dev/null
+(cd "$work/xkeyboard" && QT_QPA_PLATFORM=xcb exec "$root/$build/vntlw" >/dev/null 2>&1) &
+program=$!
+# The title window goes after 8 s; with no window manager the main window is given the focus by hand.
+sleep 9
+window=$(xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
+xdotool windowfocus --sync "$window"
+xdotool key --delay 100 alt+t k
+sleep 3 # Translate > Keyboard settles
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program/stat"; }
+start_recording xkeys
+before=$(cpu_ticks)
+started=$(date +%s.%N)
+"$tools/press_x" --cycles "$(awk -v s="$typing" 'BEGIN { printf "%d", s / 0.29 }')" --seed 3 --run 0.25,0.33 \
+  --type e --times "$work/xkeys.times" || status=1
+after=$(cpu_ticks)
+ended=$(date +%s.%N)
+stop_recording
+kill "$program"
+wait "$program" 2>/dev/null || true
+program=""
+echo "X keys: E typed from the X server under Translate > Keyboard at 20/20 wpm for $typing s, one every 250-330 ms"
+awk -v b="$before" -v a="$after" -v t="$(getconf CLK_TCK)" -v s="$started" -v e="$ended" \
+  'BEGIN { printf "X keys cpu use of the program: %.2f %%\n", 100 * (a - b) / t / (e - s) }'
+"$tools/analyse_key_latency" "$work/xkeys.raw" "$work/xkeys.time" "$work/xkeys.times" |
+  sed -e 's|^key press to tone onset|X key event to tone onset|' -e 's|^|X keys |' || status=1
 kill "$xserver"
 xserver=""
 exit $status

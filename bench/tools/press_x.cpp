@@ -4,13 +4,16 @@
 //
 //   press_x --cycles 50 --seed 7 --times FILE [--click PAUSE_X,PAUSE_Y,START_X,START_Y]
 //           [--run 0.2,0.8] [--hold 0.8]
+//   press_x --cycles 200 --seed 7 --times FILE --type KEYS [--run 0.25,0.33]
 //
 // Each cycle lets the sending run for a random time between the two --run seconds, presses Pause (Alt+P,
 // or a click of the left button at PAUSE_X,PAUSE_Y on the screen), waits --hold seconds, and presses
 // Start (Alt+S, or a click at START_X,START_Y). The events go through one xdotool process reading its
 // commands from a pipe, so that a press is on its way to the X server within a millisecond of the time
 // written for it: the time is read just before the command is written to the pipe. TIMES gets one line a
-// press, "pause T" or "start T". The clock is platform::SteadyClock, record_monitor's time base
+// press, "pause T" or "start T". With --type, each cycle waits a random --run time and types the next
+// key of KEYS (over and over) instead, and TIMES gets the time of each key alone, a line each, for
+// analyse_key_latency. The clock is platform::SteadyClock, record_monitor's time base
 // (CLOCK_MONOTONIC; checked at the start).
 
 #include "ToolOptions.h"
@@ -58,17 +61,19 @@ int main(int argc, char** argv)
     std::string times;
     std::string click;
     std::string run = "0.2,0.8";
+    std::string typed;
     if (!bench::ParseOptions(argc, argv,
                              {{"--cycles", &cycles},
                               {"--seed", &seed},
                               {"--run", &run},
                               {"--hold", &hold},
                               {"--times", &times},
-                              {"--click", &click}}) ||
+                              {"--click", &click},
+                              {"--type", &typed}}) ||
         cycles <= 0 || times.empty()) {
         std::fprintf(stderr,
-                     "usage: %s --cycles N --seed S --times FILE [--click PX,PY,SX,SY] [--run MIN,MAX] "
-                     "[--hold S]\n",
+                     "usage: %s --cycles N --seed S --times FILE [--click PX,PY,SX,SY | --type KEYS] "
+                     "[--run MIN,MAX] [--hold S]\n",
                      argv[0]);
         return 2;
     }
@@ -121,7 +126,14 @@ int main(int argc, char** argv)
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
     std::uniform_real_distribution<double> running(runLeast, runMost);
     bool ok = true;
-    for (int i = 0; i < cycles && ok; ++i) {
+    for (int i = 0; i < cycles && ok && !typed.empty(); ++i) {
+        SleepSeconds(running(random));
+        const char key = typed[static_cast<std::size_t>(i) % typed.size()];
+        const double at = clock.NowSeconds();
+        ok = send(std::string("key --delay 0 ") + key);
+        out << at << '\n';
+    }
+    for (int i = 0; i < cycles && ok && typed.empty(); ++i) {
         for (const bool pausing : {true, false}) {
             SleepSeconds(pausing ? running(random) : hold);
             std::string press = pausing ? "key --delay 0 alt+p" : "key --delay 0 alt+s";

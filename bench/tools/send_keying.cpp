@@ -106,9 +106,10 @@ int main(int argc, char** argv)
     platform::FakeEventPump virtualPump(virtualClock);
     platform::RecordingToneOutput model;
     engine::CodeEngine modelCode(virtualClock, virtualPump, model, attributes);
+    const double start = virtualClock.NowSeconds();
     modelCode.SendTestPattern();
     const double patternSeconds =
-        virtualClock.NowSeconds() + engine::ScaledDuration(attributes, attributes.PauseBetweenWords) / 1000.0;
+        virtualClock.NowSeconds() - start + engine::ScaledDuration(attributes, attributes.PauseBetweenWords) / 1000.0;
     const int repetitions = std::max(1, static_cast<int>(std::ceil(options.seconds / patternSeconds)));
     model.Clear();
     SendPatterns(modelCode, repetitions);

@@ -225,10 +225,11 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     ModelWindow model(options);
     forms::TMainForm& form = *model.form;
     const platform::VirtualClock& clock = model.clock;
+    const double start = clock.NowSeconds();
     form.Memo1()->setPlainText(text);
     EchoLog log(*form.Memo1(), clock);
     form.Menus().MenuItem("Text1")->trigger();
-    seconds = clock.NowSeconds();
+    seconds = clock.NowSeconds() - start;
     if (echoes != nullptr)
         *echoes = log.times;
     return model.model.Events();

@@ -198,10 +198,8 @@ struct PortAudioToneOutput::Core
     std::atomic<std::uint32_t> epoch{0};   ///< the worker's: counts the stream's starts
     std::atomic<bool> running{false};      ///< the worker's: started and not stopped
     std::atomic<bool> relaxedShape{false}; ///< the worker's: the shape it is open in
-    /// The worker's, with the shape: the key margin in samples (see Keys), and how long after the last
-    /// sound was rendered it may still be heard.
+    /// The worker's, with the shape: the key margin in samples (see Keys).
     std::atomic<double> keyMargin{0.0};
-    std::atomic<double> heldSeconds{0.0};
     /// The window's thread's: the instant at which the worker stops the stream, dropping what it holds.
     std::atomic<double> cutAt{ToneOutput::kNever};
     /// Under the mailbox's lock: a piece's moment at which the worker stops the stream, once heard (the
@@ -211,6 +209,10 @@ struct PortAudioToneOutput::Core
     std::atomic<double> lastBuffer{0.0}; ///< the callback's: when it last ran
     std::atomic<bool> busy{false};       ///< the callback's: a piece or the key sounds, or is queued
     std::atomic<double> lastSound{0.0};  ///< the callback's: when it was last busy
+    /// The callback's: the instant at which the last busy buffer has been heard to its end.
+    std::atomic<double> heardUntil{0.0};
+    /// The window's thread's: when it last handed something over (a piece, a key's edge).
+    std::atomic<double> touched{0.0};
     std::atomic<int> underruns{0};
     std::atomic<LatencyMode> mode;
 
@@ -326,8 +328,10 @@ struct PortAudioToneOutput::Core
                                                         published.load(std::memory_order_acquire);
         const bool isBusy = sounding || keyDown || !key.Idle() || key.ScheduledOn();
         busy.store(isBusy, std::memory_order_release);
-        if (isBusy)
+        if (isBusy) {
             lastSound.store(now, std::memory_order_release);
+            heardUntil.store(heardFirst + static_cast<double>(frames) / rate, std::memory_order_release);
+        }
     }
 
     /// The key's edges since the last buffer. The first of a burst sounds the key margin after this
@@ -466,7 +470,6 @@ struct PortAudioToneOutput::Core
         const double margin =
             shapeMode == LatencyMode::Relaxed ? callbacks + shape.suggestedLatencySeconds * rate : callbacks;
         keyMargin.store(margin);
-        heldSeconds.store(margin / rate + shape.suggestedLatencySeconds + 0.05);
         relaxedShape.store(shapeMode == LatencyMode::Relaxed);
         const PaStreamParameters parameters = ParametersFor(device, shape.suggestedLatencySeconds);
         PaStream* opened = nullptr;
@@ -557,11 +560,12 @@ struct PortAudioToneOutput::Core
             sleep = std::clamp(cut - now, 0.0005, sleep);
         }
         const bool something = taken.load() != published.load() || pressedAt.load() > releasedAt.load();
-        // Nothing sounds, and what was rendered last has been heard.
-        const double lastEdge = std::max(pressedAt.load(), releasedAt.load());
+        // Nothing sounds, a callback has seen what was handed over last, and what it rendered has been
+        // heard.
+        const double handed = std::max({touched.load(), pressedAt.load(), releasedAt.load()});
+        const bool seen = lastBuffer.load() > handed;
         const bool idle =
-            !something && !(running.load() &&
-                            (busy.load() || now - std::max(lastSound.load(), lastEdge) < heldSeconds.load()));
+            !something && !(running.load() && (!seen || busy.load() || now < heardUntil.load() + 0.005));
         // A stream in the other shape goes once nothing sounds; the next sound opens it in this one.
         if (stream != nullptr && idle && relaxedShape.load() != (wanted == LatencyMode::Relaxed))
             Close();
@@ -774,7 +778,7 @@ void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fro
                 core.Cut(piece->asked);
         }
     }
-    core.lastSound.store(piece->asked, std::memory_order_release);
+    core.touched.store(piece->asked, std::memory_order_release);
     if (!follows) {
         core.dropBefore.store(index, std::memory_order_release);
         // In the relaxed shape the device buffer is far ahead of the ear: the stream starts again, from
@@ -917,7 +921,7 @@ void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
                             std::memory_order_release);
     m_keyDown = true;
     m_keyChanged = m_clock.NowSeconds();
-    m_core->lastSound.store(m_keyChanged, std::memory_order_release);
+    m_core->touched.store(m_keyChanged, std::memory_order_release);
     m_core->Wake();
 }
 
@@ -930,7 +934,7 @@ void PortAudioToneOutput::ToneOff(ClockInstant at)
     m_core->releasedAt.store(std::max(atSeconds, std::nextafter(m_core->pressedAt.load(), kNever)),
                              std::memory_order_release);
     m_keyChanged = m_clock.NowSeconds();
-    m_core->lastSound.store(m_keyChanged, std::memory_order_release);
+    m_core->touched.store(m_keyChanged, std::memory_order_release);
     m_core->Wake();
 }
 
@@ -943,7 +947,6 @@ bool PortAudioToneOutput::Drain(double timeoutSeconds)
 {
     const double start = Now();
     for (;;) {
-        const double held = m_core->heldSeconds.load();
         const double now = Now();
         bool heard = true;
         if (!m_pieces.empty()) {
@@ -959,7 +962,7 @@ bool PortAudioToneOutput::Drain(double timeoutSeconds)
         const double lastEdge = std::max(m_core->pressedAt.load(), m_core->releasedAt.load());
         const bool keyHeard = !m_keyDown && m_core->lastBuffer.load() > m_keyChanged &&
                               !m_core->busy.load() &&
-                              now > std::max(m_core->lastSound.load(), lastEdge) + held;
+                              now > std::max(m_core->heardUntil.load(), lastEdge) + 0.005;
         if (heard && (keyHeard || !m_core->running.load()))
             return true;
         if (now - start > timeoutSeconds)

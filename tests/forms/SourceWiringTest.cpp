@@ -13,7 +13,9 @@
 #include "sources/SourceSettings.h"
 #include "sources/WordLists.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +70,33 @@ TEST_F(SourceWiring, TheMenuItemsOpenTheirWindows)
     form->Menus().MenuItem("CallsignSprint2")->trigger();
     ASSERT_NE(form->Sources().SprintForm(), nullptr);
     EXPECT_TRUE(form->Sources().SprintForm()->isVisible());
+}
+
+// Alt and a letter reach one control: no two captions of a window underline the same letter.
+TEST_F(SourceWiring, EachWindowsMnemonicsAreItsOwn)
+{
+    form->Sources().PracticeText1Click();
+    form->Sources().CallsignSprint1Click();
+    for (const QWidget* window : std::initializer_list<const QWidget*>{form->Sources().PracticeTextForm(),
+                                                                       form->Sources().SprintForm()}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        std::map<QChar, QString> owners;
+        const auto note = [&owners](const QString& caption) {
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= caption.size())
+                return;
+            const QChar letter = caption.at(amp + 1).toLower();
+            EXPECT_FALSE(owners.count(letter))
+                << caption.toStdString() << " and " << owners[letter].toStdString();
+            owners[letter] = caption;
+        };
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            note(button->text());
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() != nullptr)
+                note(label->text());
+        EXPECT_GT(owners.size(), 5u);
+    }
 }
 
 TEST_F(SourceWiring, NewMakesAPageOfTheSourceInForceAndOKKeepsIt)

@@ -5,6 +5,7 @@
 #include "engine/TimingModel.h"
 #include "platform/audio/PortAudioToneOutput.h"
 #include "platform/core/Clock.h"
+#include "platform/core/LiveKey.h"
 #include "platform/core/OfflineToneOutput.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
@@ -308,6 +309,58 @@ TEST_F(RealSoundOutput, APieceHandedOverToFollowAnotherFollowsItAndNeitherIsCut)
         }
         recording.emplace(dir.filePath("monitor.raw"));
         ASSERT_TRUE(recording->WaitUntilRecording()) << recording->Problem().toStdString();
+    }
+}
+
+TEST_F(RealSoundOutput, EndingTheLastOfPiecesQueuedAheadBeforeItBeginsLetsTheOneHeardFinish)
+{
+    // Cancel among keys typed ahead: the second and third pieces are queued behind the first, and the
+    // last is ended at its moment -0.25 (the first one's end): the first mark sounds whole, nothing after.
+    platform::PortAudioToneOutput& output = *opened.output;
+    auto mark = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
+    output.Play(mark, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
+    for (int i = 0; i < 2; ++i) {
+        const platform::ClockInstant now(clock.NowSeconds());
+        output.PlayAfter(mark, platform::PieceMoment(0.25),
+                         now + (0.25 - output.HeardPieceSeconds(now).seconds));
+    }
+    const double start = clock.NowSeconds();
+    while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < -0.45 &&
+           clock.NowSeconds() - start < 2.0)
+        Linger(0.002);
+    output.EndPiece(platform::PieceMoment(-0.25));
+    ASSERT_TRUE(output.Drain(3.0));
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.1, 0.001);
+}
+
+TEST_F(RealSoundOutput, ALiveKeySoundsFromItsPressToItsRelease)
+{
+    // Held for times the output cannot know ahead, in the interactive mode of sending practice.
+    platform::PortAudioToneOutput& output = *opened.output;
+    output.SetLatencyMode(platform::LatencyMode::Interactive);
+    Linger(0.3);
+    platform::LiveKey key(output, 600);
+    std::vector<double> held;
+    for (const double hold : {0.06, 0.13, 0.21}) {
+        const double pressed = clock.NowSeconds();
+        key.Press(platform::ClockInstant(pressed));
+        Linger(hold);
+        const double released = clock.NowSeconds();
+        key.Release(platform::ClockInstant(released));
+        held.push_back(released - pressed);
+        Linger(0.12);
+    }
+    ASSERT_TRUE(output.Drain(2.0));
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), held.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "mark " << i);
+        EXPECT_NEAR(marks[i].endSeconds - marks[i].startSeconds, held[i], 0.001);
+        EXPECT_NEAR(marks[i].frequencyHz, 600.0, 0.5);
     }
 }
 
