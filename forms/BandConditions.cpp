@@ -29,8 +29,9 @@ public:
 
 } // namespace
 
-BandConditions::BandConditions(AppContext& app, std::function<void(int)> showTopic, QWidget& parent)
-    : m_app(app), m_showTopic(std::move(showTopic)), m_parent(parent)
+BandConditions::BandConditions(AppContext& app, std::function<bool()> canSound,
+                               std::function<void(int)> showTopic, QWidget& parent)
+    : m_app(app), m_canSound(std::move(canSound)), m_showTopic(std::move(showTopic)), m_parent(parent)
 {
     // The settings read at start-up decide whether previews and keys sound through the band.
     Refresh();
@@ -112,6 +113,11 @@ void BandConditions::Keep()
 
 void BandConditions::Test(const conditions::BandSettings& settings)
 {
+    // The dialog stays usable while a text is sent; its test must not sound into that sending.
+    if (m_canSound && !m_canSound()) {
+        m_app.services.beeper.Beep();
+        return;
+    }
     engine::CodeAttributes attributes = m_app.codeAttributes;
     conditions::ApplyTiming(settings, attributes);
     const generation::CharacterSelection selection = m_app.characterSelection;

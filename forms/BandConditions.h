@@ -21,8 +21,10 @@ class TConditionsForm;
 class BandConditions
 {
 public:
-    /// showTopic shows a help topic; parent owns the dialog.
-    BandConditions(AppContext& app, std::function<void(int)> showTopic, QWidget& parent);
+    /// canSound: whether Test may sound now (not while a sending runs); showTopic shows a help topic;
+    /// parent owns the dialog.
+    BandConditions(AppContext& app, std::function<bool()> canSound, std::function<void(int)> showTopic,
+                   QWidget& parent);
     ~BandConditions();
 
     void BindCommands(MainMenus& menus);
@@ -32,7 +34,8 @@ public:
     void Apply(const conditions::BandSettings& settings);
     /// The Code Attributes dialog chose a timing model: kept with the band's settings.
     void TimingApplied(bool standardTiming);
-    /// Sounds a few seconds of a CQ call with settings, the applied ones put back afterwards.
+    /// Sounds a few seconds of a CQ call with settings, the applied ones put back afterwards; while a
+    /// sending runs it only beeps.
     void Test(const conditions::BandSettings& settings);
 
     /// While it lives, what is sounded passes through the band in force (Translate > Text); then the
@@ -61,6 +64,7 @@ private:
     void SetTextStage();
 
     AppContext& m_app;
+    std::function<bool()> m_canSound;
     std::function<void(int)> m_showTopic;
     QWidget& m_parent;
     std::unique_ptr<TConditionsForm> m_form;

@@ -93,7 +93,8 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     m_placement = std::make_unique<WindowPlacement>(*this, *m_client, *m_clientLayout, *m_panel1, *m_panel5,
                                                     *m_panel3, *m_menus);
     ConnectCommands();
-    m_band = std::make_unique<BandConditions>(m_app, showTopic, *this);
+    m_band = std::make_unique<BandConditions>(
+        m_app, [this] { return !m_translator->Busy(); }, showTopic, *this);
     m_dialogs = std::make_unique<OptionsDialogs>(
         m_app, *m_menus, [this] { return !m_translator->Busy(); }, showTopic,
         std::bind_front(&BandConditions::TimingApplied, m_band.get()), *this);

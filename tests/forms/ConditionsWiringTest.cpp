@@ -170,4 +170,22 @@ TEST_F(ConditionsWiringTest, TranslateTextSoundsThroughTheBandAndPreviewsOnlyWhe
     EXPECT_TRUE(services.toneOutput.Staged());
 }
 
+TEST_F(ConditionsWiringTest, TestDuringASendingOnlyBeeps)
+{
+    forms::TConditionsForm* dialog = OpenConditions();
+    form->Memo1()->setPlainText(QStringLiteral("PARIS PARIS"));
+    int playsDuringTest = -1;
+    int beepsBefore = services.beeper.Beeps();
+    // Half a second into the sending the dialog's Test is pressed.
+    services.eventPump.At(services.clock.NowSeconds() + 0.5, [&] {
+        const int plays = services.toneOutput.Plays();
+        Control<QPushButton>(dialog, "TestBitBtn")->click();
+        playsDuringTest = services.toneOutput.Plays() - plays;
+    });
+    form->Menus().MenuItem("Text1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(playsDuringTest, 0) << "nothing sounds into the sending";
+    EXPECT_EQ(services.beeper.Beeps(), beepsBefore + 1);
+}
+
 } // namespace
