@@ -63,10 +63,21 @@ std::shared_ptr<const BandNoise> BandStage::NoiseFor(const Conditions& c, const 
     return std::make_shared<const BandNoise>(c.seed, signal.sampleRateHz, signal.toneHz, c.bandwidthHz);
 }
 
+namespace {
+
+/// The seed of one variation of the band: the seed itself for the first.
+std::uint64_t VariedSeed(std::uint64_t seed, std::uint64_t variation)
+{
+    return variation == 0 ? seed : Random::For(seed, 100 + variation).Next();
+}
+
+} // namespace
+
 BandStage::BandStage(const Conditions& conditions, const WantedSignal& signal,
-                     std::shared_ptr<const BandNoise> noise)
+                     std::shared_ptr<const BandNoise> noise, std::uint64_t variation)
     : m_conditions(conditions), m_signal(signal), m_noise(NoiseFor(conditions, signal, std::move(noise))),
-      m_crashRandom(Random::For(conditions.seed, 4))
+      m_noiseOffset(static_cast<std::size_t>(variation * 104729 * kBlock) & BandNoise::kMask),
+      m_crashRandom(Random::For(VariedSeed(conditions.seed, variation), 4))
 {
     const Conditions& c = m_conditions;
     double peak = platform::Oscillator::kAmplitude * (1.0 + c.humPercent / 100.0);
@@ -75,7 +86,7 @@ BandStage::BandStage(const Conditions& conditions, const WantedSignal& signal,
         peak += 3.0 * m_noiseRms;
     }
     if (c.fadingDepthDb > 0.0) {
-        m_fading.emplace(c.seed, signal.sampleRateHz, c.fadingDepthDb, c.fadingSpeed);
+        m_fading.emplace(VariedSeed(c.seed, variation), signal.sampleRateHz, c.fadingDepthDb, c.fadingSpeed);
         m_fadingGain = m_fading->GainAt(0);
     }
     if (c.humPercent > 0.0) {
@@ -86,7 +97,7 @@ BandStage::BandStage(const Conditions& conditions, const WantedSignal& signal,
                                                     std::sin(2.0 * std::numbers::pi * static_cast<double>(i) /
                                                              static_cast<double>(period)));
     }
-    Random stations = Random::For(c.seed, 3);
+    Random stations = Random::For(VariedSeed(c.seed, variation), 3);
     m_stationCount = static_cast<std::size_t>(std::clamp(c.stations, 0, 3));
     for (std::size_t i = 0; i < m_stationCount; ++i) {
         double offset = stations.Between(kStationOffsetRange.low, kStationOffsetRange.high);
@@ -185,7 +196,8 @@ void BandStage::PrepareBlock() noexcept
     }
     m_added.fill(0.0f);
     if (m_conditions.noiseOn) {
-        const float* noise = m_noise->Data() + (static_cast<std::size_t>(m_next) & BandNoise::kMask);
+        const float* noise =
+            m_noise->Data() + ((static_cast<std::size_t>(m_next) + m_noiseOffset) & BandNoise::kMask);
         const auto gain = static_cast<float>(m_noiseRms);
         // Blocks divide the loop's length, so a block never runs over the loop's end.
         for (std::size_t i = 0; i < kBlock; ++i)

@@ -35,8 +35,11 @@ class BandStage final : public platform::SampleStage
 {
 public:
     /// noise: a matching BandNoise (NoiseFor), or null to make one when the conditions need it.
+    /// variation: 0 for the band of the seed itself; another number gives another stretch of the same
+    /// band (other dips, stations' lines and crashes, the noise from elsewhere in its loop), for the
+    /// pieces that sound one after another live.
     BandStage(const Conditions& conditions, const WantedSignal& signal,
-              std::shared_ptr<const BandNoise> noise = nullptr);
+              std::shared_ptr<const BandNoise> noise = nullptr, std::uint64_t variation = 0);
 
     void Process(float* samples, std::size_t frames) noexcept override;
 
@@ -69,6 +72,7 @@ private:
     WantedSignal m_signal;
     std::shared_ptr<const BandNoise> m_noise;
     std::int64_t m_next = 0;
+    std::size_t m_noiseOffset = 0; ///< where in the noise's loop sample 0 reads, a multiple of kBlock
     double m_outputGain = 1.0;
     double m_noiseRms = 0.0;
 

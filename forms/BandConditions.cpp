@@ -83,14 +83,17 @@ void BandConditions::SetStage(const conditions::BandSettings& settings)
     }
     // The tone and speed are read when each piece is handed over: they may change in between.
     const engine::CodeAttributes& attributes = m_app.codeAttributes;
-    m_app.toneGate.SetPieceStage([band = settings.conditions, &attributes,
-                                  noise = m_noise](double rateHz) -> std::unique_ptr<platform::SampleStage> {
-        const conditions::WantedSignal signal{rateHz, static_cast<std::uint16_t>(attributes.FreqOfTone),
-                                              static_cast<double>(attributes.CharSpeed)};
-        auto stage = std::make_unique<conditions::BandStage>(band, signal, *noise);
-        *noise = stage->Noise();
-        return stage;
-    });
+    m_app.toneGate.SetPieceStage(
+        [band = settings.conditions, &attributes, noise = m_noise,
+         variation = std::uint64_t{0}](double rateHz) mutable -> std::unique_ptr<platform::SampleStage> {
+            const conditions::WantedSignal signal{rateHz, static_cast<std::uint16_t>(attributes.FreqOfTone),
+                                                  static_cast<double>(attributes.CharSpeed)};
+            // Each piece after the first (the text again after Pause, the next typed key) hears the band go
+            // on rather than start over.
+            auto stage = std::make_unique<conditions::BandStage>(band, signal, *noise, variation++);
+            *noise = stage->Noise();
+            return stage;
+        });
 }
 
 void BandConditions::TimingApplied(bool standardTiming)

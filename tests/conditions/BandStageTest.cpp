@@ -359,6 +359,11 @@ TEST(BandStage, TheSameSeedGivesTheSameSamplesHoweverTheyAreSplit)
         EXPECT_TRUE(Through(EveryCondition(5), signal, clean, buffer) == once);
     }
     EXPECT_FALSE(Through(EveryCondition(6), signal, clean) == once) << "another seed, other samples";
+    // Another stretch of the same band: other samples.
+    std::vector<float> varied = clean;
+    BandStage stretch(EveryCondition(5), signal, nullptr, 1);
+    stretch.Process(varied.data(), varied.size());
+    EXPECT_FALSE(varied == once);
     EXPECT_FALSE(once == clean);
 }
 
