@@ -15,6 +15,7 @@
 #include "forms/OptionsDialogs.h"
 #include "forms/PopupMenuKey.h"
 #include "forms/PracticeWindows.h"
+#include "forms/SendingForm.h"
 #include "forms/SourceWindows.h"
 #include "forms/WindowPlacement.h"
 #include "models/MenuTable.h"
@@ -328,10 +329,26 @@ void TMainForm::BindCommands()
     m_band->BindCommands(menus);
     m_practice->BindCommands(menus);
     m_sources->BindCommands(menus);
+    menus.Bind(MenuHandle::SendingExercise, std::bind_front(&TMainForm::SendingExercise1Click, this));
     assert(menus.UnboundCommands().empty() && "every command row of the menu table runs something");
     // The copy window's popup menu shows the last score again, after its own two submenus.
     m_kbForm->PopupMenu1()->addSeparator();
     m_practice->AddResultsItem(*m_kbForm->PopupMenu1());
+}
+
+void TMainForm::SendingExercise1Click()
+{
+    if (!m_sendingForm) {
+        auto codeWindowText = [this] {
+            std::vector<std::string> lines;
+            for (const QString& line : m_memo1->toPlainText().split(QLatin1Char('\n')))
+                lines.push_back(codepage::Utf8ToCp1252(line.toStdString()));
+            return lines;
+        };
+        m_sendingForm = std::make_unique<TSendingForm>(
+            m_app, codeWindowText, [this](int context) { ShowTopic(context); }, this);
+    }
+    m_sendingForm->Open();
 }
 
 void TMainForm::FormCreate()

@@ -35,6 +35,7 @@ class BandConditions;
 class OptionsDialogs;
 class PracticeWindows;
 class SourceWindows;
+class TSendingForm;
 class TKBForm;
 class WindowPlacement;
 
@@ -70,6 +71,9 @@ public:
     [[nodiscard]] PracticeWindows& Practice() const { return *m_practice; }
     [[nodiscard]] BandConditions& Band() const { return *m_band; }
     [[nodiscard]] SourceWindows& Sources() const { return *m_sources; }
+    /// The Sending Exercise window once it has been opened, else nullptr.
+    [[nodiscard]] TSendingForm* SendingForm() const { return m_sendingForm.get(); }
+    void SendingExercise1Click();
 
     /// Tone off, then a message that explains the popup menu.
     void MouseBitBtnClick();
@@ -206,6 +210,8 @@ private:
     std::unique_ptr<OptionsDialogs> m_dialogs;
     std::unique_ptr<PracticeWindows> m_practice;
     std::unique_ptr<SourceWindows> m_sources;
+    /// Options > Code Generation > Sending Exercise...: made at its first opening.
+    std::unique_ptr<TSendingForm> m_sendingForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<sending::DocumentTextParking> m_textParking;

@@ -61,6 +61,7 @@ enum class MenuHandle
     KochLesson,
     Progress,
     PracticeText,
+    SendingExercise,
     Fonts,
     Colors,
     ScrollBars,

@@ -3,6 +3,7 @@
 // for the next start, and the weak-character option brings a missed character more often.
 
 #include "MainWindowWithCourse.h"
+#include "Mnemonics.h"
 #include "forms/MainMenus.h"
 #include "forms/PracticeTextForm.h"
 #include "forms/PracticeWindows.h"
@@ -13,15 +14,12 @@
 #include "sources/SourceSettings.h"
 #include "sources/WordLists.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 
 namespace {
@@ -80,22 +78,9 @@ TEST_F(SourceWiring, EachWindowsMnemonicsAreItsOwn)
     for (const QWidget* window : std::initializer_list<const QWidget*>{form->Sources().PracticeTextForm(),
                                                                        form->Sources().SprintForm()}) {
         SCOPED_TRACE(window->objectName().toStdString());
-        std::map<QChar, QString> owners;
-        const auto note = [&owners](const QString& caption) {
-            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
-            if (amp < 0 || amp + 1 >= caption.size())
-                return;
-            const QChar letter = caption.at(amp + 1).toLower();
-            EXPECT_FALSE(owners.count(letter))
-                << caption.toStdString() << " and " << owners[letter].toStdString();
-            owners[letter] = caption;
-        };
-        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
-            note(button->text());
-        for (const QLabel* label : window->findChildren<QLabel*>())
-            if (label->buddy() != nullptr)
-                note(label->text());
-        EXPECT_GT(owners.size(), 5u);
+        const forms_test::Mnemonics mnemonics = forms_test::MnemonicsOf(*window);
+        EXPECT_EQ(mnemonics.Clashes, std::vector<QString>{});
+        EXPECT_GT(mnemonics.Owners.size(), 5u);
     }
 }
 

@@ -128,6 +128,7 @@ TEST(MenuTable, EachHandleSitsInItsMenuWithItsShortcutAndEnabledRule)
         {MenuHandle::KochLesson, "CodeGeneration1", "", true},
         {MenuHandle::Progress, "CodeGeneration1", "", true},
         {MenuHandle::PracticeText, "CodeGeneration1", "", true},
+        {MenuHandle::SendingExercise, "CodeGeneration1", "", true},
         {MenuHandle::Fonts, "CodeWindow1", "", true},
         {MenuHandle::Colors, "CodeWindow1", "", true},
         {MenuHandle::ScrollBars, "CodeWindow1", "", true},
