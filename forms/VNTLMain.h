@@ -31,6 +31,7 @@ class CodeWindowLook;
 class DesignLayout;
 class IconView;
 class MainMenus;
+class BandConditions;
 class OptionsDialogs;
 class PracticeWindows;
 class SourceWindows;
@@ -68,6 +69,7 @@ public:
     [[nodiscard]] WindowPlacement& Placement() const { return *m_placement; }
     [[nodiscard]] OptionsDialogs& Dialogs() const { return *m_dialogs; }
     [[nodiscard]] PracticeWindows& Practice() const { return *m_practice; }
+    [[nodiscard]] BandConditions& Band() const { return *m_band; }
     [[nodiscard]] SourceWindows& Sources() const { return *m_sources; }
     /// The Sending Exercise window once it has been opened, else nullptr.
     [[nodiscard]] TSendingForm* SendingForm() const { return m_sendingForm.get(); }
@@ -204,6 +206,7 @@ private:
     std::unique_ptr<MainMenus> m_menus;
     std::unique_ptr<CodeWindowLook> m_look;
     std::unique_ptr<WindowPlacement> m_placement;
+    std::unique_ptr<BandConditions> m_band;
     std::unique_ptr<OptionsDialogs> m_dialogs;
     std::unique_ptr<PracticeWindows> m_practice;
     std::unique_ptr<SourceWindows> m_sources;

@@ -53,6 +53,7 @@ enum class MenuHandle
     // Options
     KeyboardCopy,
     CodeAttributes,
+    Conditions,
     CodeGenerationMenu, ///< its opening refreshes the check marks of the selection
     GroupSelection,
     CustomSelection,

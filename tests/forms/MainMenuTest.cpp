@@ -89,6 +89,7 @@ constexpr Expected kMainMenu[] = {
     {2, "KeyboardCopy1", "&Keyboard Copy", "", 51},
     {2, nullptr, "", "", 0},
     {2, "Codeattributes1", "Code &Attributes...", "", 24},
+    {2, "Conditions1", "Co&nditions...", "", 70},
     {2, nullptr, "", "", 0},
     {2, "CodeGeneration1", "Code &Generation...", "", 25},
     {3, "StandardGroupSelection1", "Standard - &Group Selection", "", 9},

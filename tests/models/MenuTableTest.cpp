@@ -120,6 +120,7 @@ TEST(MenuTable, EachHandleSitsInItsMenuWithItsShortcutAndEnabledRule)
         {MenuHandle::SelectAll, "Edit1", "Ctrl+A", true},
         {MenuHandle::KeyboardCopy, "Options1", "", true},
         {MenuHandle::CodeAttributes, "Options1", "", true},
+        {MenuHandle::Conditions, "Options1", "", true},
         {MenuHandle::CodeGenerationMenu, "Options1", "", true, true},
         {MenuHandle::GroupSelection, "CodeGeneration1", "", true},
         {MenuHandle::CustomSelection, "CodeGeneration1", "", true},
