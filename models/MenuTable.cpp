@@ -249,7 +249,7 @@ constexpr MenuEntry kMenu[] = {
      .handle = MenuHandle::SendingExercise,
      .mainName = "SendingExercise1",
      .popupName = "SendingExercise2",
-     .caption = "&Sending Exercise...",
+     .caption = "Sending E&xercise...",
      .helpContext = 66},
     Separator(2),
     {.mainName = "CodeWindow1", .popupName = "Codewindow2", .caption = "&Code Window...", .helpContext = 26},

@@ -108,7 +108,7 @@ constexpr Expected kMainMenu[] = {
     {3, nullptr, "", "", 0},
     {3, "PracticeText1", "Practice &Text...", "", 64},
     {3, nullptr, "", "", 0},
-    {3, "SendingExercise1", "&Sending Exercise...", "", 66},
+    {3, "SendingExercise1", "Sending E&xercise...", "", 66},
     {2, nullptr, "", "", 0},
     {2, "CodeWindow1", "&Code Window...", "", 26},
     {3, "Fonts1", "&Fonts...", "", 0},
