@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Audio export: vntlw-render renders 20 000 characters of practice groups (groups of five letters and
-# digits, ten to a line, from a fixed seed) at 20/20 wpm to WAV and to MP3, and prints the audio seconds
-# per CPU second and the peak memory, at that length and at twice it, as `figure: value unit`. Then the
+# digits, ten to a line, from a fixed seed) at 20/20 wpm to WAV, to Ogg Vorbis, to MP3 and to WAV with every
+# band condition on, and prints the audio seconds per CPU second and the peak memory, at that length and at
+# twice it, as `figure: value unit`; then the marks of both timing models against their formulas. Then the
 # peak memory (RSS, as /usr/bin/time gives it) of a render to /dev/null of one 400 MB line and of 50 MB of
 # lines of groups, each ended by SIGINT after 10 s, and of a 400 MB line that sounds nothing (--no-pause)
 # rendered to its end: memory must stay flat whatever the input.
@@ -35,10 +36,16 @@ groups $((2 * chars)) > "$work/text2.txt"
 
 # run NAME OUTPUT INPUT: CPU seconds (user, system) and peak memory into $work/NAME
 run() {
-  /usr/bin/time -f "%U %S %M" -o "$work/$1" "$program" --wpm 20 --cwpm 20 -o "$2" "$3"
+  local name=$1 output=$2 input=$3
+  shift 3
+  /usr/bin/time -f "%U %S %M" -o "$work/$name" "$program" --wpm 20 --cwpm 20 "$@" -o "$output" "$input"
 }
+# Every band condition and an imperfect fist.
+conditions=(--snr 6 --bandwidth 500 --qsb 15,fast --qrm 3,-6 --qrn 30,6 --hum 10 --chirp 20 --jitter 10 --weight 3.3 --seed 1)
 run wav "$work/out.wav" "$work/text.txt"
 run mp3 "$work/out.mp3" "$work/text.txt"
+run ogg "$work/out.ogg" "$work/text.txt"
+run wavall "$work/outall.wav" "$work/text.txt" "${conditions[@]}"
 run wav2 "$work/out2.wav" "$work/text2.txt"
 /usr/bin/time -f "%U %S %M" -o "$work/stream" "$program" --wpm 20 --cwpm 20 "$work/text.txt" >/dev/null
 # The WAV file's length is the text's; the MP3 file holds the same audio.
@@ -49,6 +56,8 @@ figure() { awk -v audio="$audio" -v cpu="$2" -v more="${3:-0}" -v label="$1" 'BE
   cpu += more; if (cpu <= 0) cpu = 0.01; printf "%s: %.0f x real time\n", label, audio / cpu }'; }
 read -r wavUser wavSystem wavMemory < "$work/wav"
 read -r mp3User mp3System mp3Memory < "$work/mp3"
+read -r oggUser oggSystem _ < "$work/ogg"
+read -r allUser allSystem _ < "$work/wavall"
 read -r _ _ wav2Memory < "$work/wav2"
 read -r streamUser streamSystem _ < "$work/stream"
 awk -v audio="$audio" -v chars="$chars" 'BEGIN { printf "render audio length (%d characters at 20/20 wpm): %.0f s\n", chars, audio }'
@@ -56,11 +65,15 @@ figure "render WAV file, audio seconds per CPU second (user + system)" "$wavUser
 figure "render WAV file, audio seconds per CPU second (user only, without the kernel writing the file)" "$wavUser"
 figure "render WAV stream to /dev/null, audio seconds per CPU second (user + system)" "$streamUser" "$streamSystem"
 figure "render MP3 file, audio seconds per CPU second (user + system)" "$mp3User" "$mp3System"
+figure "render Ogg Vorbis file (16 kHz), audio seconds per CPU second (user + system)" "$oggUser" "$oggSystem"
+figure "render WAV file with every band condition on, audio seconds per CPU second (user + system)" \
+  "$allUser" "$allSystem"
 awk -v a="$wavMemory" -v b="$wav2Memory" -v c="$mp3Memory" -v n="$chars" 'BEGIN {
   printf "render peak memory, WAV, %d characters: %.1f MB\n", n, a / 1024
   printf "render peak memory, WAV, %d characters: %.1f MB\n", 2 * n, b / 1024
   printf "render peak memory, MP3, %d characters: %.1f MB\n", n, c / 1024 }'
-rm -f "$work"/out*.wav "$work"/out.mp3
+rm -f "$work"/out*.wav "$work"/out.mp3 "$work"/out.ogg
+"$build/bench/timing_models"
 
 # Memory whatever the input: huge lines are read in parts, never held whole.
 lineMb=${LINE_MB:-400}

@@ -4,7 +4,10 @@
 #include "platform/core/OfflineToneOutput.h"
 #include "platform/core/VirtualClock.h"
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
+#include <numbers>
 
 namespace engine {
 void PlanningPump::WaitForEventsUntil(double deadlineSeconds)
@@ -33,8 +36,50 @@ Piece PlanPiece(const CodeAttributes& attributes, const std::function<void(CodeE
 
 CodeEngine::CodeEngine(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output,
                        CodeAttributes& applied)
-    : m_waiter(clock, pump), m_output(output), m_sounder(output, m_waiter), m_applied(applied)
+    : m_waiter(clock, pump), m_output(output), m_sounder(output, m_waiter), m_applied(applied),
+      m_fistState(applied.FistSeed)
 {}
+
+namespace {
+
+// SplitMix64: a small generator whose sequence is the same with every compiler and library.
+std::uint64_t NextRandom(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+double UnitRandom(std::uint64_t& state)
+{
+    return (static_cast<double>(NextRandom(state) >> 11) + 0.5) / 9007199254740992.0;
+}
+
+// A chirping note settles on its pitch within this time after the key goes down (half a short mark).
+constexpr double kChirpSeconds = 0.02;
+
+// No mark or space of a fist is off by more than this fraction of its length, so that a dot never grows
+// to a dash's length nor a dash shrinks to a dot's, even at a dash of two dots.
+constexpr double kFistLimit = 0.3;
+
+} // namespace
+
+double CodeEngine::Fist(double seconds)
+{
+    if (m_applied.FistJitter <= 0.0)
+        return seconds;
+    // Box-Muller: one normal deviate from two uniform ones.
+    const double u1 = UnitRandom(m_fistState);
+    const double u2 = UnitRandom(m_fistState);
+    const double normal = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+    return seconds * (1.0 + std::clamp(m_applied.FistJitter * normal, -kFistLimit, kFistLimit));
+}
+
+double CodeEngine::Seconds(std::int16_t ms) const
+{
+    return ScaledDuration(m_applied, ms) / 1000.0;
+}
 
 void CodeEngine::Abandon()
 {
@@ -46,34 +91,68 @@ void CodeEngine::Abandon()
         m_sounder.Silence();
 }
 
-void CodeEngine::Element(std::int16_t toneMs)
+void CodeEngine::Element(std::int16_t toneMs, bool dash)
 {
     if (m_waiter.Abandoned())
         return;
-    m_sounder.ToneOn(static_cast<std::uint16_t>(m_applied.FreqOfTone));
-    m_waiter.TimedWait(ScaledDuration(m_applied, toneMs));
+    // The seed's model waits its whole milliseconds, as TimedWait would.
+    double mark = Seconds(toneMs);
+    double gap = Seconds(m_applied.PauseAfterDotsDashes);
+    if (!ExactTiming()) {
+        if (m_applied.StandardTiming) {
+            const StandardDurations d = StandardTimingFor(m_applied.CodeSpeed, m_applied.CharSpeed);
+            mark = (dash ? d.dash : d.dot) * m_applied.DelayForFastCPU;
+            gap = d.elementGap * m_applied.DelayForFastCPU;
+        }
+        if (dash)
+            mark *= m_applied.FistDashRatio / 3.0;
+        mark = Fist(mark);
+        gap = Fist(gap);
+    }
+    const auto tone = static_cast<std::uint16_t>(m_applied.FreqOfTone);
+    if (m_applied.ChirpHz > 0.0)
+        m_sounder.ChirpedToneOn(tone, m_applied.ChirpHz, std::min(kChirpSeconds, mark / 2.0));
+    else
+        m_sounder.ToneOn(tone);
+    m_waiter.TimedWaitSeconds(mark);
     m_sounder.ToneOff();
-    m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseAfterDotsDashes));
+    m_waiter.TimedWaitSeconds(gap);
 }
 
 void CodeEngine::SendDot()
 {
-    Element(m_applied.DurationOfDots);
+    Element(m_applied.DurationOfDots, false);
 }
 
 void CodeEngine::SendDash()
 {
-    Element(m_applied.DurationOfDashes);
+    Element(m_applied.DurationOfDashes, true);
+}
+
+void CodeEngine::Gap(std::int16_t ms, double (*standard)(const StandardDurations&))
+{
+    if (ExactTiming()) {
+        m_waiter.TimedWait(ScaledDuration(m_applied, ms));
+        return;
+    }
+    double gap = Seconds(ms);
+    if (m_applied.StandardTiming)
+        gap =
+            standard(StandardTimingFor(m_applied.CodeSpeed, m_applied.CharSpeed)) * m_applied.DelayForFastCPU;
+    m_waiter.TimedWaitSeconds(Fist(gap));
 }
 
 void CodeEngine::CharacterGap()
 {
-    m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenCharacters));
+    // The element gap before it is part of the character gap.
+    Gap(m_applied.PauseBetweenCharacters,
+        [](const StandardDurations& d) { return d.characterGap - d.elementGap; });
 }
 
 void CodeEngine::WordGap()
 {
-    m_waiter.TimedWait(ScaledDuration(m_applied, m_applied.PauseBetweenWords));
+    // A word gap follows a character gap, which is part of it.
+    Gap(m_applied.PauseBetweenWords, [](const StandardDurations& d) { return d.wordGap - d.characterGap; });
 }
 
 void CodeEngine::SoundPiece(const Piece& piece, double atSeconds)

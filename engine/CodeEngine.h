@@ -3,6 +3,7 @@
 #include "engine/CodeAttributes.h"
 #include "engine/Sounder.h"
 #include "engine/TimedWait.h"
+#include "engine/TimingModel.h"
 #include "platform/core/VirtualClock.h"
 
 #include <cstdint>
@@ -105,7 +106,14 @@ public:
     bool WordGapDue = false;
 
 private:
-    void Element(std::int16_t toneMs);
+    void Element(std::int16_t toneMs, bool dash);
+    /// A gap of the timing model (ms), or of standard timing (what standard takes of its durations).
+    void Gap(std::int16_t ms, double (*standard)(const StandardDurations&));
+    /// A length in seconds as the fist makes it: off by the jitter, at random.
+    [[nodiscard]] double Fist(double seconds);
+    /// A duration of the timing model in seconds (milliseconds stretched by the delay factor).
+    [[nodiscard]] double Seconds(std::int16_t ms) const;
+    [[nodiscard]] bool ExactTiming() const { return !m_applied.StandardTiming && ExactFist(m_applied); }
     /// Plans what send keys as a piece, carrying WordGapDue on.
     Piece Plan(const std::function<void(CodeEngine&)>& send);
 
@@ -114,6 +122,7 @@ private:
     engine::Sounder m_sounder;
     CodeAttributes& m_applied;
     bool m_piecePlaying = false;
+    std::uint64_t m_fistState;
 };
 
 } // namespace engine

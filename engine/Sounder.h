@@ -16,6 +16,9 @@ public:
     /// Starts the tone or changes its pitch without a gap; a silent frequency
     /// (platform::IsSilentFrequency) is ignored.
     void ToneOn(std::uint16_t frequencyHz);
+    /// ToneOn with a chirp: the note starts offsetHz above frequencyHz and settles on it in a few steps
+    /// over settleSeconds, each step a pitch change without a gap (the last no later than the mark's end).
+    void ChirpedToneOn(std::uint16_t frequencyHz, double offsetHz, double settleSeconds);
     /// Silences the tone; safe when already silent.
     void ToneOff();
     /// ToneOff, and the output drops whatever sound it still holds: for Pause and for closing, which

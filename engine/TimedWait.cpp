@@ -27,7 +27,12 @@ double TimedWaiter::KeyingInstant() const
 
 void TimedWaiter::TimedWait(std::int32_t ms)
 {
-    const double deadline = KeyingInstant() + ms / 1000.0;
+    TimedWaitSeconds(ms / 1000.0);
+}
+
+void TimedWaiter::TimedWaitSeconds(double seconds)
+{
+    const double deadline = KeyingInstant() + seconds;
     if (m_depth++ == 0)
         m_stopWatch.Start();
     m_pump.ProcessPendingEvents();

@@ -27,6 +27,8 @@ public:
     /// least once even for ms <= 0 and blocking in the event loop otherwise. Re-entrant: a wait started
     /// by a handler inside this one keeps its own deadline, and this one still ends on time.
     void TimedWait(std::int32_t ms);
+    /// TimedWait for a length that is not a whole number of milliseconds (standard timing, a fist).
+    void TimedWaitSeconds(double seconds);
 
     /// Waits, in the event loop, until the output is heard at the moment moment of the piece it plays, or
     /// until stop (checked after every pass of the loop) says so, or the program closes. The timeline then

@@ -52,6 +52,25 @@ void Update_Code_Attributes(CodeAttributes& record, std::int16_t codeSpeed, std:
     record.PauseBetweenWords = static_cast<std::int16_t>(7 * dotC + extra);
 }
 
+StandardDurations StandardTimingFor(double codeSpeed, double charSpeed)
+{
+    StandardDurations d;
+    d.dot = 1.2 / charSpeed;
+    d.dash = 3.0 * d.dot;
+    d.elementGap = d.dot;
+    if (codeSpeed >= charSpeed) {
+        d.characterGap = 3.0 * d.dot;
+        d.wordGap = 7.0 * d.dot;
+        return d;
+    }
+    // PARIS holds 31 dots of marks and element gaps at the character speed, and 19 of gaps (4 character
+    // gaps of 3 and a word gap of 7) that take the rest of the word's time at the code speed.
+    const double gaps = (60.0 * charSpeed - 37.2 * codeSpeed) / (codeSpeed * charSpeed);
+    d.characterGap = 3.0 * gaps / 19.0;
+    d.wordGap = 7.0 * gaps / 19.0;
+    return d;
+}
+
 std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, std::int16_t dashes,
                                     std::int16_t pauseAfter, std::int16_t charPause, std::int16_t wordPause)
 {

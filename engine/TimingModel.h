@@ -20,6 +20,22 @@ namespace engine {
 /// Both speeds are already validated (3..50, 10..50, charSpeed >= codeSpeed).
 void Update_Code_Attributes(CodeAttributes& record, std::int16_t codeSpeed, std::int16_t charSpeed);
 
+/// The lengths of standard PARIS timing, in seconds, each the whole mark or silence it names.
+struct StandardDurations
+{
+    double dot = 0.0;
+    double dash = 0.0;
+    double elementGap = 0.0;   ///< between the elements of a character
+    double characterGap = 0.0; ///< between characters, the element gap included
+    double wordGap = 0.0;      ///< between words, the character gap included
+};
+
+/// Standard timing at the character speed charSpeed: a dot of 1.2 / charSpeed seconds (1200/W ms), a dash
+/// of 3 dots, gaps of 1, 3 and 7 dots. A lower code speed stretches the character and word gaps as the
+/// ARRL's Farnsworth timing does: ta = (60 c - 37.2 s) / (s c) seconds of gaps a word, 3/19 of it for a
+/// character gap and 7/19 for a word gap. Both speeds positive, codeSpeed <= charSpeed.
+[[nodiscard]] StandardDurations StandardTimingFor(double codeSpeed, double charSpeed);
+
 /// The overall speed of the standard word PARIS with a word space at the given durations (milliseconds);
 /// stored into record.CodeSpeed and returned. Not limited to the valid range.
 std::int16_t ComputeCustomCodeSpeed(CodeAttributes& record, std::int16_t dots, std::int16_t dashes,

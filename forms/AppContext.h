@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conditions/BandSettingsFile.h"
 #include "documents/ParkedTextFile.h"
 #include "documents/TextLines.h"
 #include "engine/CodeAttributes.h"
@@ -71,6 +72,10 @@ public:
     /// The Koch lesson, the last scored copy and the practice history; keeps nothing on disk until
     /// start-up opens it on the user's folders.
     practice::Course course;
+    /// The band's conditions, the timing model and the fist in force (Options > Conditions), and the
+    /// file that keeps them (empty: none is kept).
+    conditions::BandSettings bandSettings;
+    std::string bandSettingsPath;
 };
 
 } // namespace forms

@@ -5,6 +5,7 @@
 #include "forms/SpinButton.h"
 #include "platform/qt/ScreenFit.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -84,6 +86,16 @@ TCodeAttrForm::TCodeAttrForm(CodeAttrServices services, QWidget* parent)
     panelLayout->setContentsMargins(17, 11, 17, 11);
     panelLayout->addWidget(m_groupBox1);
     BuildRows(m_groupBox1);
+    // The timing model: the seed's, or standard PARIS timing from the two speeds.
+    m_standardTiming =
+        new QCheckBox(QStringLiteral("Standard PARIS timing (dot 1200/W ms, gaps 1, 3, 7)"), m_panel1);
+    m_standardTiming->setObjectName(QStringLiteral("StandardTimingCheckBox"));
+    m_standardTiming->setToolTip(QStringLiteral(
+        "Dots, dashes and gaps as the standard gives them at the character speed, with the ARRL's "
+        "Farnsworth spacing at a lower code speed; the durations below then do not apply."));
+    panelLayout->addWidget(m_standardTiming);
+    connect(m_standardTiming, &QCheckBox::toggled, this,
+            [this](bool on) { m_model.StandardTimingChanged(on); });
 
     m_okBitBtn = MakeButton("OKBitBtn", QStringLiteral("&OK"),
                             QStringLiteral("Accept selections and return to VNTL's main window."));
@@ -184,6 +196,14 @@ void TCodeAttrForm::Codeattributes1Click()
 void TCodeAttrForm::OKBitBtnClick()
 {
     m_model.OK();
+    if (!isVisible() && m_services.timingApplied)
+        m_services.timingApplied(m_services.applied.StandardTiming);
+}
+
+void TCodeAttrForm::SetStandardTiming(bool standard)
+{
+    const QSignalBlocker quiet(m_standardTiming);
+    m_standardTiming->setChecked(standard);
 }
 
 void TCodeAttrForm::CancelBitBtnClick()

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QGroupBox;
 class QFrame;
 class QLabel;
@@ -31,6 +32,8 @@ struct CodeAttrServices
     engine::CodeEngine& code;                  ///< plays the test pattern over the applied record
     std::function<void()> clearInProsign;      ///< clears the sender's InProsign
     std::function<void(int context)> showHelp; ///< opens a help topic
+    /// After OK: the timing model in force now (kept with the band's settings, not in the options file).
+    std::function<void(bool standardTiming)> timingApplied;
 };
 
 /// The Code Attributes dialog: edits a working copy of the code attributes; OK applies it, Test plays
@@ -88,6 +91,7 @@ public:
     void SetDurationsEdited(bool edited) { m_model.SetDurationsEdited(edited); }
     [[nodiscard]] QLineEdit* Edit(AttrField field) const { return m_rows[Index(field)].edit; }
     [[nodiscard]] SpinButton* Spin(AttrField field) const { return m_rows[Index(field)].spin; }
+    [[nodiscard]] QCheckBox* StandardTimingCheckBox() const { return m_standardTiming; }
 
     /// Escape and the title bar's close button act as Cancel.
     void reject() override;
@@ -111,6 +115,7 @@ private:
     // CodeAttrView
     void SetEditText(AttrField field, const std::string& text) override;
     void SetCharSpeedSilver(bool silver) override;
+    void SetStandardTiming(bool standard) override;
     void CloseDialog() override;
     void ClearInProsign() override;
     void SendTestPattern() override;
@@ -124,6 +129,7 @@ private:
     QPushButton* m_cancelBitBtn = nullptr;
     QPushButton* m_helpBitBtn = nullptr;
     QPushButton* m_testBitBtn = nullptr;
+    QCheckBox* m_standardTiming = nullptr;
     bool m_shownBefore = false;
 };
 

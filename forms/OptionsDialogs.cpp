@@ -13,8 +13,10 @@
 namespace forms {
 
 OptionsDialogs::OptionsDialogs(AppContext& app, MainMenus& menus, std::function<bool()> canSound,
-                               std::function<void(int)> showTopic, QWidget& parent)
-    : m_app(app), m_menus(menus), m_showTopic(std::move(showTopic)), m_parent(parent)
+                               std::function<void(int)> showTopic, std::function<void(bool)> timingApplied,
+                               QWidget& parent)
+    : m_app(app), m_menus(menus), m_showTopic(std::move(showTopic)),
+      m_timingApplied(std::move(timingApplied)), m_parent(parent)
 {
     m_panelSounder =
         std::make_unique<PanelSounder>(m_app.codeEngine, m_app.services.eventPump, std::move(canSound));
@@ -78,8 +80,9 @@ void OptionsDialogs::SelectionLoaded()
 void OptionsDialogs::Codeattributes1Click()
 {
     if (!m_codeAttrForm) {
-        CodeAttrServices services{m_app.codeAttributes, m_app.services.messageBoxes, m_app.codeEngine,
-                                  [this] { m_app.sendState.InProsign = false; }, m_showTopic};
+        CodeAttrServices services{m_app.codeAttributes, m_app.services.messageBoxes,
+                                  m_app.codeEngine,     [this] { m_app.sendState.InProsign = false; },
+                                  m_showTopic,          m_timingApplied};
         m_codeAttrForm = std::make_unique<TCodeAttrForm>(std::move(services), &m_parent);
         m_codeAttrForm->SetDurationsEdited(m_durationsEdited);
     }

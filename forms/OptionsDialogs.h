@@ -22,9 +22,11 @@ class TCustomSelectForm;
 class OptionsDialogs
 {
 public:
-    /// canSound: whether a panel may sound now (not while a sending runs); parent owns the dialogs.
+    /// canSound: whether a panel may sound now (not while a sending runs); timingApplied: the Code
+    /// Attributes dialog's OK chose a timing model; parent owns the dialogs.
     OptionsDialogs(AppContext& app, MainMenus& menus, std::function<bool()> canSound,
-                   std::function<void(int)> showTopic, QWidget& parent);
+                   std::function<void(int)> showTopic, std::function<void(bool)> timingApplied,
+                   QWidget& parent);
     ~OptionsDialogs();
 
     /// Code Attributes... and the selections of Options > Code Generation, whose marks are fresh
@@ -63,6 +65,7 @@ private:
     AppContext& m_app;
     MainMenus& m_menus;
     std::function<void(int)> m_showTopic;
+    std::function<void(bool)> m_timingApplied;
     QWidget& m_parent;
     bool m_durationsEdited = false; ///< until the Code Attributes dialog is made, which then keeps it
     // The sounder outlives the dialogs that press it.

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,7 +20,6 @@
 
 namespace forms {
 namespace {
-
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
 {
@@ -105,7 +105,10 @@ void TProgressForm::ShowRecords()
     const practice::CancelledCopies cancelled = m_includeCancelled->isChecked()
                                                     ? practice::CancelledCopies::Included
                                                     : practice::CancelledCopies::LeftOut;
-    const std::vector<practice::HistoryRecord>& records = m_history.Records;
+    // Sending practice has a history of its own in the same file; this window draws the copies.
+    std::vector<practice::HistoryRecord> records;
+    std::copy_if(m_history.Records.begin(), m_history.Records.end(), std::back_inserter(records),
+                 [](const practice::HistoryRecord& r) { return !r.Sending; });
     const std::vector<practice::DayAccuracy> days = practice::AccuracyByDay(records, cancelled);
     m_dayPlot->SetDays(days);
     m_characterPlot->SetCounts(practice::CountsByCharacter(records, cancelled));

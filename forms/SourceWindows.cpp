@@ -94,7 +94,8 @@ std::vector<sources::CharacterWeight> SourceWindows::Weights() const
 {
     const std::string& historyFile = m_app.course.Files().HistoryFile;
     const practice::HistoryReadResult history =
-        historyFile.empty() ? practice::HistoryReadResult{} : practice::ReadHistory(historyFile);
+        historyFile.empty() ? practice::HistoryReadResult{}
+                            : practice::ReadHistory(historyFile, sources::kWeightedHistoryLines);
     return sources::WeakCharacterWeights(history.Records, LessonCharacters().value_or(practice::kKochOrder));
 }
 

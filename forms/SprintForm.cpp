@@ -42,18 +42,27 @@ QLabel* Label(QWidget* parent, const char* name, int height, bool bold)
     return label;
 }
 
+/// "12 of 50 right, up to 34 wpm", or "none of 50 right".
+QString RightCalls(const sources::SprintScore& s)
+{
+    if (s.RightCalls == 0)
+        return QStringLiteral("none of %1 right").arg(sources::kSprintCalls);
+    return QStringLiteral("%1 of %2 right, up to %3 wpm")
+        .arg(s.RightCalls)
+        .arg(sources::kSprintCalls)
+        .arg(s.TopWpm);
+}
+
 QString ScoreLine(const sources::SprintScore& s)
 {
-    return QStringLiteral("%1  %2-%3-%4 %5:%6  %7 of %8 right, up to %9 wpm")
+    return QStringLiteral("%1  %2-%3-%4 %5:%6  %7")
         .arg(s.Score, 6)
         .arg(s.When.Date.Year)
         .arg(s.When.Date.Month, 2, 10, QLatin1Char('0'))
         .arg(s.When.Date.Day, 2, 10, QLatin1Char('0'))
         .arg(s.When.Hour, 2, 10, QLatin1Char('0'))
         .arg(s.When.Minute, 2, 10, QLatin1Char('0'))
-        .arg(s.RightCalls)
-        .arg(sources::kSprintCalls)
-        .arg(s.TopWpm);
+        .arg(RightCalls(s));
 }
 
 } // namespace
@@ -272,12 +281,9 @@ void TSprintForm::Finish()
     const sources::SprintScore score{m_hooks.now ? m_hooks.now() : practice::LocalMoment{}, m_sprint->Score(),
                                      m_sprint->RightCalls(), m_sprint->TopWpm()};
     QString text = m_resultLabel->text() + QStringLiteral("<br>") +
-                   tr("Sprint over: %1 points, %2 of %3 calls right, up to %4 wpm; %5 s from a call's end "
-                      "to your Enter on average.")
+                   tr("Sprint over: %1 points, %2; %3 s from a call's end to your Enter on average.")
                        .arg(score.Score)
-                       .arg(score.RightCalls)
-                       .arg(sources::kSprintCalls)
-                       .arg(score.TopWpm)
+                       .arg(RightCalls(score))
                        .arg(m_sprint->MeanAnswerSeconds(), 0, 'f', 1);
     if (!m_hooks.scoresFile.empty()) {
         if (const std::string error = sources::AppendSprintScore(m_hooks.scoresFile, score); !error.empty())

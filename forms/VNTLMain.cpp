@@ -2,6 +2,7 @@
 
 #include "codepage/Cp1252.h"
 #include "forms/Abtunit.h"
+#include "forms/BandConditions.h"
 #include "forms/BevelPanel.h"
 #include "forms/CodeWindowLook.h"
 #include "forms/DesignLayout.h"
@@ -14,6 +15,7 @@
 #include "forms/OptionsDialogs.h"
 #include "forms/PopupMenuKey.h"
 #include "forms/PracticeWindows.h"
+#include "forms/SendingForm.h"
 #include "forms/SourceWindows.h"
 #include "forms/WindowPlacement.h"
 #include "models/MenuTable.h"
@@ -92,8 +94,11 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent)
     m_placement = std::make_unique<WindowPlacement>(*this, *m_client, *m_clientLayout, *m_panel1, *m_panel5,
                                                     *m_panel3, *m_menus);
     ConnectCommands();
+    m_band = std::make_unique<BandConditions>(
+        m_app, [this] { return !m_translator->Busy(); }, showTopic, *this);
     m_dialogs = std::make_unique<OptionsDialogs>(
-        m_app, *m_menus, [this] { return !m_translator->Busy(); }, showTopic, *this);
+        m_app, *m_menus, [this] { return !m_translator->Busy(); }, showTopic,
+        std::bind_front(&BandConditions::TimingApplied, m_band.get()), *this);
     m_practice = std::make_unique<PracticeWindows>(
         m_app, m_dialogs->Sounder(), showTopic, [this] { m_dialogs->LessonChosen(); }, *this);
     m_sources = std::make_unique<SourceWindows>(
@@ -321,12 +326,29 @@ void TMainForm::BindCommands()
     m_look->BindCommands(menus);
     m_placement->BindCommands(menus);
     m_dialogs->BindCommands(menus);
+    m_band->BindCommands(menus);
     m_practice->BindCommands(menus);
     m_sources->BindCommands(menus);
+    menus.Bind(MenuHandle::SendingExercise, std::bind_front(&TMainForm::SendingExercise1Click, this));
     assert(menus.UnboundCommands().empty() && "every command row of the menu table runs something");
     // The copy window's popup menu shows the last score again, after its own two submenus.
     m_kbForm->PopupMenu1()->addSeparator();
     m_practice->AddResultsItem(*m_kbForm->PopupMenu1());
+}
+
+void TMainForm::SendingExercise1Click()
+{
+    if (!m_sendingForm) {
+        auto codeWindowText = [this] {
+            std::vector<std::string> lines;
+            for (const QString& line : m_memo1->toPlainText().split(QLatin1Char('\n')))
+                lines.push_back(codepage::Utf8ToCp1252(line.toStdString()));
+            return lines;
+        };
+        m_sendingForm = std::make_unique<TSendingForm>(
+            m_app, codeWindowText, [this](int context) { ShowTopic(context); }, this);
+    }
+    m_sendingForm->Open();
 }
 
 void TMainForm::FormCreate()
@@ -449,7 +471,8 @@ void TMainForm::ExportAudio1Click()
     // A snapshot of everything that decides the sound, including the prosign and word-gap state that a
     // Translate > Text now would start from; the export changes none of it.
     const rendering::RenderSettings settings{m_app.codeAttributes, m_app.characterSelection,
-                                             m_app.sendState.InProsign, m_app.codeEngine.WordGapDue};
+                                             m_app.sendState.InProsign, m_app.codeEngine.WordGapDue,
+                                             m_app.bandSettings.conditions};
     rendering::ExportAudio1Click({m_codeWindow, m_app.services.fileDialogs, m_app.services.messageBoxes,
                                   m_app.services.progressDialogs},
                                  settings, m_documents->DocumentFileName());
@@ -462,7 +485,11 @@ void TMainForm::Text1Click()
     // document, which read-only does not stop.
     const bool readOnly = m_memo1->isReadOnly();
     m_memo1->setReadOnly(true);
-    m_translator->Text1Click();
+    {
+        // What Translate > Text sounds passes through the band in force.
+        const BandConditions::ForText band(*m_band);
+        m_translator->Text1Click();
+    }
     m_memo1->setReadOnly(readOnly);
     m_kbForm->EndSending();
     CloseIfAsked();

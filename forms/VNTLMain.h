@@ -31,9 +31,11 @@ class CodeWindowLook;
 class DesignLayout;
 class IconView;
 class MainMenus;
+class BandConditions;
 class OptionsDialogs;
 class PracticeWindows;
 class SourceWindows;
+class TSendingForm;
 class TKBForm;
 class WindowPlacement;
 
@@ -67,7 +69,11 @@ public:
     [[nodiscard]] WindowPlacement& Placement() const { return *m_placement; }
     [[nodiscard]] OptionsDialogs& Dialogs() const { return *m_dialogs; }
     [[nodiscard]] PracticeWindows& Practice() const { return *m_practice; }
+    [[nodiscard]] BandConditions& Band() const { return *m_band; }
     [[nodiscard]] SourceWindows& Sources() const { return *m_sources; }
+    /// The Sending Exercise window once it has been opened, else nullptr.
+    [[nodiscard]] TSendingForm* SendingForm() const { return m_sendingForm.get(); }
+    void SendingExercise1Click();
 
     /// Tone off, then a message that explains the popup menu.
     void MouseBitBtnClick();
@@ -200,9 +206,12 @@ private:
     std::unique_ptr<MainMenus> m_menus;
     std::unique_ptr<CodeWindowLook> m_look;
     std::unique_ptr<WindowPlacement> m_placement;
+    std::unique_ptr<BandConditions> m_band;
     std::unique_ptr<OptionsDialogs> m_dialogs;
     std::unique_ptr<PracticeWindows> m_practice;
     std::unique_ptr<SourceWindows> m_sources;
+    /// Options > Code Generation > Sending Exercise...: made at its first opening.
+    std::unique_ptr<TSendingForm> m_sendingForm;
     Memo1View m_codeWindow;
     std::unique_ptr<documents::DocumentCommands> m_documents;
     std::unique_ptr<sending::DocumentTextParking> m_textParking;

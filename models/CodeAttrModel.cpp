@@ -177,6 +177,12 @@ CodeAttrModel::Range CodeAttrModel::RangeOf(AttrField field)
 void CodeAttrModel::Open()
 {
     m_snapshotDue = true;
+    // What the dialog has no edit for (the timing model's choice shown in a box, the fist of the
+    // Conditions dialog) comes from the applied record too, so that OK keeps it.
+    const engine::CodeAttributes edited = m_working;
+    m_working = m_applied;
+    m_working.CustomDurations = edited.CustomDurations;
+    m_view.SetStandardTiming(m_applied.StandardTiming);
     m_view.SetEditText(AttrField::CodeSpeed, std::to_string(m_applied.CodeSpeed));
     if (m_applied.CustomDurations) {
         m_working.CustomDurations = true;

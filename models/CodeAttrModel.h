@@ -35,6 +35,8 @@ public:
     virtual void SetEditText(AttrField field, const std::string& text) = 0;
     /// Greys the character speed (silver) when its value no longer describes the elements, else black.
     virtual void SetCharSpeedSilver(bool silver) = 0;
+    /// Checks or clears the standard-timing box as the program does (no change handler runs).
+    virtual void SetStandardTiming(bool standard) = 0;
     /// Hides the dialog.
     virtual void CloseDialog() = 0;
     /// Clears the sender's InProsign flag, so the pattern's gaps are not swallowed by a pending prosign.
@@ -68,6 +70,9 @@ public:
     /// One step of a spin button from the edit's current text, wrapping at the range's ends.
     void SpinUp(AttrField field, std::string_view currentText) { Spin(field, currentText, +1); }
     void SpinDown(AttrField field, std::string_view currentText) { Spin(field, currentText, -1); }
+    /// The standard-timing box was checked or cleared: standard PARIS timing from the two speeds instead
+    /// of the seed's model, for OK and Test.
+    void StandardTimingChanged(bool standard) { m_working.StandardTiming = standard; }
     /// Validates, applies the working copy and derives, then closes; stays open on invalid values.
     void OK();
     /// Closes without applying.

@@ -53,6 +53,7 @@ enum class MenuHandle
     // Options
     KeyboardCopy,
     CodeAttributes,
+    Conditions,
     CodeGenerationMenu, ///< its opening refreshes the check marks of the selection
     GroupSelection,
     CustomSelection,
@@ -60,6 +61,7 @@ enum class MenuHandle
     KochLesson,
     Progress,
     PracticeText,
+    SendingExercise,
     Fonts,
     Colors,
     ScrollBars,

@@ -23,6 +23,7 @@ namespace {
 constexpr std::size_t kLongestLine = 1u << 16;
 constexpr std::size_t kReadBlock = 1u << 20;
 constexpr std::string_view kCancelledMark = " (cancelled)";
+constexpr std::string_view kSendingMark = " (sending)";
 constexpr int kMostCount = 1'000'000'000;
 
 double Percent(long long correct, long long total)
@@ -269,8 +270,8 @@ std::string FormatHistoryLine(const HistoryRecord& r)
     char numbers[128];
     std::snprintf(numbers, sizeof numbers, "\t%d\t%d\t%s\t%d\t%d\t%d\t%d\t", r.CodeSpeed, r.CharSpeed,
                   AccuracyFigure(r.AccuracyPercent()).c_str(), r.Correct, r.Missed, r.Wrong, r.Extra);
-    std::string line =
-        head + r.Practice + (r.Cancelled ? std::string(kCancelledMark) : std::string()) + numbers;
+    std::string line = head + r.Practice + (r.Sending ? std::string(kSendingMark) : std::string()) +
+                       (r.Cancelled ? std::string(kCancelledMark) : std::string()) + numbers;
     bool first = true;
     for (const auto& [code, c] : r.PerCharacter) {
         char item[64];
@@ -315,6 +316,10 @@ std::optional<HistoryRecord> ParseHistoryLine(std::string_view line)
     if (practice.size() > kCancelledMark.size() && practice.ends_with(kCancelledMark)) {
         r.Cancelled = true;
         practice.remove_suffix(kCancelledMark.size());
+    }
+    if (practice.size() > kSendingMark.size() && practice.ends_with(kSendingMark)) {
+        r.Sending = true;
+        practice.remove_suffix(kSendingMark.size());
     }
     r.Practice = std::string(practice);
     r.CodeSpeed = *codeSpeed;

@@ -42,6 +42,8 @@ struct HistoryRecord
     std::vector<std::pair<unsigned char, CharacterCounts>> PerCharacter;
     /// The sending was cancelled: the copy is scored over what had been heard by then.
     bool Cancelled = false;
+    /// Sending practice: the learner keyed the text, and the decoded keying was scored as the copy.
+    bool Sending = false;
 
     /// As CopyScore::AccuracyPercent: correct out of sent and extra characters.
     [[nodiscard]] double AccuracyPercent() const;
@@ -55,8 +57,8 @@ struct HistoryRecord
 
 /// One line of the history file: tab-separated date, time, practice, code and character speed, accuracy
 /// in per cent, the four counts, then one "CC:sent:correct:missed:wrong" per character (CC its code in
-/// two hexadecimal digits), separated by spaces. A cancelled copy's practice ends in " (cancelled)", so
-/// that a reader that knows no such mark still takes the line.
+/// two hexadecimal digits), separated by spaces. A cancelled copy's practice ends in " (cancelled)", and
+/// sending practice's in " (sending)", so that a reader that knows no such mark still takes the line.
 [[nodiscard]] std::string FormatHistoryLine(const HistoryRecord& record);
 /// A line of the history file, or none when it is damaged (any field missing, out of range or not a
 /// number, a date that is no day of the calendar, or counts that do not add up).
@@ -109,10 +111,10 @@ struct DayAccuracy
 CountsByCharacter(const std::vector<HistoryRecord>& records,
                   CancelledCopies cancelled = CancelledCopies::LeftOut);
 
-/// The records the sums take in.
+/// The records the sums take in: copies, not sending practice.
 [[nodiscard]] inline bool Counts(const HistoryRecord& record, CancelledCopies cancelled)
 {
-    return !record.Cancelled || cancelled == CancelledCopies::Included;
+    return !record.Sending && (!record.Cancelled || cancelled == CancelledCopies::Included);
 }
 
 } // namespace practice

@@ -29,8 +29,8 @@ int SampleRateFor(AudioFormat format)
     switch (format) {
     case AudioFormat::Wav:
     case AudioFormat::Flac:
-    case AudioFormat::OggVorbis:
         return 48000;
+    case AudioFormat::OggVorbis:
     case AudioFormat::Mp3:
         return 16000;
     }

@@ -4,8 +4,12 @@
 #include "practice/KochCourse.h"
 #include "rendering/AudioFormat.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace rendering {
 
@@ -50,15 +54,113 @@ std::string CheckGenerated(const RenderRequest& request, bool haveInput, bool so
     return {};
 }
 
+std::optional<double> ParseDecimal(std::string_view text)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+/// "VALUE" or "VALUE,SECOND": the value and what follows the comma (empty without one).
+std::pair<std::string_view, std::string_view> SplitComma(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return {text, {}};
+    return {text.substr(0, comma), text.substr(comma + 1)};
+}
+
+/// A number within range for option name, or the message that says what is wrong.
+std::optional<double> InRange(const std::string& name, std::string_view text, conditions::Range range,
+                              std::string& error)
+{
+    const std::optional<double> value = ParseDecimal(text);
+    if (!value) {
+        error = "option '" + name + "' needs a number, not '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    if (!range.Holds(*value)) {
+        char message[160];
+        std::snprintf(message, sizeof message, "%s must be between %g and %g", name.c_str(), range.low,
+                      range.high);
+        error = message;
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// Parses the value of one of the band's and the fist's options into overrides; empty, or what is wrong.
+std::string ParseConditionOption(const std::string& name, const std::string& value,
+                                 RenderOverrides& overrides)
+{
+    conditions::Conditions& c = overrides.conditions;
+    std::string error;
+    const auto [first, second] = SplitComma(value);
+    const auto need = [&](std::string_view text, conditions::Range range, double& into) {
+        if (const std::optional<double> number = InRange(name, text, range, error))
+            into = *number;
+    };
+    if (name == "--snr") {
+        c.noiseOn = true;
+        need(value, conditions::kSnrRange, c.snrDb);
+    } else if (name == "--bandwidth") {
+        need(value, conditions::kBandwidthRange, c.bandwidthHz);
+    } else if (name == "--qsb") {
+        need(first, conditions::kFadingDepthRange, c.fadingDepthDb);
+        if (second == "fast")
+            c.fadingSpeed = conditions::FadingSpeed::Fast;
+        else if (second == "slow" || second.empty())
+            c.fadingSpeed = conditions::FadingSpeed::Slow;
+        else if (error.empty())
+            error = "option '--qsb' takes DEPTH, DEPTH,slow or DEPTH,fast, not '" + value + "'";
+    } else if (name == "--qrm") {
+        double stations = 0.0;
+        need(first, conditions::kStationsRange, stations);
+        if (error.empty() && stations != std::floor(stations))
+            error = "--qrm needs a whole number of stations, not '" + std::string(first) + "'";
+        c.stations = static_cast<int>(stations);
+        if (!second.empty() && error.empty())
+            need(second, conditions::kStationLevelRange, c.stationLevelDb);
+    } else if (name == "--qrn") {
+        need(first, conditions::kCrashRateRange, c.crashesPerMinute);
+        if (!second.empty() && error.empty())
+            need(second, conditions::kCrashLevelRange, c.crashLevelDb);
+    } else if (name == "--hum") {
+        need(value, conditions::kHumRange, c.humPercent);
+    } else if (name == "--jitter") {
+        double percent = 0.0;
+        need(value, conditions::kJitterRange, percent);
+        overrides.jitter = percent / 100.0;
+    } else if (name == "--weight") {
+        need(value, conditions::kDashRatioRange, overrides.dashRatio);
+    } else if (name == "--chirp") {
+        need(value, conditions::kChirpRange, overrides.chirpHz);
+    }
+    return error;
+}
+
+constexpr std::string_view kConditionOptions[] = {"--snr", "--bandwidth", "--qsb",    "--qrm",  "--qrn",
+                                                  "--hum", "--jitter",    "--weight", "--chirp"};
+
+bool IsConditionOption(std::string_view name)
+{
+    return std::find(std::begin(kConditionOptions), std::end(kConditionOptions), name) !=
+           std::end(kConditionOptions);
+}
+
 } // namespace
 
 ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& arguments)
 {
-    RenderRequest request;
+    RenderRequest request{};
     RenderOverrides& overrides = request.overrides;
     bool haveInput = false;
     bool optionsEnded = false;
     bool sourceGiven = false;
+    // Every random choice follows from the one seed: the made text's, the band's and the fist's.
+    std::optional<std::uint64_t> seed;
     const auto fail = [](std::string message) {
         return ParsedRenderCommandLine{std::nullopt, std::move(message)};
     };
@@ -88,6 +190,10 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             overrides.noPause = true;
             continue;
         }
+        if (argument == "--standard-timing") {
+            overrides.standardTiming = true;
+            continue;
+        }
         if (argument == "--words" || argument == "--contest") {
             GeneratedText& g = request.generated ? *request.generated : request.generated.emplace();
             if (argument == "--contest") {
@@ -114,7 +220,7 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
         }
         if (name != "-o" && name != "--output" && name != "--options" && name != "--wpm" &&
             name != "--cwpm" && name != "--tone" && name != "--calls" && name != "--qso" &&
-            name != "--koch" && name != "--seed")
+            name != "--koch" && name != "--seed" && !IsConditionOption(name))
             return fail("unknown option '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -134,11 +240,15 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
             continue;
         }
         if (name == "--seed") {
-            const std::optional<std::uint64_t> seed = ParseSeed(*value);
+            seed = ParseSeed(*value);
             if (!seed)
                 return fail("option '--seed' needs a whole number from 0 to 18446744073709551615, not '" +
                             *value + "'");
-            (request.generated ? *request.generated : request.generated.emplace()).seed = *seed;
+            continue;
+        }
+        if (IsConditionOption(name)) {
+            if (std::string error = ParseConditionOption(name, *value, overrides); !error.empty())
+                return fail(std::move(error));
             continue;
         }
         const std::optional<int> number = ParseNumber(*value);
@@ -165,6 +275,15 @@ ParsedRenderCommandLine ParseRenderCommandLine(const std::vector<std::string>& a
     }
     if (std::string error = CheckGenerated(request, haveInput, sourceGiven); !error.empty())
         return fail(std::move(error));
+    if (seed) {
+        // A made text takes it, and so do the band and the fist; with nothing random it means nothing.
+        const bool random = !conditions::AllOff(overrides.conditions) || overrides.jitter > 0.0;
+        if (!request.generated && !random)
+            return fail("--seed needs --words, --calls, --qso or --koch, or a band condition or --jitter");
+        if (request.generated)
+            request.generated->seed = *seed;
+        overrides.conditions.seed = *seed;
+    }
 
     if (request.output != "-" && !AudioFormatForPath(request.output))
         return fail("the output file's name must end in .wav, .flac, .ogg or .mp3 (or be '-' for WAV on "
@@ -207,6 +326,12 @@ std::string ApplyRenderOverrides(const RenderOverrides& overrides, RenderSetting
         attributes.FreqOfTone = static_cast<std::int16_t>(*overrides.tone);
     if (overrides.noPause)
         settings.selection.NoPause = true;
+    settings.conditions = overrides.conditions;
+    attributes.StandardTiming = overrides.standardTiming;
+    attributes.FistJitter = overrides.jitter;
+    attributes.FistDashRatio = overrides.dashRatio;
+    attributes.FistSeed = overrides.conditions.seed;
+    attributes.ChirpHz = overrides.chirpHz;
     return {};
 }
 
@@ -240,6 +365,30 @@ std::string RenderUsage()
            "      --koch LESSON words and calls of only the characters of Koch lesson 1 to 39 (groups of\n"
            "                    them when too few fit); alone, a page of the lesson's groups\n"
            "      --seed N      the seed of the text: the same seed makes the same text\n"
+           "\n"
+           "Timing:\n"
+           "      --standard-timing\n"
+           "                    standard PARIS timing: a dot of 1200/W ms at the character speed W, gaps\n"
+           "                    of 1, 3 and 7 dots, stretched (ARRL Farnsworth) at a lower code speed\n"
+           "\n"
+           "Band conditions and the fist (all off unless given):\n"
+           "      --snr DB      noise at this signal-to-noise ratio in the bandwidth, -10 to 40 dB\n"
+           "      --bandwidth HZ\n"
+           "                    the receiver's bandwidth around the tone, 250 to 2700 (default 500)\n"
+           "      --qsb DB[,slow|fast]\n"
+           "                    fading this deep, 0 to 40 dB, about every 10 s (slow) or 1 s (fast)\n"
+           "      --qrm N[,DB]  N other stations (1 to 3) 50 to 600 Hz away, about DB against the\n"
+           "                    signal (-30 to 10, default -6)\n"
+           "      --qrn RATE[,DB]\n"
+           "                    static crashes a minute (0 to 120), the loudest DB against the signal\n"
+           "                    (-20 to 20, default 6)\n"
+           "      --hum PERCENT a ripple of the note at 100 Hz, 0 to 50 %\n"
+           "      --jitter PERCENT\n"
+           "                    each mark and space of the signal off by about this much, 0 to 50 %\n"
+           "      --weight RATIO\n"
+           "                    a dash's length in dots, 2 to 5 (3 keeps the timing's own)\n"
+           "      --chirp HZ    each mark starts this much above the tone and settles on it, 0 to 50\n"
+           "      --seed N      also where the band's and the fist's random choices start (1 without it)\n"
            "  -h, --help        show this help and exit\n"
            "      --version     show the version and exit\n"
            "\n"

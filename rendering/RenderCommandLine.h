@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conditions/Conditions.h"
 #include "rendering/GeneratedText.h"
 #include "rendering/TextRenderer.h"
 
@@ -16,6 +17,13 @@ struct RenderOverrides
     std::optional<int> cwpm;
     std::optional<int> tone;
     bool noPause = false;
+    /// The band conditions (--snr, --bandwidth, --qsb, --qrm, --qrn, --hum, --seed), all off by default.
+    conditions::Conditions conditions;
+    /// The fist and the timing (--jitter, --weight, --standard-timing): the timing model's when not given.
+    double jitter = 0.0;
+    double dashRatio = 3.0;
+    double chirpHz = 0.0;
+    bool standardTiming = false;
 };
 
 /// What the command line of vntlw-render asks for.

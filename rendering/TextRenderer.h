@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conditions/Conditions.h"
 #include "engine/CodeAttributes.h"
 #include "generation/CharacterSelection.h"
 #include "rendering/KeyingRenderer.h"
@@ -21,6 +22,8 @@ struct RenderSettings
     /// the program's).
     bool inProsign = false;
     bool wordGapDue = false;
+    /// What the band does to the signal; all off renders the clean signal, sample for sample.
+    conditions::Conditions conditions;
 };
 
 /// A part of a line of the text (code page 1252): the whole line, or a part of a line too long to hold.

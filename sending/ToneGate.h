@@ -51,6 +51,7 @@ public:
         return m_silent.Piece() ? m_silent.Heard(now) : m_output.HeardPieceSeconds(now);
     }
     [[nodiscard]] std::string TakeSoundMessage() override { return m_output.TakeSoundMessage(); }
+    void SetPieceStage(platform::StageMaker maker) override { m_output.SetPieceStage(std::move(maker)); }
 
     /// Silences every tone that follows; the sound stops with the next tone-off. A piece played from then
     /// on is not passed on.

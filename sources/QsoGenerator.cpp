@@ -44,7 +44,7 @@ constexpr std::array<std::string_view, 3> kWishes = {"GL", "GUD DX", "VY 73"};
 constexpr std::array<std::string_view, 10> kStates = {"MA", "NY", "CA", "TX", "OH",
                                                       "FL", "WA", "CO", "ON", "DX"};
 
-/// The text of one contact, over by over, each over one long line.
+/// The draws a contact makes from its random source: a phrase of a table, a number of a range, a chance.
 class Contact
 {
 public:

@@ -12,6 +12,9 @@ namespace sources {
 
 /// How many of the newest finished copies the weighting reads: recent practice, not last year's.
 inline constexpr std::size_t kWeightedCopies = 50;
+/// How many of the history's newest lines are read for them: only those are parsed, so that a history
+/// of years does not slow File > New, with room for cancelled copies among them.
+inline constexpr std::size_t kWeightedHistoryLines = 4 * kWeightedCopies;
 /// The weight of a character that was never missed or confused; every character has at least this.
 inline constexpr int kBaseWeight = 1;
 /// The weight of a character that was missed or confused every time it was sent.

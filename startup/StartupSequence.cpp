@@ -1,5 +1,6 @@
 #include "startup/StartupSequence.h"
 
+#include "conditions/BandSettingsFile.h"
 #include "forms/FormResources.h"
 #include "forms/MainMenus.h"
 #include "startup/HeadlessStart.h"
@@ -28,6 +29,9 @@ StartupSettings StartupSettings::FromApplication(int argc, const char* const* ar
                                   ? std::string()
                                   : settings.configurationFolder + "/koch-lesson.txt",
                               data.empty() ? std::string() : data + "/vantrel/practice-history.txt"};
+    // The band's conditions and the timing model beside them, for the same reason.
+    if (!settings.configurationFolder.empty())
+        settings.bandSettingsFile = settings.configurationFolder + "/conditions.txt";
     return settings;
 }
 
@@ -48,6 +52,13 @@ void StartupSequence::Start()
     QGuiApplication::setDesktopFileName(QStringLiteral(VNTL_APP_ID));
     m_app.services.help.SetHelpFile("vntlw.hlp");
     m_lessonProblem = m_app.course.Open(m_settings.practiceFiles);
+    m_app.bandSettingsPath = m_settings.bandSettingsFile;
+    if (!m_app.bandSettingsPath.empty()) {
+        const conditions::BandSettingsRead band = conditions::ReadBandSettings(m_app.bandSettingsPath);
+        m_app.bandSettings = band.settings;
+        conditions::ApplyTiming(m_app.bandSettings, m_app.codeAttributes);
+        m_bandProblem = band.error;
+    }
     // Before the main window is made, so that its menus show it; an options file read later still wins
     // for the selection it holds.
     m_app.course.ResumeLesson(m_app.characterSelection);
@@ -109,9 +120,10 @@ void StartupSequence::WindowStage()
         QApplication::processEvents();
         ShowSoundOffMessage(true);
     }
-    if (!m_lessonProblem.empty() && !m_settings.quitAfterShow)
-        m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
-                                         m_lessonProblem);
+    for (const std::string* problem : {&m_lessonProblem, &m_bandProblem})
+        if (!problem->empty() && !m_settings.quitAfterShow)
+            m_app.services.messageBoxes.Show(platform::MessageKind::Warning, platform::MessageButtons::Ok, 0,
+                                             *problem);
     // The Keyboard Copy window was made, hidden, with the main window; the Barred Characters and Custom
     // Selection dialogs join it here.
     m_options = std::make_unique<OptionsCommands>(m_app, *m_mainForm, m_mainForm->Documents(),

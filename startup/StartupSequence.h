@@ -42,6 +42,8 @@ struct StartupSettings
     std::string configurationFolder{};
     /// Where the Koch lesson and the practice history are kept; empty paths keep nothing (tests).
     practice::PracticeFiles practiceFiles{};
+    /// Where the band's conditions and the timing model are kept; empty keeps nothing (tests).
+    std::string bandSettingsFile{};
 
     /// The parameters in argv (as QApplication left it, its own options taken out),
     /// VNTL_QUIT_AFTER_SHOW=1 from the environment, the desktop's configuration folder and the course's
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<QTimer> m_soundOffPoll; ///< asks for the sound-off message until it is known
     /// Why the kept Koch lesson could not be read, shown once the main window is up.
     std::string m_lessonProblem;
+    std::string m_bandProblem;
 };
 
 } // namespace startup

@@ -1,6 +1,7 @@
 // A page of each practice-text source (words, callsigns, ragchew and contest QSOs, words of a Koch lesson)
 // and the callsign sprint's work between the Enter of an answer and the next call being ready to sound
-// (scoring the answer, drawing the next call and keying it ahead). Besides Google Benchmark's own table,
+// (scoring the answer, drawing the next call and keying it ahead), and the weak-character weights from a
+// long history. Besides Google Benchmark's own table,
 // prints each figure as "figure: value unit".
 #include "FigureReporter.h"
 #include "engine/CodeAttributes.h"
@@ -8,14 +9,22 @@
 #include "engine/CodeTables.h"
 #include "engine/TimingModel.h"
 #include "generation/CharacterSelection.h"
+#include "practice/History.h"
+#include "practice/KochCourse.h"
 #include "sources/CallsignSprint.h"
 #include "sources/PracticePage.h"
+#include "sources/WeakCharacters.h"
 #include "sources/WordLists.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -86,12 +95,48 @@ void BM_SprintAnswerToNextCall(benchmark::State& state)
     }
 }
 
+// The weak-character table as File > New reads it with the option on, from a history of 100 000 copies
+// (years of practice): only the newest lines are parsed.
+void BM_WeightsFromALongHistory(benchmark::State& state)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("vntl-bench-history-" + std::to_string(::getpid())))
+            .string();
+    {
+        practice::HistoryRecord record;
+        record.Date = {2026, 5, 1};
+        record.Practice = "Koch lesson 20";
+        record.CodeSpeed = 20;
+        record.CharSpeed = 25;
+        for (const char c : practice::LessonCharacters(20)) {
+            record.PerCharacter.push_back({static_cast<unsigned char>(c), {10, 8, 1, 1}});
+            record.Correct += 8;
+            record.Missed += 1;
+            record.Wrong += 1;
+        }
+        std::sort(record.PerCharacter.begin(), record.PerCharacter.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::ofstream file(path, std::ios::binary);
+        const std::string line = practice::FormatHistoryLine(record) + "\r\n";
+        for (int i = 0; i < 100'000; ++i)
+            file << line;
+    }
+    for (auto _ : state) {
+        const practice::HistoryReadResult history =
+            practice::ReadHistory(path, sources::kWeightedHistoryLines);
+        const auto weights = sources::WeakCharacterWeights(history.Records, practice::kKochOrder);
+        benchmark::DoNotOptimize(weights.data());
+    }
+    std::remove(path.c_str());
+}
+
 BENCHMARK(BM_PageWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLessonWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageCallsigns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageRagchews)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageContest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SprintAnswerToNextCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeightsFromALongHistory)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -104,6 +149,7 @@ int main(int argc, char** argv)
         {"BM_PageRagchews", "sources_page_qso_ragchew"},
         {"BM_PageContest", "sources_page_qso_contest"},
         {"BM_SprintAnswerToNextCall", "sprint_answer_to_next_call_keyed"},
+        {"BM_WeightsFromALongHistory", "weak_character_weights_from_100000_copies"},
     };
     return bench::RunWithFigures(
         argc, argv, [](const std::string& name) { return kFigures.at(name); }, 4);

@@ -17,13 +17,9 @@
 // (CLOCK_MONOTONIC; checked at the start).
 
 #include "ToolOptions.h"
+#include "XdotoolPipe.h"
 
 #include "platform/core/Clock.h"
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -35,16 +31,6 @@
 #include <thread>
 
 namespace {
-
-/// Whether platform::SteadyClock reads CLOCK_MONOTONIC, the clock that the recording's time base uses.
-bool SteadyClockIsMonotonic()
-{
-    const platform::SteadyClock steady;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const double monotonic = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-    return std::abs(steady.NowSeconds() - monotonic) < 0.001;
-}
 
 void SleepSeconds(double seconds)
 {
@@ -93,32 +79,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "--click wants PAUSE_X,PAUSE_Y,START_X,START_Y\n");
         return 2;
     }
-    if (!SteadyClockIsMonotonic()) {
+    if (!bench::SteadyClockIsMonotonic()) {
         std::fprintf(stderr,
                      "the steady clock is not CLOCK_MONOTONIC: the times would not match the recording\n");
         return 1;
     }
 
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    bench::XdotoolPipe xdotool;
+    if (!xdotool.Start())
         return 1;
-    const pid_t xdotool = fork();
-    if (xdotool < 0)
-        return 1;
-    if (xdotool == 0) {
-        dup2(pipeEnds[0], STDIN_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        execlp("xdotool", "xdotool", "-", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[0]);
-    signal(SIGPIPE, SIG_IGN);
-    const int commands = pipeEnds[1];
-    auto send = [commands](const std::string& command) {
-        const std::string line = command + "\n";
-        return write(commands, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    };
+    auto send = [&xdotool](const std::string& command) { return xdotool.Send(command); };
 
     const platform::SteadyClock clock;
     std::ofstream out(times);
@@ -151,10 +121,7 @@ int main(int argc, char** argv)
     }
     // The sound that the last Start brings, before the recording ends.
     SleepSeconds(runMost);
-    close(commands);
-    int status = 0;
-    waitpid(xdotool, &status, 0);
-    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!xdotool.Finish() || !ok) {
         std::fprintf(stderr, "xdotool failed\n");
         return 1;
     }

@@ -5,13 +5,14 @@
 //   send_keying --code 50 --char 50 --seconds 60 --expected FILE [--sent FILE] [--mode M] [--dry-run]
 //
 // Prints "cpu use" (the process's CPU seconds over the wall seconds of the sending; "cpu use of the
-// sending thread" is the part of it that the event loop and the sender take) and "underruns". --mode chooses the
-// output's latency mode: relaxed (the default, as Translate > Text sends) or interactive (as typed keys
+// sending thread" is the part of it that the event loop and the sender take) and "underruns". --mode chooses
+// the output's latency mode: relaxed (the default, as Translate > Text sends) or interactive (as typed keys
 // sound).
 // --sent also writes the keying as it was sent, on the steady clock. With --dry-run only the expected
 // keying is written.
 
 #include "KeyingFile.h"
+#include "OpenOutput.h"
 #include "ToolOptions.h"
 
 #include "engine/CodeEngine.h"
@@ -121,16 +122,13 @@ int main(int argc, char** argv)
         return 0;
 
     QCoreApplication app(argc, argv);
-    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open(options.mode);
-    if (!opened.output) {
-        std::fprintf(stderr, "no sound output (device \"%s\": %s)\n", opened.device.c_str(),
-                     opened.detail.c_str());
+    const std::unique_ptr<platform::PortAudioToneOutput> output = bench::OpenOutput(options.mode);
+    if (!output)
         return 1;
-    }
     platform::SteadyClock clock;
     platform::QtEventPump pump(clock);
     platform::RecordingToneOutput sent;
-    platform::TeeToneOutput tee(*opened.output, sent);
+    platform::TeeToneOutput tee(*output, sent);
     engine::CodeEngine code(clock, pump, tee, attributes);
 
     const double cpuBefore = bench::CpuSeconds();
@@ -138,7 +136,7 @@ int main(int argc, char** argv)
     const double wallBefore = clock.NowSeconds();
     SendPatterns(code, repetitions);
     const double thread = bench::CpuSeconds(RUSAGE_THREAD) - threadBefore;
-    opened.output->Drain(3.0);
+    output->Drain(3.0);
     const double cpu = bench::CpuSeconds() - cpuBefore;
     const double wall = clock.NowSeconds() - wallBefore;
 
@@ -149,6 +147,6 @@ int main(int argc, char** argv)
     std::printf("sending time: %.1f s\n", wall);
     std::printf("cpu use: %.2f %%\n", 100.0 * cpu / wall);
     std::printf("cpu use of the sending thread: %.2f %%\n", 100.0 * thread / wall);
-    std::printf("underruns: %d\n", opened.output->Underruns());
+    std::printf("underruns: %d\n", output->Underruns());
     return 0;
 }

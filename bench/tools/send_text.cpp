@@ -34,7 +34,9 @@
 // any Qt platform (offscreen will do).
 
 #include "KeyingFile.h"
+#include "OpenOutput.h"
 #include "ToolOptions.h"
+#include "WindowServices.h"
 
 #include "engine/TimingModel.h"
 #include "forms/Custom.h"
@@ -141,24 +143,6 @@ bool Parse(int argc, char** argv, Options& options)
     return options.keys > 0 ? !options.keyTimes.empty() : !options.expected.empty();
 }
 
-/// The services of a main window that plays through output on clock and pump; the rest are fakes, so
-/// that nothing waits for a user.
-struct WindowServices
-{
-    WindowServices(const platform::Clock& clock, platform::EventPump& pump, platform::ToneOutput& output)
-        : services{clock, pump, output, boxes, help, shell, beeper, dialogs, files, printer, progress}
-    {}
-    platform::ScriptedMessageBoxes boxes;
-    platform::RecordingHelp help;
-    platform::RecordingShell shell;
-    platform::CountingBeeper beeper;
-    platform::ScriptedAppearanceDialogs dialogs;
-    platform::ScriptedFileDialogs files;
-    platform::RecordingPrinter printer;
-    platform::ScriptedProgressDialogs progress;
-    forms::Services services;
-};
-
 /// Notes the clock's time of every change of the code window's text while a sending fills it.
 class EchoLog
 {
@@ -205,7 +189,7 @@ struct ModelWindow
     platform::VirtualClock clock;
     platform::FakeEventPump pump{clock};
     platform::RecordingToneOutput model;
-    WindowServices window{clock, pump, model};
+    bench::WindowServices window{clock, pump, model};
     forms::AppContext app{window.services};
     std::unique_ptr<forms::TMainForm> form;
 };
@@ -582,7 +566,7 @@ int PrintButtonCentres(int argc, char** argv)
     platform::SteadyClock clock;
     platform::QtEventPump pump(clock);
     platform::RecordingToneOutput silent;
-    WindowServices window(clock, pump, silent);
+    bench::WindowServices window(clock, pump, silent);
     forms::AppContext context(window.services);
     forms::TMainForm form(context);
     form.show();
@@ -614,17 +598,14 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open();
-    if (!opened.output) {
-        std::fprintf(stderr, "no sound output (device \"%s\": %s)\n", opened.device.c_str(),
-                     opened.detail.c_str());
+    const std::unique_ptr<platform::PortAudioToneOutput> output = bench::OpenOutput();
+    if (!output)
         return 1;
-    }
     platform::SteadyClock clock;
     platform::QtEventPump pump(clock);
     platform::RecordingToneOutput sent;
-    platform::TeeToneOutput tee(*opened.output, sent);
-    WindowServices window(clock, pump, tee);
+    platform::TeeToneOutput tee(*output, sent);
+    bench::WindowServices window(clock, pump, tee);
     forms::AppContext context(window.services);
     context.codeAttributes = options.attributes;
     forms::TMainForm form(context);
@@ -633,17 +614,17 @@ int main(int argc, char** argv)
 
     int status = 0;
     if (options.panels > 0)
-        status = PressPanels(form, *opened.output, clock, pump, options);
+        status = PressPanels(form, *output, clock, pump, options);
     else if (options.stallServer > 0)
-        status = StallServer(form, *opened.output, clock, options);
+        status = StallServer(form, *output, clock, options);
     else if (options.idleSeconds > 0.0 || options.keyboardWaitSeconds > 0.0)
         status = Wait(form, clock, pump, options);
     else if (options.keys > 0)
-        status = TypeKeys(form, *opened.output, clock, pump, options);
+        status = TypeKeys(form, *output, clock, pump, options);
     else if (!options.typeAhead.empty())
-        status = TypeKeysAhead(form, *opened.output, clock, pump, options);
+        status = TypeKeysAhead(form, *output, clock, pump, options);
     else
-        status = SendText(form, *opened.output, clock, sent, options);
-    std::printf("underruns: %d\n", opened.output->Underruns());
+        status = SendText(form, *output, clock, sent, options);
+    std::printf("underruns: %d\n", output->Underruns());
     return status;
 }

@@ -74,6 +74,9 @@ void DeferredToneOutput::HandOver(ToneOutput& output) const
 {
     if (m_mode)
         output.SetLatencyMode(*m_mode);
+    if (m_stage)
+        output.SetPieceStage(std::move(m_stage));
+    m_stage = nullptr;
     const ClockInstant now(m_clock.NowSeconds());
     // Live keying that came before is not played late, all at once: only a tone that is still on sounds.
     if (m_live && m_live->on)
@@ -106,6 +109,15 @@ void DeferredToneOutput::Play(std::shared_ptr<const Keying> keying, PieceMoment 
     m_piece.Play(std::move(keying), from, at);
     m_askedAt = ClockInstant(m_clock.NowSeconds());
     m_lateOrigin = ClockInstant(kNever);
+}
+
+void DeferredToneOutput::SetPieceStage(StageMaker maker)
+{
+    if (ToneOutput* output = Output()) {
+        output->SetPieceStage(std::move(maker));
+        return;
+    }
+    m_stage = std::move(maker);
 }
 
 void DeferredToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at)

@@ -46,6 +46,7 @@ public:
     void EndPiece(PieceMoment end) override;
     [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
+    void SetPieceStage(StageMaker maker) override;
     /// Why there is no sound, for the user (empty when the output plays); nothing while the opening is
     /// still under way. Never waits.
     [[nodiscard]] std::optional<std::string> SoundOffMessage();
@@ -67,6 +68,7 @@ private:
 
     // Held until the output is there.
     mutable std::optional<LatencyMode> m_mode;
+    mutable StageMaker m_stage;
     mutable std::optional<KeyingEvent> m_live; ///< the latest live keying
     mutable PieceClock m_piece;
     mutable ClockInstant m_askedAt; ///< when the held piece was asked for

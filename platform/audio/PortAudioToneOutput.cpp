@@ -150,6 +150,8 @@ struct PortAudioToneOutput::Piece
     /// The stream's start (epoch) from which the callback may begin it: a piece that must be heard at
     /// once waits for the start that drops what the device buffer holds.
     std::uint32_t firstEpoch = 0;
+    /// What the piece's samples pass through (band conditions), or null: the callback's alone once queued.
+    std::unique_ptr<SampleStage> stage;
 
     // From the window's thread.
     std::atomic<double> end{ToneOutput::kNever};
@@ -308,6 +310,10 @@ struct PortAudioToneOutput::Core
                 ApplyEnd();
             sounded = sounded || current != nullptr || !key.Idle() || key.ScheduledOn();
             renderer.Render(out + written, length);
+            // The piece's samples pass through its stage as they are rendered, as a file's pass through it
+            // in the offline renderer.
+            if (current != nullptr && current->stage)
+                current->stage->Process(out + written, length);
             key.Render(keyBuffer.data(), length);
             for (std::size_t i = 0; i < length; ++i)
                 out[written + i] += keyBuffer[i];
@@ -319,8 +325,6 @@ struct PortAudioToneOutput::Core
                     Finish();
             }
         }
-        // Here out holds the wanted signal, pieces and key, complete: a stage that changes it (band
-        // conditions) goes here.
         const bool keyDown =
             pressedAt.load(std::memory_order_acquire) > releasedAt.load(std::memory_order_acquire);
         const bool sounding = current != nullptr || taken.load(std::memory_order_relaxed) !=
@@ -756,6 +760,8 @@ void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fro
     piece->follows = follows;
     piece->after = afterSeconds;
     Core& core = *m_core;
+    if (m_stageMaker)
+        piece->stage = m_stageMaker(core.rate);
     const std::uint32_t index = core.published.load(std::memory_order_relaxed);
     piece->index = index;
     if (follows && core.relaxedShape.load() && core.running.load()) {

@@ -101,6 +101,9 @@ public:
     void EndPiece(PieceMoment end) override;
     [[nodiscard]] PieceMoment HeardPieceSeconds(ClockInstant now) const override;
     [[nodiscard]] std::string TakeSoundMessage() override;
+    /// Each piece queued from now on gets a stage of its own, made here, which the callback runs on the
+    /// piece's samples as they are rendered.
+    void SetPieceStage(StageMaker maker) override { m_stageMaker = std::move(maker); }
     [[nodiscard]] LatencyMode Mode() const { return m_mode; }
 
     /// Waits (sleeping on the calling thread: for tools and tests) until everything sent so far, the
@@ -132,6 +135,7 @@ private:
     std::deque<std::shared_ptr<Piece>> m_pieces;
     std::string m_deviceName;
     LatencyMode m_mode = LatencyMode::Relaxed;
+    StageMaker m_stageMaker;
     bool m_keyDown = false;
     double m_keyChanged = -kNever; ///< when the key was last pressed or released
     mutable bool m_soundStopped = false;

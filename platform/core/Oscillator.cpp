@@ -17,7 +17,9 @@ constexpr std::int64_t kRenormaliseEvery = 1024;
 Oscillator::Oscillator(double sampleRateHz) : m_rate(sampleRateHz), m_rampSamples(kRampSeconds * sampleRateHz)
 {
     static_assert(kTurns == kRenormaliseEvery + 1, "the table reaches from one anchor to the next");
-    m_turnRe.fill(1.0);
+    // The table of 0 Hz: the phasor stands still.
+    m_turns[0].re.fill(1.0);
+    m_turns[0].made = true;
     const auto rampSteps = static_cast<std::size_t>(std::floor(m_rampSamples)) + 1;
     m_rampRe.resize(rampSteps);
     m_rampIm.resize(rampSteps);
@@ -118,13 +120,23 @@ std::int64_t Oscillator::DueSample(double& edgeLength) const
 void Oscillator::SetFrequency(std::uint16_t frequencyHz)
 {
     // The anchor must be on the current sample: the phasor there is turned by the old table.
-    if (frequencyHz == m_turnsHz)
+    if (m_turns[m_turn].hz == frequencyHz)
         return;
-    m_turnsHz = frequencyHz;
+    for (std::size_t i = 0; i < kTurnTables; ++i) {
+        if (m_turns[i].made && m_turns[i].hz == frequencyHz) {
+            m_turn = i;
+            return;
+        }
+    }
+    m_turn = m_oldestTurn;
+    m_oldestTurn = (m_oldestTurn + 1) % kTurnTables;
+    Turns& turns = m_turns[m_turn];
+    turns.hz = frequencyHz;
+    turns.made = true;
     const double step = 2.0 * std::numbers::pi * frequencyHz / m_rate;
     for (std::size_t k = 0; k < kTurns; ++k) {
-        m_turnRe[k] = std::cos(step * static_cast<double>(k));
-        m_turnIm[k] = std::sin(step * static_cast<double>(k));
+        turns.re[k] = std::cos(step * static_cast<double>(k));
+        turns.im[k] = std::sin(step * static_cast<double>(k));
     }
 }
 
@@ -132,8 +144,9 @@ void Oscillator::MoveAnchor(std::int64_t sample)
 {
     assert(sample >= m_anchor && sample - m_anchor < static_cast<std::int64_t>(kTurns));
     const auto k = static_cast<std::size_t>(sample - m_anchor);
-    const double re = m_re * m_turnRe[k] - m_im * m_turnIm[k];
-    m_im = m_re * m_turnIm[k] + m_im * m_turnRe[k];
+    const Turns& turns = m_turns[m_turn];
+    const double re = m_re * turns.re[k] - m_im * turns.im[k];
+    m_im = m_re * turns.im[k] + m_im * turns.re[k];
     m_re = re;
     m_anchor = sample;
 }
@@ -217,8 +230,8 @@ void Oscillator::Render(float* out, std::size_t frames) noexcept
         // The anchor is never more than a table behind: it moves on at every multiple of its length.
         assert(m_next >= m_anchor && end - m_anchor < static_cast<std::int64_t>(kTurns));
         const auto turn = static_cast<std::size_t>(m_next - m_anchor);
-        const double* turnRe = m_turnRe.data() + turn;
-        const double* turnIm = m_turnIm.data() + turn;
+        const double* turnRe = m_turns[m_turn].re.data() + turn;
+        const double* turnIm = m_turns[m_turn].im.data() + turn;
         const double re = m_re;
         const double im = m_im;
         if (!m_ramping && m_level == 0.0) {

@@ -125,9 +125,19 @@ private:
     double m_re = 1.0;
     double m_im = 0.0;
     std::int64_t m_anchor = 0;
-    std::uint16_t m_turnsHz = 0;
-    std::array<double, kTurns> m_turnRe{};
-    std::array<double, kTurns> m_turnIm{};
+    // The tables of the last few pitches: a note that glides through a few of them (a chirp) and back
+    // at every mark makes each table once.
+    struct Turns
+    {
+        std::uint16_t hz = 0;
+        bool made = false;
+        std::array<double, kTurns> re{};
+        std::array<double, kTurns> im{};
+    };
+    static constexpr std::size_t kTurnTables = 4;
+    std::array<Turns, kTurnTables> m_turns{};
+    std::size_t m_turn = 0;       ///< the table in use
+    std::size_t m_oldestTurn = 1; ///< the table that a new pitch takes next
     // A full-length edge's raised cosine, likewise: the table turns cos(pi x) on from its first sample.
     std::vector<double> m_rampRe;
     std::vector<double> m_rampIm;

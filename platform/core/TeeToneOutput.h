@@ -52,6 +52,8 @@ public:
         return m_first.HeardPieceSeconds(now);
     }
     [[nodiscard]] std::string TakeSoundMessage() override { return m_first.TakeSoundMessage(); }
+    /// The first output's: the second records the keying, not the sound.
+    void SetPieceStage(StageMaker maker) override { m_first.SetPieceStage(std::move(maker)); }
 
 private:
     ToneOutput& m_first;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/SampleStage.h"
 #include "platform/core/TimePoints.h"
 
 #include <algorithm>
@@ -87,6 +88,9 @@ public:
     /// The moment of the piece that is heard at the clock instant now: below the piece's from until it
     /// begins to sound, past its end when it is done. Without a piece, -kNever.
     [[nodiscard]] virtual PieceMoment HeardPieceSeconds(ClockInstant now) const = 0;
+    /// The stage that the pieces played from now on pass through (band conditions), a fresh one for each
+    /// piece, or none (an empty maker). Outputs that sound nothing keep no samples to pass through it.
+    virtual void SetPieceStage(StageMaker maker) { (void)maker; }
     /// Once after sound has stopped unexpectedly (the sound server went away), what to tell the user;
     /// otherwise empty. The output goes on silently with the timing intact and tries again at the next
     /// piece.

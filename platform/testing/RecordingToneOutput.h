@@ -30,6 +30,8 @@ public:
     void Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at) override
     {
         ++m_plays;
+        if (m_staged)
+            ++m_stagedPlays;
         m_log.Play(std::move(keying), from, at, m_startDelay);
     }
     void PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at) override
@@ -46,6 +48,12 @@ public:
     {
         return m_log.HeardPieceSeconds(now);
     }
+
+    /// Records whether a stage is set: tests read which pieces would pass through it.
+    void SetPieceStage(StageMaker maker) override { m_staged = static_cast<bool>(maker); }
+    [[nodiscard]] bool Staged() const { return m_staged; }
+    /// How many of the pieces played (Play) were to pass through a stage.
+    [[nodiscard]] int StagedPlays() const { return m_stagedPlays; }
 
     /// Every piece begins to sound this long after Play at the earliest, like a device that has to start
     /// first (needs the clock).
@@ -66,6 +74,7 @@ public:
         m_ends.clear();
         m_silences = 0;
         m_plays = 0;
+        m_stagedPlays = 0;
     }
 
 private:
@@ -75,6 +84,8 @@ private:
     int m_silences = 0;
     int m_plays = 0;
     double m_startDelay = 0.0;
+    bool m_staged = false;
+    int m_stagedPlays = 0;
 };
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "support/FakeServices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,8 +58,10 @@ protected:
     engine::CodeEngine code{clock, pump, output, applied};
     int inProsignClears = 0;
     std::vector<int> helpTopics;
+    std::vector<bool> timingsApplied;
     forms::TCodeAttrForm form{{applied, boxes, code, [this] { ++inProsignClears; },
-                               [this](int context) { helpTopics.push_back(context); }},
+                               [this](int context) { helpTopics.push_back(context); },
+                               [this](bool standard) { timingsApplied.push_back(standard); }},
                               nullptr};
 };
 
@@ -140,6 +143,27 @@ TEST_F(AttrunitTest, TypingCountsAsAnEditAndOkAppliesIt)
 
     form.Codeattributes1Click();
     EXPECT_EQ(Edit(AttrField::CharSpeed)->palette().color(QPalette::Text), QColor(192, 192, 192));
+}
+
+TEST_F(AttrunitTest, TheStandardTimingBoxIsAppliedByOkAndTold)
+{
+    form.Codeattributes1Click();
+    QCheckBox* box = form.StandardTimingCheckBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), "StandardTimingCheckBox");
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(applied.StandardTiming) << "nothing applies before OK";
+    Button("OKBitBtn")->click();
+    EXPECT_TRUE(applied.StandardTiming);
+    EXPECT_EQ(timingsApplied, std::vector<bool>{true});
+    // Opened again it shows the choice in force; Cancel keeps it and tells nothing.
+    form.Codeattributes1Click();
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    Button("CancelBitBtn")->click();
+    EXPECT_TRUE(applied.StandardTiming);
+    EXPECT_EQ(timingsApplied, std::vector<bool>{true});
 }
 
 TEST_F(AttrunitTest, SpinButtonHalvesStepTheEdit)

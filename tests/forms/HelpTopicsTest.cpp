@@ -10,6 +10,7 @@
 #include "forms/PracticeTextForm.h"
 #include "forms/ProgressForm.h"
 #include "forms/ResultsForm.h"
+#include "forms/SendingForm.h"
 #include "forms/SprintForm.h"
 #include "forms/VNTLMain.h"
 #include "help/HelpResources.h"
@@ -82,6 +83,7 @@ TEST(HelpTopics, EveryContextOpensAPageOfItsOwnThatNamesItsOwner)
         {forms::TKochForm::kHelpContext, "Koch Lesson"},
         {forms::TResultsForm::kHelpContext, "Results"},
         {forms::TProgressForm::kHelpContext, "Progress"},
+        {forms::TSendingForm::kHelpContext, "Sending Exercise"},
         {forms::TPracticeTextForm::kHelpContext, "Practice Text"},
         {forms::TSprintForm::kHelpContext, "Callsign Sprint"},
         {rendering::kExportAudioHelpContext, "Export Audio"},

@@ -33,7 +33,7 @@ TEST(PracticeTextForm, OKGivesTheSettingsShownAndCancelDropsTheChanges)
     sources::SourceSettings settings;
     settings.Kind = SourceKind::Qsos;
     settings.Style = sources::QsoStyle::Contest;
-    settings.UserListFile = "/tmp/words.txt";
+    settings.UserListFile = "/home/someone/words.txt";
     f.form.Open(settings);
     EXPECT_EQ(f.form.Shown(), settings);
 

@@ -10,6 +10,7 @@
 #include "forms/OptionsDialogs.h"
 #include "forms/PracticeTextForm.h"
 #include "forms/PracticeWindows.h"
+#include "forms/SendingForm.h"
 #include "forms/SourceWindows.h"
 #include "forms/SprintForm.h"
 #include "forms/VNTLMain.h"
@@ -141,12 +142,13 @@ TEST(ScreenFit, WindowsOfAMainWindowAtTheScreensEdgeOpenOnTheScreen)
     main.form.Sources().PracticeText1Click();
     main.form.Sources().CallsignSprint1Click();
     main.form.Practice().KochLesson1Click();
+    main.form.SendingExercise1Click();
     QApplication::processEvents();
     for (const QWidget* dialog : std::initializer_list<const QWidget*>{
              main.form.Dialogs().CodeAttrForm(), main.form.Dialogs().CodeGenForm(),
              main.form.Dialogs().CustomSelectForm(), main.form.Dialogs().BarChrFrm(),
              main.form.Sources().PracticeTextForm(), main.form.Sources().SprintForm(),
-             main.form.Practice().KochForm()}) {
+             main.form.Practice().KochForm(), main.form.SendingForm()}) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible()) << dialog->objectName().toStdString();
         EXPECT_TRUE(OnTheScreen(*dialog));

@@ -3,6 +3,7 @@
 // for the next start, and the weak-character option brings a missed character more often.
 
 #include "MainWindowWithCourse.h"
+#include "Mnemonics.h"
 #include "forms/MainMenus.h"
 #include "forms/PracticeTextForm.h"
 #include "forms/PracticeWindows.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 
 namespace {
@@ -68,6 +68,20 @@ TEST_F(SourceWiring, TheMenuItemsOpenTheirWindows)
     form->Menus().MenuItem("CallsignSprint2")->trigger();
     ASSERT_NE(form->Sources().SprintForm(), nullptr);
     EXPECT_TRUE(form->Sources().SprintForm()->isVisible());
+}
+
+// Alt and a letter reach one control: no two captions of a window underline the same letter.
+TEST_F(SourceWiring, EachWindowsMnemonicsAreItsOwn)
+{
+    form->Sources().PracticeText1Click();
+    form->Sources().CallsignSprint1Click();
+    for (const QWidget* window : std::initializer_list<const QWidget*>{form->Sources().PracticeTextForm(),
+                                                                       form->Sources().SprintForm()}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const forms_test::Mnemonics mnemonics = forms_test::MnemonicsOf(*window);
+        EXPECT_EQ(mnemonics.Clashes, std::vector<QString>{});
+        EXPECT_GT(mnemonics.Owners.size(), 5u);
+    }
 }
 
 TEST_F(SourceWiring, NewMakesAPageOfTheSourceInForceAndOKKeepsIt)

@@ -145,6 +145,7 @@ TEST_F(SprintForm, AFinishedSprintKeepsItsScoreAndShowsTheBest)
     EXPECT_TRUE(form->Sprint()->Finished());
     EXPECT_FALSE(form->CopyEdit()->isEnabled());
     EXPECT_TRUE(form->ResultLabel()->text().contains(QStringLiteral("Sprint over: %1 points").arg(expected)));
+    EXPECT_TRUE(form->ResultLabel()->text().contains(QStringLiteral("25 of 50 right, up to")));
     EXPECT_TRUE(form->ResultLabel()->text().contains(QStringLiteral("1.5 s from a call's end")))
         << form->ResultLabel()->text().toStdString();
     const auto kept = sources::ReadSprintScores(folder.File("data/sprint-scores.txt"));

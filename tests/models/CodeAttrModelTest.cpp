@@ -35,6 +35,7 @@ public:
         model->EditChanged(field, text, false);
     }
     void SetCharSpeedSilver(bool value) override { silver = value; }
+    void SetStandardTiming(bool value) override { standardTiming = value; }
     void CloseDialog() override { open = false; }
     void ClearInProsign() override { ++inProsignClears; }
     void SendTestPattern() override { code->SendTestPattern(); }
@@ -43,6 +44,7 @@ public:
     engine::CodeEngine* code = nullptr;
     std::array<std::string, forms::kAttrFieldCount> texts;
     bool silver = false;
+    bool standardTiming = false;
     bool open = false;
     int inProsignClears = 0;
 };
@@ -325,6 +327,41 @@ TEST_F(CodeAttrModelTest, TestPlaysTheWorkingValuesAndPutsTheAppliedRecordBack)
     output.Clear();
     code.SendDot();
     EXPECT_EQ(ToneLengthsMs(), std::vector<double>{79.0});
+}
+
+TEST_F(CodeAttrModelTest, StandardTimingIsAChoiceOfTheDialogAndOkKeepsTheFistItHasNoEditFor)
+{
+    // The fist is set in the Conditions dialog; this dialog shows the timing model's choice.
+    applied.FistJitter = 0.1;
+    applied.FistDashRatio = 3.5;
+    applied.StandardTiming = true;
+    Open();
+    EXPECT_TRUE(view.standardTiming);
+    Type(AttrField::CodeSpeed, "13");
+    model.OK();
+    EXPECT_TRUE(applied.StandardTiming);
+    EXPECT_EQ(applied.FistJitter, 0.1);
+    EXPECT_EQ(applied.FistDashRatio, 3.5);
+
+    // Cleared, OK goes back to the seed's model; Test plays the choice of the box.
+    applied.FistJitter = 0.0;
+    applied.FistDashRatio = 3.0;
+    Open();
+    model.StandardTimingChanged(false);
+    Type(AttrField::CodeSpeed, "13");
+    Type(AttrField::CharSpeed, "13");
+    model.Test();
+    ASSERT_FALSE(ToneLengthsMs().empty());
+    EXPECT_EQ(ToneLengthsMs()[0], 79.0) << "round(1025 / 13) ms";
+    output.Clear();
+    model.StandardTimingChanged(true);
+    model.Test();
+    ASSERT_FALSE(ToneLengthsMs().empty());
+    EXPECT_NEAR(ToneLengthsMs()[0], 1200.0 / 13.0, 0.001) << "1200 / 13 ms";
+    EXPECT_TRUE(applied.StandardTiming) << "Test puts the applied record back";
+    model.StandardTimingChanged(false);
+    model.OK();
+    EXPECT_FALSE(applied.StandardTiming);
 }
 
 TEST_F(CodeAttrModelTest, TestFromTheSpeedsRewritesTheDurationEdits)

@@ -87,6 +87,23 @@ TEST_F(DeferredOpening, NothingWaitsForTheOpeningAndWhatWasAskedMeanwhileIsHande
     EXPECT_EQ(recording->Ends(), (std::vector{0.2}));
 }
 
+TEST_F(DeferredOpening, AStageAskedForMeanwhileReachesTheOutputBeforeTheHeldPiece)
+{
+    // A stage that leaves the samples as they are: only where it goes is looked at.
+    class Unchanged final : public platform::SampleStage
+    {
+    public:
+        void Process(float*, std::size_t) noexcept override {}
+    };
+    output.SetPieceStage([](double) { return std::make_unique<Unchanged>(); });
+    output.Play(Dash(), platform::PieceMoment(0.0), platform::ClockInstant(t0));
+    Open();
+    EXPECT_TRUE(recording->Staged());
+    EXPECT_EQ(recording->StagedPlays(), 1) << "the held piece passes through the stage";
+    output.SetPieceStage(nullptr);
+    EXPECT_FALSE(recording->Staged());
+}
+
 TEST_F(DeferredOpening, APieceThatWaitedLongerThanTheGraceGoesOnAndIsTakenUpInStep)
 {
     output.Play(Dash(), platform::PieceMoment(0.0), platform::ClockInstant(t0));

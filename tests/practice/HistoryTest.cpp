@@ -59,6 +59,27 @@ TEST(History, RoundTripThroughTheFile)
               "4D:1:1:0:0 52:1:0:1:0 53:1:0:1:0");
 }
 
+TEST(History, SendingPracticeIsMarkedInTheFieldsACopyHas)
+{
+    const documents_test::TempDirectory dir;
+    const std::string path = dir.File("history.txt");
+    HistoryRecord sending = Sample(23, "KMRS", "KMRR", "Koch lesson 3");
+    sending.Sending = true;
+    HistoryRecord cancelled = sending;
+    cancelled.Cancelled = true;
+    ASSERT_EQ(practice::AppendHistory(path, sending), "");
+    ASSERT_EQ(practice::AppendHistory(path, cancelled), "");
+    EXPECT_EQ(Contents(path),
+              "2026-12-23\t09:05\tKoch lesson 3 (sending)\t20\t25\t75.0\t3\t0\t1\t0\t4B:1:1:0:0 "
+              "4D:1:1:0:0 52:1:1:0:0 53:1:0:0:1\r\n"
+              "2026-12-23\t09:05\tKoch lesson 3 (sending) (cancelled)\t20\t25\t75.0\t3\t0\t1\t0\t"
+              "4B:1:1:0:0 4D:1:1:0:0 52:1:1:0:0 53:1:0:0:1\r\n");
+    const practice::HistoryReadResult read = practice::ReadHistory(path);
+    EXPECT_EQ(read.Problem, "");
+    EXPECT_EQ(read.Records, (std::vector<HistoryRecord>{sending, cancelled}));
+    EXPECT_EQ(read.Records[0].Practice, "Koch lesson 3");
+}
+
 TEST(History, DatesThatNoCalendarHasAreDamage)
 {
     struct Case
@@ -255,6 +276,14 @@ TEST(History, AccuracyByDayAndByCharacter)
     EXPECT_DOUBLE_EQ(all[1].AccuracyPercent, 8.0 / 12.0 * 100.0);
     EXPECT_EQ(all[2].Date.Day, 23);
     EXPECT_EQ(practice::CountsByCharacter(records, in).at('P'), (practice::CharacterCounts{4, 2, 2, 0}));
+
+    // Sending practice is no copy: the sums of copying leave it out.
+    std::vector<HistoryRecord> withSending = records;
+    withSending.push_back(Sample(21, "XXXX", ""));
+    withSending.back().Sending = true;
+    EXPECT_EQ(practice::AccuracyByDay(withSending, in).size(), all.size());
+    EXPECT_DOUBLE_EQ(practice::AccuracyByDay(withSending, in)[1].AccuracyPercent, all[1].AccuracyPercent);
+    EXPECT_EQ(practice::CountsByCharacter(withSending, in).count('X'), 0u);
 }
 
 } // namespace

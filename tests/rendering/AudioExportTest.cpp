@@ -211,14 +211,16 @@ TEST(AudioExport, FlacHoldsTheSamplesOfTheWavLosslesslyAndEveryFormatItsTags)
     ASSERT_FALSE(wav.empty());
     EXPECT_TRUE(wav == flac) << "the FLAC file's samples differ from the WAV file's";
 
-    // The lossy formats still spell the marks of the model, at the rates the README gives them.
+    // The lossy formats still spell the marks of the model, at the rates the README gives them: the
+    // lower rate that a tone of at most 1 kHz, with the band's noise around it, needs no more of (their
+    // encoders cost by the sample).
     const ModelKeying model = KeyingOf(lines, settings);
     struct Lossy
     {
         const char* name;
         int rateHz;
     };
-    for (const Lossy& lossy : {Lossy{"a.ogg", 48000}, Lossy{"a.mp3", 16000}}) {
+    for (const Lossy& lossy : {Lossy{"a.ogg", 16000}, Lossy{"a.mp3", 16000}}) {
         const char* name = lossy.name;
         SCOPED_TRACE(name);
         SF_INFO info{};

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -213,6 +214,31 @@ TEST_F(RealSoundOutput, EndingAPieceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
     EXPECT_GT(marks[0].endSeconds - marks[0].startSeconds, ended - 0.005);
     EXPECT_LT(marks[0].endSeconds - marks[0].startSeconds, ended + 0.030);
     EXPECT_NEAR(marks[1].endSeconds - marks[1].startSeconds, 0.1, 0.001);
+}
+
+TEST_F(RealSoundOutput, APiecePassesThroughTheStageMadeForItAndOnePlayedWithoutOneIsClean)
+{
+    // A stage that mutes what passes through it: a piece played with it is not heard at all.
+    class Muting final : public platform::SampleStage
+    {
+    public:
+        void Process(float* samples, std::size_t frames) noexcept override
+        {
+            std::fill(samples, samples + frames, 0.0f);
+        }
+    };
+    platform::PortAudioToneOutput& output = *opened.output;
+    output.SetPieceStage([](double) { return std::make_unique<Muting>(); });
+    output.Play(std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}}),
+                platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
+    ASSERT_TRUE(output.Drain(2.0));
+    output.SetPieceStage(nullptr);
+    output.Play(std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.2}}),
+                platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
+    ASSERT_TRUE(output.Drain(2.0));
+    const std::vector<platform::Mark> marks = Heard();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.2, 0.001);
 }
 
 TEST_F(RealSoundOutput, EndingAPieceAtALaterMomentSoundsUpToItAndNothingAfter)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -62,6 +63,42 @@ TEST(StartupSequenceTest, TheKeptKochLessonIsInForceUnlessAnOptionsFileSaysOther
         EXPECT_EQ(program.App().course.PractisedLesson(selection),
                   optionsFile ? std::nullopt : std::optional(6));
         EXPECT_EQ(selection.CustomActive, !optionsFile);
+        program.MainForm()->close();
+    }
+}
+
+// The band's conditions and the timing model kept at the last run are in force at this start; a file
+// with a bad line says so once, and what came before the line holds.
+TEST(StartupSequenceTest, TheKeptConditionsAndTimingAreInForce)
+{
+    struct Case
+    {
+        const char* file;
+        bool warned;
+    };
+    constexpr Case kCases[] = {
+        {"noise = on\nstandard-timing = on\njitter-percent = 5\n", false},
+        {"noise = on\nstandard-timing = on\njitter-percent = 5\nstations = 9\n", true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir folder;
+        const std::string configuration = folder.path().toStdString();
+        startup::StartupSettings settings{{"notes.txt"}, 1h, false, {}, configuration, {}};
+        settings.bandSettingsFile = configuration + "/conditions.txt";
+        {
+            std::ofstream file(settings.bandSettingsFile);
+            file << c.file;
+        }
+        testing_support::FakeServices services;
+        startup::StartupSequence program(services.Services(), settings);
+        program.Start();
+        EXPECT_TRUE(program.App().bandSettings.conditions.noiseOn);
+        EXPECT_TRUE(program.App().codeAttributes.StandardTiming);
+        EXPECT_DOUBLE_EQ(program.App().codeAttributes.FistJitter, 0.05);
+        bool warned = false;
+        for (const platform::ShownMessage& message : services.messageBoxes.Shown())
+            warned = warned || message.text.find("bad line 4") != std::string::npos;
+        EXPECT_EQ(warned, c.warned);
         program.MainForm()->close();
     }
 }
