@@ -202,7 +202,7 @@ bool DocumentCommands::Open1Click(FileTarget target)
     m_mainWindow.SetCaptionToPath(m_documentFileName);
     if (const std::string notice = OpenNotice(file); !notice.empty())
         m_boxes.Show(MessageKind::Information, MessageButtons::Ok, 0, notice);
-    StoreLinesAsSent(m_codeWindow, m_textLines);
+    documents::StoreLinesAsSent(m_codeWindow, m_textLines);
     // What was loaded is the file as it is: only the user's own edits make it worth asking about.
     m_codeWindow.SetCodeWindowModified(false);
     m_codeWindow.SetVisible(true);

@@ -3,6 +3,7 @@
 #include "documents/CodeWindowView.h"
 #include "documents/DocumentBytes.h"
 #include "documents/DocumentFileName.h"
+#include "documents/LinesAsSent.h"
 #include "documents/MainWindowView.h"
 #include "documents/ParkedTextFile.h"
 #include "documents/TextFile.h"
@@ -115,6 +116,8 @@ public:
 
     /// TextLines[i] := the first 100 characters of code window line i - 1, for i = 1..n (0 <= n <= 300).
     void StoreCodeWindowText(int n);
+    /// The code window's lines as they are sent, stored as TextLines 1..n; returns n.
+    [[nodiscard]] int StoreLinesAsSent() { return documents::StoreLinesAsSent(m_codeWindow, m_textLines); }
     /// Adds TextLines[1..n] to the code window as new last lines (1 <= n <= 300).
     void FillCodeWindow(int n);
     /// Adds UTF-8 lines to the code window as new last lines, with one 300-line check at the end; the

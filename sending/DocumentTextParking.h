@@ -11,7 +11,7 @@ class DocumentTextParking final : public TextParking
 public:
     explicit DocumentTextParking(documents::DocumentCommands& documents) : m_documents(documents) {}
 
-    void StoreCodeWindowText(int n) override { m_documents.StoreCodeWindowText(n); }
+    int StoreLinesAsSent() override { return m_documents.StoreLinesAsSent(); }
     void KeepTextForSending() override { m_documents.KeepTextForSending(); }
     void PutBackSentText() override { m_documents.PutBackSentText(); }
     [[nodiscard]] bool SaveTextForKeyboard() override { return m_documents.SaveTextForKeyboard(); }

@@ -9,8 +9,9 @@ class TextParking
 public:
     virtual ~TextParking() = default;
 
-    /// TextLines[i] := the first 100 characters of code window line i - 1, for i = 1..n (0 <= n <= 300).
-    virtual void StoreCodeWindowText(int n) = 0;
+    /// Stores the code window's lines as they are sent (its first 300, each cut to 100 characters) as
+    /// TextLines 1..n, and returns n (0 for an empty window).
+    [[nodiscard]] virtual int StoreLinesAsSent() = 0;
     /// Before a sending empties the code window: keeps its whole text and its modified flag.
     virtual void KeepTextForSending() = 0;
     /// After the sending ended or was cancelled: the code window holds again what KeepTextForSending kept.

@@ -91,8 +91,7 @@ void Translator::Text1Click()
     }
     if (!m_codeWindow.IsEnabled())
         m_codeWindow.Enable();
-    const int n = std::min(m_codeWindow.LineCount(), kMaxLines);
-    m_parking.StoreCodeWindowText(n);
+    const int n = m_parking.StoreLinesAsSent();
     SendText(n);
     m_mainWindow.SetPanel4Caption("VNTL");
     m_view.EnableButton(Button::Start, false);
