@@ -300,12 +300,16 @@ struct PortAudioToneOutput::Core
             current->origin.store(heardFirst + static_cast<double>(currentFromSample - first) / rate,
                                   std::memory_order_release);
         Keys(first);
+        // Whether any of this buffer sounds: the one in which the last fall ends is idle at its end, and
+        // must be heard to its end all the same before the stream may stop.
+        bool sounded = false;
         for (std::size_t written = 0; written < frames;) {
             const std::size_t length = std::min(kBlock, frames - written);
             if (current == nullptr)
                 TakeNext(first, heardFirst);
             if (current != nullptr)
                 ApplyEnd();
+            sounded = sounded || current != nullptr || !key.Idle() || key.ScheduledOn();
             renderer.Render(out + written, length);
             // The piece's samples pass through its stage as they are rendered, as a file's pass through it
             // in the offline renderer.
@@ -328,7 +332,7 @@ struct PortAudioToneOutput::Core
                                                         published.load(std::memory_order_acquire);
         const bool isBusy = sounding || keyDown || !key.Idle() || key.ScheduledOn();
         busy.store(isBusy, std::memory_order_release);
-        if (isBusy) {
+        if (isBusy || sounded) {
             lastSound.store(now, std::memory_order_release);
             heardUntil.store(heardFirst + static_cast<double>(frames) / rate, std::memory_order_release);
         }
