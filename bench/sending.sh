@@ -196,11 +196,11 @@ done
 typing=${KEY_SECONDS:-60}
 mkdir -p "$work/xkeyboard"
 "$tools/write_options" --code 20 --char 20 --left 40 --top 40 --out "$work/xkeyboard/vntlw.def" >/dev/null
-(cd "$work/xkeyboard" && QT_QPA_PLATFORM=xcb exec "$root/$build/vntlw" >/dev/null 2>&1) &
+(cd "$work/xkeyboard" && QT_QPA_PLATFORM=xcb exec "$build/vntlw" >/dev/null 2>&1) &
 program=$!
 # The title window goes after 8 s; with no window manager the main window is given the focus by hand.
 sleep 9
-window=$(xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantrel$' | head -n 1)
 xdotool windowfocus --sync "$window"
 xdotool key --delay 100 alt+t k
 sleep 3 # Translate > Keyboard settles

@@ -25,6 +25,7 @@
 #include "platform/testing/MarkSpaceAnalyser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,7 +55,13 @@ struct Figures
         for (const double s : seconds)
             sum += s;
         const double largest = *std::max_element(seconds.begin(), seconds.end());
+        // The 95th percentile: the press below which 95 % of them lie (nearest rank).
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(sorted.size())));
         std::printf("%s mean: %.1f ms\n", name, 1000.0 * sum / static_cast<double>(seconds.size()));
+        std::printf("%s 95th percentile: %.1f ms\n", name,
+                    1000.0 * sorted[std::max<std::size_t>(rank, 1) - 1]);
         std::printf("%s largest: %.1f ms\n", name, 1000.0 * largest);
     }
 };

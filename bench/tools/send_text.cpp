@@ -194,15 +194,25 @@ struct ModelWindow
     std::unique_ptr<forms::TMainForm> form;
 };
 
+/// The model's keying with its instants counted from start, the moment its sending began.
+std::vector<platform::KeyingEvent> FromStart(std::vector<platform::KeyingEvent> events, double start)
+{
+    for (platform::KeyingEvent& event : events)
+        event.atSeconds -= start;
+    return events;
+}
+
 /// The keying of keys typed ahead (TypeAhead): the timing model's.
 std::vector<platform::KeyingEvent> ModelTypeAhead(const Options& options)
 {
     ModelWindow model(options);
+    const double start = model.clock.NowSeconds();
     TypeAhead(*model.form, options.typeAhead, model.pump, model.clock);
-    return model.model.Events();
+    return FromStart(model.model.Events(), start);
 }
 
-/// Sends text with Translate > Text in a main window on a virtual clock: the timing model's keying.
+/// Sends text with Translate > Text in a main window on a virtual clock: the timing model's keying, its
+/// echoes and its length, all in seconds from the start of the sending.
 std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Options& options, double& seconds,
                                                std::vector<double>* echoes = nullptr)
 {
@@ -214,9 +224,12 @@ std::vector<platform::KeyingEvent> ModelKeying(const QString& text, const Option
     EchoLog log(*form.Memo1(), clock);
     form.Menus().MenuItem("Text1")->trigger();
     seconds = clock.NowSeconds() - start;
-    if (echoes != nullptr)
+    if (echoes != nullptr) {
         *echoes = log.times;
-    return model.model.Events();
+        for (double& echo : *echoes)
+            echo -= start;
+    }
+    return FromStart(model.model.Events(), start);
 }
 
 /// Practice groups, line by line and in the last line group by group, until sending them takes at least

@@ -300,8 +300,7 @@ struct PortAudioToneOutput::Core
             current->origin.store(heardFirst + static_cast<double>(currentFromSample - first) / rate,
                                   std::memory_order_release);
         Keys(first);
-        // Whether any of this buffer sounds: the one in which the last fall ends is idle at its end, and
-        // must be heard to its end all the same before the stream may stop.
+        // Whether this buffer holds any sound: its end must be heard before the stream may stop.
         bool sounded = false;
         for (std::size_t written = 0; written < frames;) {
             const std::size_t length = std::min(kBlock, frames - written);

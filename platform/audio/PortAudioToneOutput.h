@@ -15,8 +15,8 @@ namespace platform {
 ///   Play, PlayAfter ─► queue ─────────────────────────────────►  renders the front piece through
 ///   EndPiece, Silence ─► ends, drops  opens, starts, stops and     PieceRenderer, then the next;
 ///   ToneOn/ToneOff ─► the key state   closes the stream; cuts it   the key through its own oscillator;
-///   HeardPieceSeconds ◄── origins ◄── when sound already handed    both summed at one place (Wanted)
-///                                     over must not be heard       and written out
+///   HeardPieceSeconds ◄── origins ◄── when sound already handed    both summed at one place, the
+///                                     over must not be heard       wanted signal, and written out
 ///
 ///   a piece:  Queued ──► Sounding ──► Done
 ///                │           │
@@ -27,7 +27,8 @@ namespace platform {
 /// the window's thread, and nothing in the callback locks, allocates or logs.
 ///
 /// The stream opens when there is something to sound (or the mode turns Interactive), in the shape of
-/// the latency mode, and stays open until nothing has sounded for a while. In the relaxed shape its
+/// the latency mode; it is stopped once its sound has been heard (relaxed) or after 2 s without sound
+/// (interactive), started again for the next, and closed after 30 s stopped. In the relaxed shape its
 /// device buffer runs far ahead of the ear, so a piece that must be heard at once, or sound already
 /// handed over that must not be heard (Pause, Cancel, a replaced piece), stops the stream at that
 /// moment, which drops what it holds; it starts again, from an empty buffer, for the next piece.
