@@ -384,8 +384,7 @@ struct PortAudioToneOutput::Core
             Piece* piece = slots[index % kSlots].load(std::memory_order_acquire);
             if (piece->firstEpoch > seenEpoch)
                 break;
-            if (static_cast<std::int32_t>(index - drop) < 0 ||
-                piece->end.load(std::memory_order_acquire) <= piece->from) {
+            if (static_cast<std::int32_t>(index - drop) < 0 || piece->end.load() <= piece->from) {
                 piece->state.store(PieceState::Dropped, std::memory_order_release);
                 continue;
             }
@@ -400,8 +399,7 @@ struct PortAudioToneOutput::Core
             current = piece;
             currentFromSample = at;
             appliedEnd = ToneOutput::kNever;
-            piece->origin.store(heardFirst + static_cast<double>(at - first) / rate,
-                                std::memory_order_release);
+            piece->origin.store(heardFirst + static_cast<double>(at - first) / rate);
             piece->state.store(PieceState::Sounding, std::memory_order_release);
             break;
         }
@@ -834,15 +832,25 @@ void PortAudioToneOutput::EndAt(std::size_t index, double endSeconds)
 {
     Piece& piece = *m_pieces[index];
     if (endSeconds < piece.end.load()) {
-        piece.end.store(endSeconds, std::memory_order_release);
+        // Sequentially consistent with the callback's taking of the piece: either it sees the end and
+        // drops the piece, or the origin it stores is seen here and the stream is cut.
+        piece.end.store(endSeconds);
         // In the relaxed shape the stream holds far more than is heard: it stops when the end has been
         // heard, before the rise of a mark meant for after the end (which would sound in part, as a click).
-        const double origin = piece.origin.load(std::memory_order_acquire);
+        const double origin = piece.origin.load();
         if (m_core->relaxedShape.load() && m_core->running.load() && std::isfinite(origin) && piece.keying) {
             const double rise = RiseAfter(*piece.keying, endSeconds);
             const double closeBy =
                 std::max(endSeconds, rise - Oscillator::kRampSeconds / 2.0 - kEndLatenessSeconds);
-            const double closeAt = std::min(endSeconds + kCloseMarginSeconds, closeBy);
+            double closeAt = std::min(endSeconds + kCloseMarginSeconds, closeBy);
+            if (endSeconds <= piece.from) {
+                // None of it is to be heard, yet the device may hold its first rise: the stream stops
+                // before that, as soon as what came before it has been heard, not on the eve of the rise.
+                closeAt = std::min(closeAt, rise - Oscillator::kRampSeconds / 2.0 - kEndLatenessSeconds);
+                const double before = index > 0 ? m_pieces[index - 1]->renderedUntil.load() : kNever;
+                if (piece.follows && std::isfinite(before))
+                    closeAt = std::min(closeAt, before + kCloseMarginSeconds - piece.after + piece.from);
+            }
             m_core->CutAtMoment(m_pieces[index], closeAt);
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/LiveKey.h"
 #include "platform/core/OfflineToneOutput.h"
+#include "platform/core/Oscillator.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/qt/QtEventPump.h"
@@ -316,23 +317,38 @@ TEST_F(RealSoundOutput, EndingTheLastOfPiecesQueuedAheadBeforeItBeginsLetsTheOne
 {
     // Cancel among keys typed ahead: the second and third pieces are queued behind the first, and the
     // last is ended at its moment -0.25 (the first one's end): the first mark sounds whole, nothing after.
+    // The end must come before the second piece's rise is heard: a call that a loaded machine made later
+    // than that proves nothing, and is made again.
     platform::PortAudioToneOutput& output = *opened.output;
     auto mark = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
-    output.Play(mark, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
-    for (int i = 0; i < 2; ++i) {
-        const platform::ClockInstant now(clock.NowSeconds());
-        output.PlayAfter(mark, platform::PieceMoment(0.25),
-                         now + (0.25 - output.HeardPieceSeconds(now).seconds));
+    const double secondRise = -0.25 - platform::Oscillator::kRampSeconds / 2.0;
+    double endedAt = 0.0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0) {
+            recording.emplace(dir.filePath("monitor.raw"));
+            ASSERT_TRUE(recording->WaitUntilRecording()) << recording->Problem().toStdString();
+        }
+        output.Play(mark, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
+        for (int i = 0; i < 2; ++i) {
+            const platform::ClockInstant now(clock.NowSeconds());
+            output.PlayAfter(mark, platform::PieceMoment(0.25),
+                             now + (0.25 - output.HeardPieceSeconds(now).seconds));
+        }
+        const double start = clock.NowSeconds();
+        while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < -0.45 &&
+               clock.NowSeconds() - start < 2.0)
+            Linger(0.002);
+        output.EndPiece(platform::PieceMoment(-0.25));
+        endedAt = output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds;
+        ASSERT_TRUE(output.Drain(3.0));
+        if (endedAt < secondRise)
+            break;
+        Heard();
     }
-    const double start = clock.NowSeconds();
-    while (output.HeardPieceSeconds(platform::ClockInstant(clock.NowSeconds())).seconds < -0.45 &&
-           clock.NowSeconds() - start < 2.0)
-        Linger(0.002);
-    output.EndPiece(platform::PieceMoment(-0.25));
-    ASSERT_TRUE(output.Drain(3.0));
+    ASSERT_LT(endedAt, secondRise) << "every attempt ended the pieces too late";
     const std::vector<platform::Mark> marks = Heard();
 
-    ASSERT_EQ(marks.size(), 1u);
+    ASSERT_EQ(marks.size(), 1u) << "ended at the last piece's moment " << endedAt;
     EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.1, 0.001);
 }
 
