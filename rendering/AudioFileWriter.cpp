@@ -5,8 +5,10 @@
 #include "platform/core/WavFile.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -38,6 +40,79 @@ bool IsPipe(int fd)
     };
     return ::fstat(fd, &info) == 0 &&
            (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode));
+}
+
+/// The Ogg pages' checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected, starting from 0.
+std::uint32_t OggCrc(std::uint32_t crc, const unsigned char* data, std::size_t size)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                r = (r & 0x80000000u) != 0 ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    for (std::size_t i = 0; i < size; ++i)
+        crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
+    return crc;
+}
+
+bool ReadAt(int fd, unsigned char* into, std::size_t size, off_t at)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= static_cast<std::size_t>(got);
+        at += got;
+    }
+    return true;
+}
+
+/// libsndfile gives every Ogg stream a serial number drawn from the clock, so two exports of one text
+/// differed in every page. Each page of the file from start on gets the one serial number instead, with
+/// its checksum made again: the same export is then byte-identical, as WAV, FLAC and MP3 are. Empty, or
+/// why the file could not be rewritten.
+std::string SetOggSerial(int fd, off_t start, std::uint32_t serial)
+{
+    constexpr std::size_t kHeader = 27;
+    std::vector<unsigned char> page;
+    for (off_t at = start;;) {
+        page.resize(kHeader);
+        const ssize_t got = ::pread(fd, page.data(), kHeader, at);
+        if (got == 0)
+            return {};
+        if (got != static_cast<ssize_t>(kHeader) || std::memcmp(page.data(), "OggS", 4) != 0)
+            return "the Ogg file could not be read back";
+        const std::size_t segments = page[26];
+        page.resize(kHeader + segments);
+        if (!ReadAt(fd, page.data() + kHeader, segments, at + static_cast<off_t>(kHeader)))
+            return "the Ogg file could not be read back";
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += page[kHeader + i];
+        const std::size_t head = page.size();
+        page.resize(head + body);
+        if (!ReadAt(fd, page.data() + head, body, at + static_cast<off_t>(head)))
+            return "the Ogg file could not be read back";
+        for (int i = 0; i < 4; ++i) {
+            page[14 + i] = static_cast<unsigned char>(serial >> (8 * i));
+            page[22 + i] = 0;
+        }
+        const std::uint32_t crc = OggCrc(0, page.data(), page.size());
+        for (int i = 0; i < 4; ++i)
+            page[22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+        // Only the header changes: the serial number and the checksum.
+        if (::pwrite(fd, page.data(), head, at) != static_cast<ssize_t>(head))
+            return std::strerror(errno);
+        at += static_cast<off_t>(page.size());
+    }
 }
 
 } // namespace
@@ -136,6 +211,7 @@ std::string AudioFileWriter::Open(int fd, AudioFormat format, int sampleRateHz, 
     if (start < 0)
         return m_error = std::strerror(errno);
     m_io = {fd, static_cast<long long>(start), 0};
+    m_ogg = format == AudioFormat::OggVorbis;
     static SF_VIRTUAL_IO io = DescriptorIo(); // libsndfile keeps a pointer to it
     m_file = sf_open_virtual(&io, SFM_WRITE, &info, &m_io);
     if (m_file == nullptr)
@@ -235,6 +311,8 @@ std::string AudioFileWriter::Close()
         m_file = nullptr;
         if ((status != SF_ERR_NO_ERROR || m_io.error != 0) && m_error.empty())
             m_error = SndfileError(sf_error_number(status));
+        if (m_ogg && m_error.empty())
+            m_error = SetOggSerial(m_fd, static_cast<off_t>(m_io.start), kOggSerial);
     }
     return m_error;
 }

@@ -69,6 +69,9 @@ private:
     SndfileIo m_io;
     int m_fd = -1;
     bool m_stream = false;
+    bool m_ogg = false;
+    /// Every Ogg file's one stream number ("VNTL").
+    static constexpr std::uint32_t kOggSerial = 0x4C544E56u;
     std::unique_ptr<Mp3Encoder> m_mp3;
     std::vector<unsigned char> m_encoded;
     long long m_mp3AudioStart = 0; ///< where the LAME tag goes

@@ -236,6 +236,25 @@ TEST(AudioExport, FlacHoldsTheSamplesOfTheWavLosslesslyAndEveryFormatItsTags)
     }
 }
 
+TEST(AudioExport, TheSameExportTwiceGivesTheSameBytesInEveryFormat)
+{
+    // Ogg streams carry a serial number that libsndfile draws from the clock; the writer fixes it (and the
+    // pages' checksums, which a reader checks: the test above reads the file back).
+    TempFolder folder;
+    const std::vector<std::string> lines = {"CQ CQ DE VANTREL", "<SK>"};
+    const RenderSettings settings = Settings(20, 20, 650);
+    for (const char* extension : {".wav", ".flac", ".ogg", ".mp3"}) {
+        SCOPED_TRACE(extension);
+        const std::string first = folder.File(std::string("first") + extension);
+        const std::string second = folder.File(std::string("second") + extension);
+        ASSERT_EQ(Export(first, lines, settings).outcome, ExportOutcome::Written);
+        ASSERT_EQ(Export(second, lines, settings).outcome, ExportOutcome::Written);
+        const std::string bytes = ReadBytes(first);
+        ASSERT_GT(bytes.size(), 1000u);
+        EXPECT_TRUE(bytes == ReadBytes(second));
+    }
+}
+
 TEST(AudioExport, AFailedOrCancelledExportLeavesNothingAndTheOldFileAsItWas)
 {
     TempFolder folder;
