@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -94,6 +95,23 @@ struct Option
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1.0e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// Seconds drawn between least and most, as a tool's "MIN,MAX" option gives them.
+struct SecondsRange
+{
+    double least = 0.0;
+    double most = 0.0;
+};
+
+/// Reads "MIN,MAX" (0 < MIN <= MAX); nothing when it does not read so.
+[[nodiscard]] inline std::optional<SecondsRange> ParseSecondsRange(const std::string& text)
+{
+    SecondsRange range;
+    if (std::sscanf(text.c_str(), "%lf,%lf", &range.least, &range.most) != 2 || range.least <= 0.0 ||
+        range.most < range.least)
+        return std::nullopt;
+    return range;
 }
 
 } // namespace bench

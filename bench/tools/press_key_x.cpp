@@ -43,10 +43,9 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
-    double gapLeast = 0, gapMost = 0, holdLeast = 0, holdMost = 0;
-    if (std::sscanf(gap.c_str(), "%lf,%lf", &gapLeast, &gapMost) != 2 || gapLeast <= 0 ||
-        gapMost < gapLeast || std::sscanf(hold.c_str(), "%lf,%lf", &holdLeast, &holdMost) != 2 ||
-        holdLeast <= 0 || holdMost < holdLeast) {
+    const std::optional<bench::SecondsRange> gapRange = bench::ParseSecondsRange(gap);
+    const std::optional<bench::SecondsRange> holdRange = bench::ParseSecondsRange(hold);
+    if (!gapRange || !holdRange) {
         std::fprintf(stderr, "--gap and --hold want MIN,MAX seconds\n");
         return 2;
     }
@@ -62,8 +61,8 @@ int main(int argc, char** argv)
     std::ofstream out(times);
     out << std::setprecision(17);
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    std::uniform_real_distribution<double> gaps(gapLeast, gapMost);
-    std::uniform_real_distribution<double> holds(holdLeast, holdMost);
+    std::uniform_real_distribution<double> gaps(gapRange->least, gapRange->most);
+    std::uniform_real_distribution<double> holds(holdRange->least, holdRange->most);
     bool ok = true;
     for (int i = 0; i < presses && ok; ++i) {
         std::this_thread::sleep_for(std::chrono::duration<double>(gaps(random)));
@@ -75,7 +74,7 @@ int main(int argc, char** argv)
         ok = ok && xdotool.Send("keyup " + key);
         out << "up " << at << '\n';
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(gapMost));
+    std::this_thread::sleep_for(std::chrono::duration<double>(gapRange->most));
     if (!xdotool.Finish() || !ok) {
         std::fprintf(stderr, "xdotool failed\n");
         return 1;

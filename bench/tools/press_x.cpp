@@ -63,10 +63,8 @@ int main(int argc, char** argv)
                      argv[0]);
         return 2;
     }
-    double runLeast = 0.0;
-    double runMost = 0.0;
-    if (std::sscanf(run.c_str(), "%lf,%lf", &runLeast, &runMost) != 2 || runLeast <= 0.0 ||
-        runMost < runLeast) {
+    const std::optional<bench::SecondsRange> runRange = bench::ParseSecondsRange(run);
+    if (!runRange) {
         std::fprintf(stderr, "--run wants MIN,MAX seconds\n");
         return 2;
     }
@@ -94,7 +92,7 @@ int main(int argc, char** argv)
     std::ofstream out(times);
     out << std::setprecision(17);
     std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
-    std::uniform_real_distribution<double> running(runLeast, runMost);
+    std::uniform_real_distribution<double> running(runRange->least, runRange->most);
     bool ok = true;
     for (int i = 0; i < cycles && ok && !typed.empty(); ++i) {
         SleepSeconds(running(random));
@@ -120,7 +118,7 @@ int main(int argc, char** argv)
         }
     }
     // The sound that the last Start brings, before the recording ends.
-    SleepSeconds(runMost);
+    SleepSeconds(runRange->most);
     if (!xdotool.Finish() || !ok) {
         std::fprintf(stderr, "xdotool failed\n");
         return 1;
