@@ -6,6 +6,8 @@
 # its end (the 50 % points of the soft edges), mean and largest. Presses' times and the recording's time
 # base are both on CLOCK_MONOTONIC.
 #   bench/keying.sh [build folder]      PRESSES=n sets the number of presses (default 40),
+#                                       GAP=min,max the silence before each, in seconds (default 0.3,0.6;
+#                                       past 2 s the output has stopped its stream between presses),
 #                                       XVFB_DISPLAY=n the X display to take (default: a free one)
 # Starts a private sound server unless PULSE_SERVER names one (which must have a sink "nullsink").
 set -euo pipefail
@@ -40,10 +42,10 @@ exercise=$(xdotool search --sync --onlyvisible --name '^Sending Exercise$' | hea
 xdotool windowfocus "$exercise"
 sleep 1
 start_recording keys
-"$tools/press_key_x" --presses "$presses" --seed 5 --times "$work/keys.times"
+"$tools/press_key_x" --presses "$presses" --seed 5 --gap "${GAP:-0.3,0.6}" --times "$work/keys.times"
 stop_recording
 kill "$program"
 wait "$program" 2>/dev/null || true
 program=""
-echo "straight key: Left Ctrl pressed $presses times through the X server into the Sending Exercise"
+echo "straight key: Left Ctrl pressed $presses times through the X server into the Sending Exercise, after ${GAP:-0.3,0.6} s of silence each"
 "$tools/analyse_key_edges" "$work/keys.raw" "$work/keys.time" "$work/keys.times"

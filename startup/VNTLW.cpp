@@ -4,7 +4,7 @@
 #include "startup/OptionsCommands.h"
 #include "startup/StartupSequence.h"
 
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/qt/TerminationSignals.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         platform::EndBySignal(endingSignal);
     // A sound server that stopped answering holds a thread in its library: the process ends without the
     // static destructors that would run under it.
-    if (platform::PortAudioToneOutput::ThreadLeftInSoundLibrary()) {
+    if (platform::StreamToneOutput::ThreadLeftInSoundLibrary()) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

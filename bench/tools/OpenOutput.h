@@ -2,17 +2,17 @@
 
 // The real sound output for a benchmark tool, or none with the reason on standard error.
 
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace bench {
 
-[[nodiscard]] inline std::unique_ptr<platform::PortAudioToneOutput>
+[[nodiscard]] inline std::unique_ptr<platform::StreamToneOutput>
 OpenOutput(platform::LatencyMode mode = platform::LatencyMode::Relaxed)
 {
-    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open(mode);
+    platform::StreamToneOutput::Opened opened = platform::StreamToneOutput::Open(mode);
     if (!opened.output)
         std::fprintf(stderr, "no sound output (device \"%s\": %s)\n", opened.device.c_str(),
                      opened.detail.c_str());

@@ -5,7 +5,8 @@
 //
 // RECORDING and TIMEBASE are what record_monitor wrote; EDGETIMES holds "down T" and "up T" lines in
 // steady-clock seconds (press_key_x). The onset and the end are the 50 % points of the tone's rise and
-// fall, the instants the output keys at (the fall is over some 2.5 ms after its 50 % point). Prints the
+// fall, the instants the output keys at (the fall is over some 2.5 ms after its 50 % point). Prints each
+// press's two figures on standard error, and the
 // mean and the largest of both, one figure a line; exits with 1 when a press has no tone of its own.
 
 #include "RecordingFile.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         }
         onsetSum += onset;
         endSum += end;
+        std::fprintf(stderr, "press %zu: onset %.1f ms, end %.1f ms\n", i + 1, 1000.0 * onset, 1000.0 * end);
         onsetLargest = std::max(onsetLargest, std::abs(onset));
         endLargest = std::max(endLargest, std::abs(end));
     }

@@ -52,7 +52,8 @@ int main(int argc, char** argv)
         // The monitor may see a sound a few milliseconds before it is due: a server that mixes ahead
         // hands it on as it mixes.
         if (latency < -0.010 || origin + marks[i].startSeconds >= next) {
-            std::printf("analysis failed: tone %zu does not follow its key press\n", i);
+            std::printf("analysis failed: tone %zu does not follow its key press (%.1f ms after it)\n", i,
+                        1000.0 * latency);
             return 1;
         }
         sum += latency;

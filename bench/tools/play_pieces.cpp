@@ -8,7 +8,7 @@
 //
 //   play_pieces --pieces 10 [--ahead SECONDS] [--live 1] --due-times FILE      (ahead: 0.2 unless given)
 
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/core/Clock.h"
 #include "platform/core/LiveKey.h"
 
@@ -45,13 +45,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s --pieces N [--ahead S] [--live 1] --due-times FILE\n", argv[0]);
         return 2;
     }
-    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open(
+    platform::StreamToneOutput::Opened opened = platform::StreamToneOutput::Open(
         live ? platform::LatencyMode::Interactive : platform::LatencyMode::Relaxed);
     if (!opened.output) {
         std::fprintf(stderr, "no sound output: %s\n", opened.detail.c_str());
         return 1;
     }
-    platform::PortAudioToneOutput& output = *opened.output;
+    platform::StreamToneOutput& output = *opened.output;
     const platform::SteadyClock clock;
     std::ofstream times(dueTimes);
     times << std::setprecision(17);

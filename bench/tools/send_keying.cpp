@@ -17,7 +17,7 @@
 
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TeeToneOutput.h"
 #include "platform/core/VirtualClock.h"
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         return 0;
 
     QCoreApplication app(argc, argv);
-    const std::unique_ptr<platform::PortAudioToneOutput> output = bench::OpenOutput(options.mode);
+    const std::unique_ptr<platform::StreamToneOutput> output = bench::OpenOutput(options.mode);
     if (!output)
         return 1;
     platform::SteadyClock clock;

@@ -45,7 +45,7 @@
 #include "forms/VNTLMain.h"
 #include "generation/Generator.h"
 #include "models/PanelSounder.h"
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/core/Beeper.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Help.h"
@@ -370,7 +370,7 @@ void SchedulePauses(forms::TMainForm& form, const Options& options)
     (*next)();
 }
 
-int SendText(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+int SendText(forms::TMainForm& form, platform::StreamToneOutput& output, const platform::Clock& clock,
              const platform::RecordingToneOutput& sent, const Options& options)
 {
     std::vector<platform::KeyingEvent> model;
@@ -452,7 +452,7 @@ int Wait(forms::TMainForm& form, const platform::Clock& clock, platform::EventPu
 /// goes on (SIGCONT) at 8 s; once the text has ended, a second text is sent. Prints the longest block of
 /// the window's thread, how often the program said that sound had stopped, and whether the second text
 /// sounded.
-int StallServer(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+int StallServer(forms::TMainForm& form, platform::StreamToneOutput& output, const platform::Clock& clock,
                 const Options& options)
 {
     form.Memo1()->setPlainText(QStringLiteral("PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS PARIS"));
@@ -481,7 +481,7 @@ int StallServer(forms::TMainForm& form, platform::PortAudioToneOutput& output, c
 }
 
 /// Types e into the code window every 0.6 s and notes when each key was pressed.
-int TypeKeys(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+int TypeKeys(forms::TMainForm& form, platform::StreamToneOutput& output, const platform::Clock& clock,
              platform::EventPump& pump, const Options& options)
 {
     form.Menus().MenuItem("Keyboard1")->trigger();
@@ -505,7 +505,7 @@ int TypeKeys(forms::TMainForm& form, platform::PortAudioToneOutput& output, cons
 }
 
 /// Types the keys of --type-ahead ahead of their sound, and writes the model's keying for them.
-int TypeKeysAhead(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+int TypeKeysAhead(forms::TMainForm& form, platform::StreamToneOutput& output, const platform::Clock& clock,
                   platform::EventPump& pump, const Options& options)
 {
     if (!bench::WriteKeying(options.expected, ModelTypeAhead(options))) {
@@ -525,7 +525,7 @@ int TypeKeysAhead(forms::TMainForm& form, platform::PortAudioToneOutput& output,
 
 /// Presses and releases the "E" panel of the Custom Selection dialog once a second and notes when each
 /// press's sound is due.
-int PressPanels(forms::TMainForm& form, platform::PortAudioToneOutput& output, const platform::Clock& clock,
+int PressPanels(forms::TMainForm& form, platform::StreamToneOutput& output, const platform::Clock& clock,
                 platform::EventPump& pump, const Options& options)
 {
     form.Dialogs().StandardCustomSelection1Click();
@@ -598,7 +598,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    const std::unique_ptr<platform::PortAudioToneOutput> output = bench::OpenOutput();
+    const std::unique_ptr<platform::StreamToneOutput> output = bench::OpenOutput();
     if (!output)
         return 1;
     platform::SteadyClock clock;

@@ -10,7 +10,7 @@
 
 #include "forms/SendingForm.h"
 #include "forms/VNTLMain.h"
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/QtEventPump.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    const std::unique_ptr<platform::PortAudioToneOutput> output = bench::OpenOutput();
+    const std::unique_ptr<platform::StreamToneOutput> output = bench::OpenOutput();
     if (!output)
         return 1;
     platform::SteadyClock clock;

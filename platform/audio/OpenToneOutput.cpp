@@ -1,6 +1,6 @@
 #include "platform/audio/OpenToneOutput.h"
 
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/audio/SilentToneOutput.h"
 
 namespace platform {
@@ -8,22 +8,22 @@ namespace {
 
 constexpr const char* kCarryOn = " Vantrel goes on without sound; the timing of the code is unchanged.";
 
-std::string SoundOffMessage(const PortAudioToneOutput::Opened& opened)
+std::string SoundOffMessage(const StreamToneOutput::Opened& opened)
 {
     const std::string device = "\"" + opened.device + "\"";
     switch (opened.failure) {
-    case PortAudioToneOutput::Failure::None:
+    case StreamToneOutput::Failure::None:
         return {};
-    case PortAudioToneOutput::Failure::NoSoundSystem:
+    case StreamToneOutput::Failure::NoSoundSystem:
         return "Sound is off: the sound system could not be started (" + opened.detail + ")." + kCarryOn;
-    case PortAudioToneOutput::Failure::NoDevice:
+    case StreamToneOutput::Failure::NoDevice:
         return std::string("Sound is off: no sound output was found. Sound needs a PulseAudio or PipeWire "
                            "sound server, or an ALSA sound device.") +
                kCarryOn;
-    case PortAudioToneOutput::Failure::OpenFailed:
+    case StreamToneOutput::Failure::OpenFailed:
         return "Sound is off: the sound output " + device + " could not be opened (" + opened.detail + ")." +
                kCarryOn;
-    case PortAudioToneOutput::Failure::NotPlaying:
+    case StreamToneOutput::Failure::NotPlaying:
         return "Sound is off: the sound output " + device +
                " opened but never asked for audio (the sound server may not be running properly)." + kCarryOn;
     }
@@ -34,7 +34,7 @@ std::string SoundOffMessage(const PortAudioToneOutput::Opened& opened)
 
 ToneOutputChoice OpenToneOutput()
 {
-    PortAudioToneOutput::Opened opened = PortAudioToneOutput::Open();
+    StreamToneOutput::Opened opened = StreamToneOutput::Open();
     if (opened.output)
         return {std::move(opened.output), {}};
     return {std::make_unique<SilentToneOutput>(), SoundOffMessage(opened)};

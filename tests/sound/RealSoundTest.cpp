@@ -3,7 +3,7 @@
 
 #include "engine/CodeEngine.h"
 #include "engine/TimingModel.h"
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/core/Clock.h"
 #include "platform/core/LiveKey.h"
 #include "platform/core/OfflineToneOutput.h"
@@ -106,7 +106,7 @@ TEST(RealSound, TheTestPatternSoundsAsTheTimingModelSays)
     const std::vector<platform::KeyedMark> wanted = platform::MarksOfKeying(model.Events());
     ASSERT_EQ(wanted.size(), 18u);
 
-    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open();
+    platform::StreamToneOutput::Opened opened = platform::StreamToneOutput::Open();
     ASSERT_TRUE(opened.output) << "No sound output could be opened (device \"" << opened.device
                                << "\": " << opened.detail
                                << "). These tests need a sound server with a null sink "
@@ -169,7 +169,7 @@ class RealSoundOutput : public testing::Test
 protected:
     void SetUp() override
     {
-        opened = platform::PortAudioToneOutput::Open();
+        opened = platform::StreamToneOutput::Open();
         ASSERT_TRUE(opened.output) << "no sound output: " << opened.detail;
         ASSERT_TRUE(dir.isValid());
         recording.emplace(dir.filePath("monitor.raw"));
@@ -183,7 +183,7 @@ protected:
         return platform::FindMarks(recording->Stop(), kRate);
     }
 
-    platform::PortAudioToneOutput::Opened opened;
+    platform::StreamToneOutput::Opened opened;
     platform::SteadyClock clock;
     QTemporaryDir dir;
     std::optional<MonitorRecording> recording;
@@ -191,7 +191,7 @@ protected:
 
 TEST_F(RealSoundOutput, EndingAPieceIsHeardAtOnceAndDropsWhatTheDeviceHeld)
 {
-    platform::PortAudioToneOutput& output = *opened.output;
+    platform::StreamToneOutput& output = *opened.output;
     // A 3 s tone, rendered ahead into the device's buffer, ended after a second.
     auto keying =
         std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 3.0}});
@@ -228,7 +228,7 @@ TEST_F(RealSoundOutput, APiecePassesThroughTheStageMadeForItAndOnePlayedWithoutO
             std::fill(samples, samples + frames, 0.0f);
         }
     };
-    platform::PortAudioToneOutput& output = *opened.output;
+    platform::StreamToneOutput& output = *opened.output;
     output.SetPieceStage([](double) { return std::make_unique<Muting>(); });
     output.Play(std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}}),
                 platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
@@ -246,7 +246,7 @@ TEST_F(RealSoundOutput, EndingAPieceAtALaterMomentSoundsUpToItAndNothingAfter)
 {
     // Cancel: the mark under way finishes, and the next one, already rendered into the device's buffer,
     // is never heard.
-    platform::PortAudioToneOutput& output = *opened.output;
+    platform::StreamToneOutput& output = *opened.output;
     auto keying = std::make_shared<const platform::Keying>(
         platform::Keying{{true, 600, 0.0}, {false, 0, 0.3}, {true, 600, 0.36}, {false, 0, 0.6}});
     output.Play(keying, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
@@ -282,7 +282,7 @@ TEST_F(RealSoundOutput, APieceHandedOverToFollowAnotherFollowsItAndNeitherIsCut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::PortAudioToneOutput& output = *opened.output;
+        platform::StreamToneOutput& output = *opened.output;
         auto mark =
             std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
         output.Play(mark, platform::PieceMoment(0.0), platform::ClockInstant(clock.NowSeconds()));
@@ -319,7 +319,7 @@ TEST_F(RealSoundOutput, EndingTheLastOfPiecesQueuedAheadBeforeItBeginsLetsTheOne
     // last is ended at its moment -0.25 (the first one's end): the first mark sounds whole, nothing after.
     // The end must come before the second piece's rise is heard: a call that a loaded machine made later
     // than that proves nothing, and is made again.
-    platform::PortAudioToneOutput& output = *opened.output;
+    platform::StreamToneOutput& output = *opened.output;
     auto mark = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
     const double secondRise = -0.25 - platform::Oscillator::kRampSeconds / 2.0;
     double endedAt = 0.0;
@@ -355,7 +355,7 @@ TEST_F(RealSoundOutput, EndingTheLastOfPiecesQueuedAheadBeforeItBeginsLetsTheOne
 TEST_F(RealSoundOutput, ALiveKeySoundsFromItsPressToItsRelease)
 {
     // Held for times the output cannot know ahead, in the interactive mode of sending practice.
-    platform::PortAudioToneOutput& output = *opened.output;
+    platform::StreamToneOutput& output = *opened.output;
     output.SetLatencyMode(platform::LatencyMode::Interactive);
     Linger(0.3);
     platform::LiveKey key(output, 600);
@@ -382,7 +382,7 @@ TEST_F(RealSoundOutput, ALiveKeySoundsFromItsPressToItsRelease)
 
 TEST_F(RealSoundOutput, ChangingTheLatencyModeCutsNeitherTheLastMarkNorTheNext)
 {
-    platform::PortAudioToneOutput& output = *opened.output;
+    platform::StreamToneOutput& output = *opened.output;
     std::vector<double> lengths;
     for (const platform::LatencyMode mode :
          {platform::LatencyMode::Interactive, platform::LatencyMode::Relaxed,

@@ -5,7 +5,7 @@
 #include "engine/TimingModel.h"
 #include "forms/MainMenus.h"
 #include "forms/VNTLMain.h"
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 #include "platform/core/Clock.h"
 #include "platform/qt/QtEventPump.h"
 #include "platform/testing/MarkSpaceAnalyser.h"
@@ -132,7 +132,7 @@ TEST(SendTextSound, TranslateTextAt20WpmSoundsTheTextWithTheModelsLengths)
 {
     if (std::getenv("PULSE_SERVER") == nullptr)
         GTEST_SKIP() << "no sound server (make test starts one)";
-    platform::PortAudioToneOutput::Opened opened = platform::PortAudioToneOutput::Open();
+    platform::StreamToneOutput::Opened opened = platform::StreamToneOutput::Open();
     ASSERT_NE(opened.output, nullptr) << "no sound output: " << opened.detail;
 
     testing_support::FakeServices fakes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/SoundStream.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ToneOutput.h"
 
@@ -9,9 +10,10 @@
 
 namespace platform {
 
-/// The sound output through PortAudio: one stream, a queue of pieces, one live key.
+/// The sound output: one stream (to the sound server directly, or through PortAudio: SoundSystem), a
+/// queue of pieces, one live key.
 ///
-///   window's thread                 worker thread                 audio thread (the callback)
+///   window's thread                 worker thread                 audio thread (Render)
 ///   Play, PlayAfter ─► queue ─────────────────────────────────►  renders the front piece through
 ///   EndPiece, Silence ─► ends, drops  opens, starts, stops and     PieceRenderer, then the next;
 ///   ToneOn/ToneOff ─► the key state   closes the stream; cuts it   the key through its own oscillator;
@@ -23,8 +25,10 @@ namespace platform {
 ///                └──────────┴──► Dropped  (replaced by Play, Silence, or ended before it began)
 ///
 /// The window's thread owns the pieces (their keying stays alive until the callback has passed them);
-/// the callback owns the renderers; the worker owns the stream. Nothing waits for the sound library on
-/// the window's thread, and nothing in the callback locks, allocates or logs.
+/// the callback owns the renderers; the worker owns the stream. The audio thread is the sound system's
+/// (PortAudio's callback, or the server connection's own thread, where Render also runs for the first
+/// buffer of a start, under the connection's lock). Nothing waits for the sound library on the window's
+/// thread, and nothing in the callback waits for a lock, allocates or logs.
 ///
 /// The stream opens when there is something to sound (or the mode turns Interactive), in the shape of
 /// the latency mode; it is stopped once its sound has been heard (relaxed) or after 2 s without sound
@@ -32,43 +36,21 @@ namespace platform {
 /// device buffer runs far ahead of the ear, so a piece that must be heard at once, or sound already
 /// handed over that must not be heard (Pause, Cancel, a replaced piece), stops the stream at that
 /// moment, which drops what it holds; it starts again, from an empty buffer, for the next piece.
-class PortAudioToneOutput final : public ToneOutput
+class StreamToneOutput final : public ToneOutput
 {
 public:
-    static constexpr double kSampleRateHz = 48000.0;
-
-    /// How the stream is opened in one latency mode: what is asked of PortAudio.
-    struct StreamShape
-    {
-        /// Samples per callback, at kSampleRateHz.
-        unsigned long framesPerCallback;
-        /// PortAudio's ALSA host makes the device period a whole number of callbacks near a quarter of
-        /// (this + a callback), and the device buffer this plus a period; the sound server's ALSA
-        /// plugin wants at least three periods.
-        double suggestedLatencySeconds;
-    };
-    [[nodiscard]] static StreamShape ShapeOf(LatencyMode mode);
-
-    /// Why no output could be had.
-    enum class Failure
-    {
-        None,
-        NoSoundSystem,
-        NoDevice,
-        OpenFailed,
-        NotPlaying
-    };
+    using Failure = SoundFailure;
 
     struct Opened
     {
-        std::unique_ptr<PortAudioToneOutput> output; ///< null on failure
+        std::unique_ptr<StreamToneOutput> output; ///< null on failure
         Failure failure = Failure::None;
         std::string device; ///< the device tried, if any
-        std::string detail; ///< PortAudio's own words, if any
+        std::string detail; ///< the sound system's own words, if any
     };
 
-    /// Opens the device named "pulse" when there is one (the sound server), else the default output, and
-    /// tries a stream in the given mode, waiting for at most startTimeoutSeconds until it is asked for audio
+    /// Connects to the sound server, or where none answers opens PortAudio's device named "pulse" when
+    /// there is one, else its default output (see OpenSystem), and tries a stream in the given mode, waiting for at most startTimeoutSeconds until it is asked for audio
     /// (a slow machine or build may take a good part of a second): a stream that opens but is never asked for
     /// audio counts as a failure (NotPlaying). Blocks: call it off the user interface's thread.
     [[nodiscard]] static Opened Open(LatencyMode mode = LatencyMode::Relaxed,
@@ -76,13 +58,13 @@ public:
 
     /// Stops the stream at once and ends the worker (waiting for at most a tenth of a second; a worker
     /// stuck in a sound server that does not answer is left to the end of the process).
-    ~PortAudioToneOutput() override;
+    ~StreamToneOutput() override;
     /// Whether a thread is still inside the sound library for an output (a worker left stuck, or an
     /// opening under way): a process that ends then must not run its static destructors under it, and
     /// ends with std::_Exit instead.
     [[nodiscard]] static bool ThreadLeftInSoundLibrary();
-    PortAudioToneOutput(const PortAudioToneOutput&) = delete;
-    PortAudioToneOutput& operator=(const PortAudioToneOutput&) = delete;
+    StreamToneOutput(const StreamToneOutput&) = delete;
+    StreamToneOutput& operator=(const StreamToneOutput&) = delete;
 
     /// The live key (see platform::LiveKey): the rise begins in the next buffer the callback renders,
     /// and the edges that come between two buffers keep their distance. In the interactive shape a key
@@ -119,7 +101,7 @@ public:
     struct Piece;
 
 private:
-    PortAudioToneOutput() = default;
+    StreamToneOutput() = default;
     /// Hands a new piece to the callback (after marks it as following the one before).
     void Queue(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds, bool follows,
                double afterSeconds);

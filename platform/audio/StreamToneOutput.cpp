@@ -1,10 +1,9 @@
-#include "platform/audio/PortAudioToneOutput.h"
+#include "platform/audio/StreamToneOutput.h"
 
-#include "platform/audio/QuietAudioLibraries.h"
+#include "platform/audio/PortAudioSystem.h"
+#include "platform/audio/PulseSystem.h"
 #include "platform/core/Oscillator.h"
 #include "platform/core/PieceRenderer.h"
-
-#include <portaudio.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -45,15 +45,6 @@ double Now()
     return SteadyClock().NowSeconds();
 }
 
-/// PortAudio's start and end (Pa_Initialize, Pa_Terminate) are program-wide: an output that opens while
-/// the worker of one before it still ends must wait for it. Never destroyed: a thread left stuck in the
-/// sound library at exit may still hold it.
-std::mutex& LibraryLock()
-{
-    static auto* lock = new std::mutex;
-    return *lock;
-}
-
 /// How long closing waits for the worker to leave the sound library; a server that does not answer
 /// (stopped, or gone away) holds it for good, and a close must stay quick.
 constexpr auto kCloseWait = std::chrono::milliseconds(100);
@@ -71,39 +62,6 @@ public:
     InLibrary& operator=(const InLibrary&) = delete;
 };
 
-PaStream* AsStream(void* stream)
-{
-    return static_cast<PaStream*>(stream);
-}
-
-PaDeviceIndex ChooseDevice()
-{
-    // The sound server's own device is best; the default may be a bare card that another program holds.
-    const PaDeviceIndex count = Pa_GetDeviceCount();
-    for (PaDeviceIndex i = 0; i < count; ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
-        if (info != nullptr && info->maxOutputChannels > 0 && std::strcmp(info->name, "pulse") == 0)
-            return i;
-    }
-    return Pa_GetDefaultOutputDevice();
-}
-
-PaStreamParameters ParametersFor(PaDeviceIndex device, double suggestedLatencySeconds)
-{
-    PaStreamParameters parameters{};
-    parameters.device = device;
-    parameters.channelCount = 1;
-    parameters.sampleFormat = paFloat32;
-    parameters.suggestedLatency = suggestedLatencySeconds;
-    return parameters;
-}
-
-unsigned long FramesOf(const PortAudioToneOutput::StreamShape& shape, double rate)
-{
-    return static_cast<unsigned long>(std::max(1.0, std::round(static_cast<double>(shape.framesPerCallback) *
-                                                               rate / PortAudioToneOutput::kSampleRateHz)));
-}
-
 /// The moment of the first tone-on of keying at or after moment (never when there is none).
 double RiseAfter(const Keying& keying, double moment)
 {
@@ -115,13 +73,6 @@ double RiseAfter(const Keying& keying, double moment)
         on = event->on;
     }
     return ToneOutput::kNever;
-}
-
-double DacDelay(const PaStreamCallbackTimeInfo* time)
-{
-    return (time != nullptr && time->outputBufferDacTime > time->currentTime)
-               ? time->outputBufferDacTime - time->currentTime
-               : 0.0;
 }
 
 enum class PieceState : std::uint8_t
@@ -137,7 +88,7 @@ static_assert(std::atomic<PieceState>::is_always_lock_free && std::atomic<double
 } // namespace
 
 /// One piece handed to the callback.
-struct PortAudioToneOutput::Piece
+struct StreamToneOutput::Piece
 {
     // Fixed before the piece is queued.
     std::shared_ptr<const Keying> keying;
@@ -168,14 +119,19 @@ struct PortAudioToneOutput::Piece
 
 /// What the worker and the audio thread share with the window's thread. The worker holds it too, so that
 /// a worker left stuck in the sound library at exit never touches freed memory.
-struct PortAudioToneOutput::Core
+struct StreamToneOutput::Core final : StreamClient
 {
-    Core(PaDeviceIndex deviceIndex, double rateHz, LatencyMode startMode)
-        : device(deviceIndex), rate(rateHz), lead(std::round(Oscillator::kRampSeconds / 2.0 * rateHz)),
-          mode(startMode), renderer(rateHz), key(rateHz), keyBuffer(kBlock)
+    Core(std::unique_ptr<SoundSystem> soundSystem, LatencyMode startMode)
+        : system(std::move(soundSystem)), rate(system->RateHz()),
+          lead(std::round(Oscillator::kRampSeconds / 2.0 * rate)), mode(startMode), renderer(rate), key(rate),
+          keyBuffer(kBlock)
     {}
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+    ~Core() = default;
 
-    const PaDeviceIndex device;
+    /// The worker's (the opener's before it starts).
+    std::unique_ptr<SoundSystem> system;
     const double rate;
     /// Samples from a piece's first sample to its moment from: an edge there keeps its shape and its
     /// 50 % point, the very samples that the offline renderer gives.
@@ -242,7 +198,7 @@ struct PortAudioToneOutput::Core
     double appliedRelease = -ToneOutput::kNever;
 
     // The worker's own.
-    void* stream = nullptr;
+    std::unique_ptr<SoundStream> stream;
     double stoppedAt = 0.0;
 
     void Wake()
@@ -275,17 +231,9 @@ struct PortAudioToneOutput::Core
     }
 
     // ---- the audio thread ----
-    static int Callback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
-                        PaStreamCallbackFlags flags, void* self)
-    {
-        auto* core = static_cast<Core*>(self);
-        if ((flags & paOutputUnderflow) != 0)
-            core->underruns.fetch_add(1, std::memory_order_relaxed);
-        core->Render(static_cast<float*>(output), frames, DacDelay(time));
-        return paContinue;
-    }
+    void Underflow() noexcept override { underruns.fetch_add(1, std::memory_order_relaxed); }
 
-    void Render(float* out, std::size_t frames, double dacDelay) noexcept
+    void Render(float* out, std::size_t frames, double dacDelay) noexcept override
     {
         const double now = Now();
         lastBuffer.store(now, std::memory_order_release);
@@ -299,7 +247,7 @@ struct PortAudioToneOutput::Core
         if (current != nullptr)
             current->origin.store(heardFirst + static_cast<double>(currentFromSample - first) / rate,
                                   std::memory_order_release);
-        Keys(first);
+        Keys(first, now);
         // Whether this buffer holds any sound: its end must be heard before the stream may stop.
         bool sounded = false;
         for (std::size_t written = 0; written < frames;) {
@@ -337,11 +285,12 @@ struct PortAudioToneOutput::Core
         }
     }
 
-    /// The key's edges since the last buffer. The first of a burst sounds the key margin after this
-    /// buffer's start (an edge that comes just after a callback waits at most that long for a later one),
-    /// and every later one the same time after its instant, so that marks and spaces keep their lengths.
-    /// One that would come too late for that sounds at once, and the burst starts again from it.
-    void Keys(std::int64_t first) noexcept
+    /// The key's edges since the last buffer. Each sounds the key margin (and the half edge before its
+    /// 50 % point) after its own instant, counted on this buffer's samples, which are rendered now: an
+    /// edge waits for the next buffer, at most the margin, so the first of a burst fixes how the instants
+    /// map to samples and every later one keeps its distance from it, as marks and spaces keep their
+    /// lengths. One that would come too late for that sounds at once, and the burst starts again from it.
+    void Keys(std::int64_t first, double now) noexcept
     {
         const double pressed = pressedAt.load(std::memory_order_acquire);
         const double released = releasedAt.load(std::memory_order_acquire);
@@ -355,7 +304,9 @@ struct PortAudioToneOutput::Core
         auto place = [&](bool on, double instant) {
             double sample = instant * rate + keyOffset;
             if (!keyAnchored || sample < soonest || (on && instant - lastKeyInstant > kBurstGapSeconds)) {
-                keyOffset = soonest + keyMargin.load(std::memory_order_relaxed) - instant * rate;
+                keyOffset = soonest + keyMargin.load(std::memory_order_relaxed) - now * rate;
+                // An edge that waited longer than the margin (the first buffers of a stream) sounds at once.
+                keyOffset = std::max(keyOffset, soonest - instant * rate);
                 sample = instant * rate + keyOffset;
                 keyAnchored = true;
             }
@@ -461,26 +412,12 @@ struct PortAudioToneOutput::Core
     }
 
     // ---- the worker ----
-    /// Opens a stream in the shape of mode; null on failure, with PortAudio's words in detail.
-    void* OpenStream(LatencyMode shapeMode, std::string& detail)
+    /// Opens a stream in the shape of mode; null on failure, with the sound system's words in detail.
+    std::unique_ptr<SoundStream> OpenStream(LatencyMode shapeMode, std::string& detail)
     {
-        const StreamShape shape = ShapeOf(shapeMode);
-        // Two callbacks come as one device period. In the relaxed shape a stream fills its whole buffer at
-        // its start, as fast as it can, so the key's edges there wait as long as the buffer too.
-        const double callbacks = 2.0 * static_cast<double>(FramesOf(shape, rate));
-        const double margin =
-            shapeMode == LatencyMode::Relaxed ? callbacks + shape.suggestedLatencySeconds * rate : callbacks;
-        keyMargin.store(margin);
+        keyMargin.store(system->ShapeOf(shapeMode).keyMarginSeconds * rate);
         relaxedShape.store(shapeMode == LatencyMode::Relaxed);
-        const PaStreamParameters parameters = ParametersFor(device, shape.suggestedLatencySeconds);
-        PaStream* opened = nullptr;
-        const PaError error = Pa_OpenStream(&opened, nullptr, &parameters, rate, FramesOf(shape, rate),
-                                            paNoFlag, &Callback, this);
-        if (error != paNoError) {
-            detail = Pa_GetErrorText(error);
-            return nullptr;
-        }
-        return opened;
+        return system->OpenStream(shapeMode, *this, detail);
     }
 
     /// Starts the stream from an empty buffer; false when it would not start.
@@ -495,7 +432,7 @@ struct PortAudioToneOutput::Core
         taken.store(index);
         lastBuffer.store(0.0);
         epoch.fetch_add(1, std::memory_order_acq_rel);
-        if (Pa_StartStream(AsStream(stream)) != paNoError)
+        if (!stream->Start())
             return false;
         busy.store(true);
         lastSound.store(Now());
@@ -507,7 +444,7 @@ struct PortAudioToneOutput::Core
     {
         if (!running.load())
             return;
-        Pa_AbortStream(AsStream(stream));
+        stream->Stop();
         running.store(false);
         busy.store(false);
         stoppedAt = Now();
@@ -517,11 +454,10 @@ struct PortAudioToneOutput::Core
 
     void Close()
     {
-        if (stream == nullptr)
+        if (!stream)
             return;
         Stop();
-        Pa_CloseStream(AsStream(stream));
-        stream = nullptr;
+        stream.reset();
     }
 
     /// The stream could not sound what was handed over: that goes on on the clock.
@@ -568,7 +504,7 @@ struct PortAudioToneOutput::Core
         const bool idle =
             !something && !(running.load() && (!seen || busy.load() || now < heardUntil.load() + 0.005));
         // A stream in the other shape goes once nothing sounds; the next sound opens it in this one.
-        if (stream != nullptr && idle && relaxedShape.load() != (wanted == LatencyMode::Relaxed))
+        if (stream && idle && relaxedShape.load() != (wanted == LatencyMode::Relaxed))
             Close();
         if (running.load()) {
             const double last = lastBuffer.load();
@@ -579,10 +515,9 @@ struct PortAudioToneOutput::Core
         }
         if ((something || ready) && !running.load()) {
             std::string detail;
-            if (stream == nullptr) {
+            if (!stream)
                 stream = OpenStream(wanted, detail);
-            }
-            if (stream == nullptr || !Start()) {
+            if (!stream || !Start()) {
                 // What was handed over goes on on the clock; a stream only made ready is tried again later.
                 if (something)
                     Fail();
@@ -593,7 +528,7 @@ struct PortAudioToneOutput::Core
         ready = false;
         if (running.load() && idle && (relaxedShape.load() || now - lastSound.load() > kLingerSeconds))
             Stop();
-        if (stream != nullptr && !running.load() && !something && now - stoppedAt > kCloseSeconds)
+        if (stream && !running.load() && !something && now - stoppedAt > kCloseSeconds)
             Close();
         if (running.load())
             sleep = std::min(sleep, kStallSeconds / 4.0);
@@ -618,11 +553,8 @@ struct PortAudioToneOutput::Core
             if (quit)
                 break;
         }
-        {
-            const std::lock_guard<std::mutex> library(LibraryLock());
-            Close();
-            Pa_Terminate();
-        }
+        Close();
+        system.reset();
         // Out of the library before the close hears of it, so that a program that ends then sees none.
         g_threadsInLibrary.fetch_sub(1);
         {
@@ -633,57 +565,52 @@ struct PortAudioToneOutput::Core
     }
 };
 
-PortAudioToneOutput::StreamShape PortAudioToneOutput::ShapeOf(LatencyMode mode)
+namespace {
+
+/// The sound server spoken to directly, or, where none answers, PortAudio. VNTL_SOUND_SYSTEM=portaudio
+/// takes PortAudio whatever runs (to compare the two); =pulse the server or nothing.
+std::unique_ptr<SoundSystem> OpenSystem(LatencyMode mode, double timeoutSeconds, StreamToneOutput::Opened& result)
 {
-    switch (mode) {
-    case LatencyMode::Interactive:
-        // Periods of 5 ms (two callbacks), a device buffer of 15 ms. Below about 10 ms of suggested
-        // latency a sound server's stream runs dry now and then, and each time a gap is heard.
-        return {120, 0.010};
-    case LatencyMode::Relaxed:
-        // Periods of 200 ms, a device buffer of three: the chain wakes up 5 times a second instead of
-        // 200 (at 100 ms periods the chain cost a Translate > Text at 50 wpm about 0.12 % of a core more).
-        // Pieces are rendered ahead, so this costs them no delay; sound that must not be heard is dropped
-        // by stopping the stream.
-        return {9600, 0.200};
+    const char* wanted = std::getenv("VNTL_SOUND_SYSTEM");
+    const std::string choice = wanted != nullptr ? wanted : "";
+    if (choice != "portaudio") {
+        PulseSystem::Connected connected = PulseSystem::Connect(timeoutSeconds);
+        if (connected.system) {
+            result.device = connected.system->DeviceName();
+            return std::move(connected.system);
+        }
+        // A server that is there and does not answer would not answer PortAudio either.
+        if (!connected.noServer || choice == "pulse") {
+            result.failure = connected.noServer ? SoundFailure::NoDevice : SoundFailure::NotPlaying;
+            result.device = "pulse";
+            result.detail = connected.detail;
+            return nullptr;
+        }
     }
-    return {120, 0.010};
+    PortAudioSystem::Opened opened = PortAudioSystem::Open(mode);
+    result.failure = opened.failure;
+    result.device = opened.device;
+    result.detail = opened.detail;
+    return std::move(opened.system);
 }
 
-PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double startTimeoutSeconds)
+} // namespace
+
+StreamToneOutput::Opened StreamToneOutput::Open(LatencyMode mode, double startTimeoutSeconds)
 {
-    QuietAudioLibraries();
     const InLibrary opener;
     Opened result;
-    const std::lock_guard<std::mutex> library(LibraryLock());
-    PaError error = Pa_Initialize();
-    if (error != paNoError) {
-        result.failure = Failure::NoSoundSystem;
-        result.detail = Pa_GetErrorText(error);
-        Pa_Terminate();
+    std::unique_ptr<SoundSystem> system = OpenSystem(mode, startTimeoutSeconds, result);
+    if (!system)
         return result;
-    }
-    const PaDeviceIndex device = ChooseDevice();
-    if (device == paNoDevice) {
-        result.failure = Failure::NoDevice;
-        Pa_Terminate();
-        return result;
-    }
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-    result.device = info->name;
-
-    double rate = kSampleRateHz;
-    const PaStreamParameters probe = ParametersFor(device, ShapeOf(mode).suggestedLatencySeconds);
-    if (Pa_IsFormatSupported(nullptr, &probe, kSampleRateHz) != paFormatIsSupported)
-        rate = info->defaultSampleRate;
-    auto core = std::make_shared<Core>(device, rate, mode);
+    const std::string deviceName = system->DeviceName();
+    auto core = std::make_shared<Core>(std::move(system), mode);
 
     // Some servers accept a stream and then never ask it for audio; find that out now, not mid-sending.
     core->stream = core->OpenStream(mode, result.detail);
-    if (core->stream == nullptr || !core->Start()) {
+    if (!core->stream || !core->Start()) {
         core->Close();
         result.failure = Failure::OpenFailed;
-        Pa_Terminate();
         return result;
     }
     const double start = Now();
@@ -693,13 +620,12 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
     core->Close();
     if (!playing) {
         result.failure = Failure::NotPlaying;
-        Pa_Terminate();
         return result;
     }
 
-    std::unique_ptr<PortAudioToneOutput> output(new PortAudioToneOutput());
+    std::unique_ptr<StreamToneOutput> output(new StreamToneOutput());
     output->m_core = core;
-    output->m_deviceName = info->name;
+    output->m_deviceName = deviceName;
     output->m_mode = mode;
     g_threadsInLibrary.fetch_add(1); // the worker's, given back at the end of Run
     std::thread([core] { core->Run(); }).detach();
@@ -707,7 +633,7 @@ PortAudioToneOutput::Opened PortAudioToneOutput::Open(LatencyMode mode, double s
     return result;
 }
 
-PortAudioToneOutput::~PortAudioToneOutput()
+StreamToneOutput::~StreamToneOutput()
 {
     if (!m_core)
         return;
@@ -722,12 +648,12 @@ PortAudioToneOutput::~PortAudioToneOutput()
     m_core->done.wait_for(lock, kCloseWait, [this] { return m_core->workerDone; });
 }
 
-bool PortAudioToneOutput::ThreadLeftInSoundLibrary()
+bool StreamToneOutput::ThreadLeftInSoundLibrary()
 {
     return g_threadsInLibrary.load() > 0;
 }
 
-void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)
+void StreamToneOutput::SetLatencyMode(LatencyMode mode)
 {
     if (mode == m_mode)
         return;
@@ -736,7 +662,7 @@ void PortAudioToneOutput::SetLatencyMode(LatencyMode mode)
     m_core->Wake();
 }
 
-void PortAudioToneOutput::Silence()
+void StreamToneOutput::Silence()
 {
     if (m_keyDown)
         ToneOff(ClockInstant(m_clock.NowSeconds()));
@@ -746,7 +672,7 @@ void PortAudioToneOutput::Silence()
     m_core->Wake();
 }
 
-void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds,
+void StreamToneOutput::Queue(std::shared_ptr<const Keying> keying, double fromSeconds, double atSeconds,
                                 bool follows, double afterSeconds)
 {
     Forget();
@@ -803,24 +729,24 @@ void PortAudioToneOutput::Queue(std::shared_ptr<const Keying> keying, double fro
     core.Wake();
 }
 
-void PortAudioToneOutput::Forget()
+void StreamToneOutput::Forget()
 {
     const std::uint32_t taken = m_core->taken.load(std::memory_order_acquire);
     while (m_pieces.size() > 2 && static_cast<std::int32_t>(m_pieces.front()->index - taken) < 0)
         m_pieces.pop_front();
 }
 
-void PortAudioToneOutput::Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at)
+void StreamToneOutput::Play(std::shared_ptr<const Keying> keying, PieceMoment from, ClockInstant at)
 {
     Queue(std::move(keying), from.seconds, at.seconds, false, 0.0);
 }
 
-void PortAudioToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at)
+void StreamToneOutput::PlayAfter(std::shared_ptr<const Keying> keying, PieceMoment after, ClockInstant at)
 {
     Queue(std::move(keying), 0.0, at.seconds, !m_pieces.empty(), after.seconds);
 }
 
-void PortAudioToneOutput::EndPiece(PieceMoment end)
+void StreamToneOutput::EndPiece(PieceMoment end)
 {
     if (m_pieces.empty())
         return;
@@ -828,7 +754,7 @@ void PortAudioToneOutput::EndPiece(PieceMoment end)
     m_core->Wake();
 }
 
-void PortAudioToneOutput::EndAt(std::size_t index, double endSeconds)
+void StreamToneOutput::EndAt(std::size_t index, double endSeconds)
 {
     Piece& piece = *m_pieces[index];
     if (endSeconds < piece.end.load()) {
@@ -859,12 +785,12 @@ void PortAudioToneOutput::EndAt(std::size_t index, double endSeconds)
         EndAt(index - 1, piece.after + endSeconds);
 }
 
-PieceMoment PortAudioToneOutput::HeardPieceSeconds(ClockInstant now) const
+PieceMoment StreamToneOutput::HeardPieceSeconds(ClockInstant now) const
 {
     return PieceMoment(m_pieces.empty() ? -kNever : HeardOf(m_pieces.size() - 1, now.seconds));
 }
 
-double PortAudioToneOutput::HeardOf(std::size_t index, double nowSeconds) const
+double StreamToneOutput::HeardOf(std::size_t index, double nowSeconds) const
 {
     const Piece& piece = *m_pieces[index];
     const double late = piece.lateOrigin.load(std::memory_order_acquire);
@@ -898,7 +824,7 @@ double PortAudioToneOutput::HeardOf(std::size_t index, double nowSeconds) const
     return heard.seconds;
 }
 
-bool PortAudioToneOutput::PieceSounds() const
+bool StreamToneOutput::PieceSounds() const
 {
     if (m_pieces.empty())
         return false;
@@ -907,7 +833,7 @@ bool PortAudioToneOutput::PieceSounds() const
     return std::isfinite(piece.origin.load()) && !failed && !std::isfinite(piece.lateOrigin.load());
 }
 
-std::string PortAudioToneOutput::TakeSoundMessage()
+std::string StreamToneOutput::TakeSoundMessage()
 {
     if (PieceSounds()) {
         // Sound is back: a later stop is worth saying again.
@@ -921,7 +847,7 @@ std::string PortAudioToneOutput::TakeSoundMessage()
            "timing of the code unchanged, and tries again at the next sending.";
 }
 
-void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
+void StreamToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
 {
     const double atSeconds = at.seconds;
     if (IsSilentFrequency(frequencyHz))
@@ -936,7 +862,7 @@ void PortAudioToneOutput::ToneOn(std::uint16_t frequencyHz, ClockInstant at)
     m_core->Wake();
 }
 
-void PortAudioToneOutput::ToneOff(ClockInstant at)
+void StreamToneOutput::ToneOff(ClockInstant at)
 {
     const double atSeconds = at.seconds;
     if (!m_keyDown)
@@ -949,12 +875,12 @@ void PortAudioToneOutput::ToneOff(ClockInstant at)
     m_core->Wake();
 }
 
-int PortAudioToneOutput::Underruns() const
+int StreamToneOutput::Underruns() const
 {
     return m_core->underruns.load(std::memory_order_relaxed);
 }
 
-bool PortAudioToneOutput::Drain(double timeoutSeconds)
+bool StreamToneOutput::Drain(double timeoutSeconds)
 {
     const double start = Now();
     for (;;) {
