@@ -151,6 +151,11 @@ std::mutex& StreamsLock()
 }
 
 /// One playback stream, corked while stopped. Everything runs under the connection's lock.
+///
+/// When what is written is heard comes from the server's own timing (its buffer, and how far it has read
+/// the stream), asked for at each start and once a second, and carried forward on the local clock in
+/// between; the library's own interpolation is not used, as it stands still after a stream is corked
+/// and started again until it hears that the stream plays.
 class PulseStream final : public SoundStream
 {
 public:
@@ -166,6 +171,7 @@ public:
         const LoopLock lock(m_loop);
         const std::lock_guard<std::mutex> own(StreamsLock());
         m_active = false;
+        ForgetTiming();
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
         pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
@@ -182,15 +188,14 @@ public:
         if (pa_stream_get_state(m_stream) != PA_STREAM_READY)
             return false;
         m_active = true;
-        m_started = std::chrono::steady_clock::now();
-        m_writtenFrames = 0;
+        m_timed = false;
         Forget(pa_stream_cork(m_stream, 0, nullptr, nullptr));
-        // The flush at the stop dropped the server's timing; until it comes again, it is estimated.
+        // The flush at the stop dropped what the server held: the first samples wait for its timing (a
+        // round trip), so that they are placed on its own account of when they are heard.
+        ForgetTiming();
         AskTiming();
-        // The server asked for the buffer while the stream was stopped: it is filled now.
-        const std::size_t writable = pa_stream_writable_size(m_stream);
-        if (writable != static_cast<std::size_t>(-1))
-            Write(writable);
+        if (m_timing == nullptr)
+            m_timed = true; // placed on the timing as it was last
         return true;
     }
 
@@ -201,6 +206,7 @@ public:
         if (!m_active)
             return;
         m_active = false;
+        ForgetTiming();
         Forget(pa_stream_cork(m_stream, 1, nullptr, nullptr));
         Forget(pa_stream_flush(m_stream, nullptr, nullptr));
     }
@@ -212,6 +218,7 @@ private:
         const std::lock_guard<std::mutex> own(StreamsLock());
         stream->Write(bytes);
     }
+
     static void OnUnderflow(pa_stream*, void* self)
     {
         auto* stream = static_cast<PulseStream*>(self);
@@ -220,18 +227,64 @@ private:
             stream->m_client.Underflow();
     }
 
-    /// The server's timing, asked for now and then (each answer wakes both sides; between them it is
-    /// interpolated on the local clock).
-    void AskTiming()
+    static void OnTiming(pa_stream* stream, int success, void* self)
     {
-        m_timingAsked = std::chrono::steady_clock::now();
-        Forget(pa_stream_update_timing_info(m_stream, nullptr, nullptr));
+        auto* own = static_cast<PulseStream*>(self);
+        const std::lock_guard<std::mutex> lock(StreamsLock());
+        own->TakeTiming(stream, success != 0);
     }
 
-    /// Under the loop's lock.
+    /// The server's timing as it answered: its buffer, and how far it has read the stream, then.
+    void TakeTiming(pa_stream* stream, bool success)
+    {
+        if (m_timing != nullptr) {
+            pa_operation_unref(m_timing);
+            m_timing = nullptr;
+        }
+        const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
+        if (timing != nullptr) {
+            // Current at the server, half a round trip before it came.
+            m_timingAt = std::chrono::steady_clock::now() -
+                         std::chrono::microseconds(static_cast<std::int64_t>(timing->transport_usec));
+            m_sinkSeconds = static_cast<double>(timing->sink_usec) / 1e6;
+            m_readIndex = timing->read_index;
+            if (!m_timed)
+                m_writeIndex = timing->write_index; // where the next write goes, after a flush
+        }
+        if (m_active && !m_timed) {
+            m_timed = true;
+            // The buffer that the server asked for while the stream was stopped is filled now.
+            const std::size_t writable = pa_stream_writable_size(stream);
+            if (writable != static_cast<std::size_t>(-1))
+                Write(writable);
+        }
+    }
+
+    /// Asks for the server's timing, unless an answer is awaited.
+    void AskTiming()
+    {
+        if (m_timing != nullptr)
+            return;
+        m_timingAsked = std::chrono::steady_clock::now();
+        m_timing = pa_stream_update_timing_info(m_stream, &PulseStream::OnTiming, this);
+    }
+
+    /// A stream that stops or goes must not hear of its timing after (the answer would be of what was
+    /// flushed, or come to a freed stream).
+    void ForgetTiming()
+    {
+        if (m_timing == nullptr)
+            return;
+        pa_operation_cancel(m_timing);
+        pa_operation_unref(m_timing);
+        m_timing = nullptr;
+    }
+
     void Write(std::size_t bytes)
     {
-        if (m_active && SecondsSince(m_timingAsked) > kTimingSeconds)
+        if (!m_active || !m_timed)
+            return;
+        if (SecondsSince(m_timingAsked) > kTimingSeconds)
             AskTiming();
         while (m_active && bytes >= kFrameBytes) {
             void* data = nullptr;
@@ -246,37 +299,30 @@ private:
             m_client.Render(static_cast<float*>(data), length / kFrameBytes, Delay());
             if (pa_stream_write(m_stream, data, length, nullptr, 0, PA_SEEK_RELATIVE) < 0)
                 return;
-            m_writtenFrames += length / kFrameBytes;
+            m_writeIndex += static_cast<std::int64_t>(length);
             bytes -= length;
         }
     }
 
-    /// How long from now until what is written next is heard: all that is written before it, and the
-    /// server's own buffer.
-    [[nodiscard]] double Delay()
+    /// How long from now until what is written next is heard: the server's own buffer, and what it has
+    /// not read of the stream, as it last said, less the time since.
+    [[nodiscard]] double Delay() const
     {
-        pa_usec_t usec = 0;
-        int negative = 0;
-        if (pa_stream_get_latency(m_stream, &usec, &negative) == 0) {
-            const pa_timing_info* timing = pa_stream_get_timing_info(m_stream);
-            if (timing != nullptr)
-                m_sinkSeconds = static_cast<double>(timing->sink_usec) / 1e6;
-            return negative != 0 ? 0.0 : static_cast<double>(usec) / 1e6;
-        }
-        // No timing since the start: the first sample written since was heard the server's own buffer
-        // (as it was last) after the start, the rest in turn after it.
-        return std::max(0.0, m_sinkSeconds + static_cast<double>(m_writtenFrames) / kRateHz -
-                                 SecondsSince(m_started));
+        const double unread = static_cast<double>(m_writeIndex - m_readIndex) / (kRateHz * kFrameBytes);
+        return std::max(0.0, m_sinkSeconds + unread - SecondsSince(m_timingAt));
     }
 
     pa_threaded_mainloop* m_loop;
     pa_stream* m_stream;
     StreamClient& m_client;
     bool m_active = false; ///< the rest under the locks
-    std::chrono::steady_clock::time_point m_started;
+    bool m_timed = false;  ///< the server's timing has come since the start
+    pa_operation* m_timing = nullptr; ///< the request for it, while unanswered
     std::chrono::steady_clock::time_point m_timingAsked;
-    std::size_t m_writtenFrames = 0; ///< since the start
-    double m_sinkSeconds;            ///< the server's own buffer, when its timing last came
+    std::chrono::steady_clock::time_point m_timingAt; ///< when it was current
+    double m_sinkSeconds;                             ///< the server's own buffer then
+    std::int64_t m_readIndex = 0;                     ///< how far the server had read the stream then
+    std::int64_t m_writeIndex = 0;                    ///< where the next sample written goes
 };
 
 } // namespace
@@ -311,7 +357,7 @@ StreamShape PulseSystem::ShapeOf(LatencyMode mode) const
     case LatencyMode::Interactive:
         // About half of the latency is the server's own buffer, the rest the stream's; the server asks for
         // samples each time its buffer has taken a block, about every 2 ms.
-        return {48, 0.006, 0.003};
+        return {48, 0.006, 0.0025};
     case LatencyMode::Relaxed:
         // The server asks for samples about every 100 ms; pieces are rendered ahead, so this costs them
         // no delay, and sound that must not be heard is dropped by stopping the stream.
@@ -345,10 +391,8 @@ std::unique_ptr<SoundStream> PulseSystem::OpenStream(LatencyMode mode, StreamCli
     attributes.prebuf = static_cast<std::uint32_t>(-1);
     attributes.minreq = BytesOf(static_cast<double>(shape.framesPerCallback) / kRateHz);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
-    // The latency asked for is the whole way to the ear, the server's buffer included; the timing of
-    // what is heard comes with every request, estimated in between.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY |
-                                                      PA_STREAM_INTERPOLATE_TIMING);
+    // The latency asked for is the whole way to the ear, the server's buffer included.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     auto fail = [&] {
         detail = pa_strerror(pa_context_errno(connection.context));
         pa_stream_set_state_callback(stream, nullptr, nullptr);

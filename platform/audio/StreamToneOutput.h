@@ -26,9 +26,8 @@ namespace platform {
 ///
 /// The window's thread owns the pieces (their keying stays alive until the callback has passed them);
 /// the callback owns the renderers; the worker owns the stream. The audio thread is the sound system's
-/// (PortAudio's callback, or the server connection's own thread, where Render also runs for the first
-/// buffer of a start, under the connection's lock). Nothing waits for the sound library on the window's
-/// thread, and nothing in the callback waits for a lock, allocates or logs.
+/// (PortAudio's callback, or the server connection's own thread). Nothing waits for the sound library on
+/// the window's thread, and nothing in the callback waits for a lock, allocates or logs.
 ///
 /// The stream opens when there is something to sound (or the mode turns Interactive), in the shape of
 /// the latency mode; it is stopped once its sound has been heard (relaxed) or after 2 s without sound

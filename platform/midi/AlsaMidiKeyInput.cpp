@@ -20,6 +20,9 @@ public:
         snd_seq_poll_descriptors(m_sequencer, &descriptor, 1, POLLIN);
         m_descriptor = descriptor.fd;
         m_connected = ConnectToSenders();
+        // The system's announcements of ports that come and go, so that an adapter plugged in later is
+        // connected as it appears.
+        snd_seq_connect_from(m_sequencer, m_port, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
     }
     ~AlsaMidiKeyInput() override { snd_seq_close(m_sequencer); }
     AlsaMidiKeyInput(const AlsaMidiKeyInput&) = delete;
@@ -38,6 +41,8 @@ public:
                 notes.push_back({event->data.note.note, event->data.note.velocity > 0, now});
             else if (event->type == SND_SEQ_EVENT_NOTEOFF)
                 notes.push_back({event->data.note.note, false, now});
+            else if (event->type == SND_SEQ_EVENT_PORT_START)
+                ConnectToSender(event->data.addr.client, event->data.addr.port);
             if (snd_seq_event_input_pending(m_sequencer, 0) <= 0)
                 break;
         }
@@ -62,14 +67,30 @@ private:
             snd_seq_port_info_set_client(port, id);
             snd_seq_port_info_set_port(port, -1);
             while (snd_seq_query_next_port(m_sequencer, port) >= 0) {
-                const unsigned wanted = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
-                if ((snd_seq_port_info_get_capability(port) & wanted) != wanted)
-                    continue;
-                if (snd_seq_connect_from(m_sequencer, m_port, id, snd_seq_port_info_get_port(port)) == 0)
+                if (Offers(port) && snd_seq_connect_from(m_sequencer, m_port, id, snd_seq_port_info_get_port(port)) == 0)
                     ++connected;
             }
         }
         return connected;
+    }
+
+    /// A port that has just appeared, when it offers its events and is not this program's own.
+    void ConnectToSender(int client, int portNumber)
+    {
+        if (client == snd_seq_client_id(m_sequencer) || client == SND_SEQ_CLIENT_SYSTEM)
+            return;
+        snd_seq_port_info_t* port = nullptr;
+        snd_seq_port_info_alloca(&port);
+        if (snd_seq_get_any_port_info(m_sequencer, client, portNumber, port) < 0 || !Offers(port))
+            return;
+        if (snd_seq_connect_from(m_sequencer, m_port, client, portNumber) == 0)
+            ++m_connected;
+    }
+
+    [[nodiscard]] static bool Offers(const snd_seq_port_info_t* port)
+    {
+        const unsigned wanted = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+        return (snd_seq_port_info_get_capability(port) & wanted) == wanted;
     }
 
     snd_seq_t* m_sequencer;

@@ -10,7 +10,8 @@
 namespace platform {
 
 /// An input port of the ALSA sequencer, "Vantrel key", that any client may send notes to; on opening it
-/// also connects itself to every port that offers notes, so that a plugged-in adapter works at once. It
+/// also connects itself to every port that offers notes, and later to each such port as it appears (the
+/// sequencer announces it among the pending events), so that a plugged-in adapter works at once. It
 /// never blocks: the window watches Descriptor and reads what is pending.
 class MidiKeyInput
 {
@@ -20,7 +21,7 @@ public:
     [[nodiscard]] virtual int Descriptor() const = 0;
     /// The notes pending now, each read at clock's present instant; other events are dropped.
     [[nodiscard]] virtual std::vector<MidiNote> ReadNotes() = 0;
-    /// How many ports it connected itself to on opening.
+    /// How many ports it has connected itself to, on opening and since.
     [[nodiscard]] virtual int ConnectedPorts() const = 0;
 };
 
