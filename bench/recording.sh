@@ -19,10 +19,10 @@ start_recording() {
   mkfifo "$work/$1.fifo"
   "$tools/record_monitor" "$work/$1.raw" "$work/$1.time" <"$work/$1.fifo" &
   monitor=$!
-  # The server hands the monitor a block of the sink at a time, as it mixes it, the block's samples at
-  # once: a sample may show up to a block before it is due, and a short latency asked here keeps the
-  # block short (5 ms; the sound's own stream may ask for less).
-  parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=5 --raw >"$work/$1.fifo" &
+  # 10 ms blocks: with 5 ms ones the null sink's sample clock runs some 200 ppm fast against the steady
+  # clock (10 ms: about 65 ppm), and the recording's time base, fixed by its latest part, puts the early
+  # part of a long recording that much early.
+  parec -d nullsink.monitor --format=s16le --rate=48000 --channels=1 --latency-msec=10 --raw >"$work/$1.fifo" &
   recorder=$!
   for _ in $(seq 1 100); do
     [ -s "$work/$1.raw" ] && break

@@ -352,6 +352,32 @@ TEST_F(RealSoundOutput, EndingTheLastOfPiecesQueuedAheadBeforeItBeginsLetsTheOne
     EXPECT_NEAR(marks[0].endSeconds - marks[0].startSeconds, 0.1, 0.001);
 }
 
+TEST_F(RealSoundOutput, PiecesDueAheadSoundAtTheirInstantsEachTimeTheStreamStartsAgain)
+{
+    // Each tone is asked for 200 ms before it is due (as a character panel's sign), the next only once the
+    // stream has stopped: each start places its tone on a fresh account of the device's timing, which
+    // must neither play it at once nor late.
+    platform::StreamToneOutput& output = *opened.output;
+    auto tone = std::make_shared<const platform::Keying>(platform::Keying{{true, 600, 0.0}, {false, 0, 0.1}});
+    std::vector<double> dues;
+    for (int i = 0; i < 4; ++i) {
+        const double due = clock.NowSeconds() + 0.2;
+        output.Play(tone, platform::PieceMoment(0.0), platform::ClockInstant(due));
+        dues.push_back(due);
+        ASSERT_TRUE(output.Drain(2.0));
+        Linger(0.4);
+    }
+    const std::vector<platform::Mark> marks = Heard();
+
+    ASSERT_EQ(marks.size(), dues.size());
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "tone " << i);
+        // On the recording's own clock, so that only the output's placing counts (the recording shows
+        // a sound up to a block of the server early, about alike for each).
+        EXPECT_NEAR(marks[i].startSeconds - marks[0].startSeconds, dues[i] - dues[0], 0.015);
+    }
+}
+
 TEST_F(RealSoundOutput, ALiveKeySoundsFromItsPressToItsRelease)
 {
     // Held for times the output cannot know ahead, in the interactive mode of sending practice.
