@@ -65,9 +65,10 @@ public:
     StreamToneOutput(const StreamToneOutput&) = delete;
     StreamToneOutput& operator=(const StreamToneOutput&) = delete;
 
-    /// The live key (see platform::LiveKey): the rise begins in the next buffer the callback renders,
-    /// and the edges that come between two buffers keep their distance. In the interactive shape a key
-    /// sounds within a callback and the device buffer of its event.
+    /// The live key (see platform::LiveKey): every edge of a burst sounds the shape's key margin after its
+    /// own instant, so the edges keep their distances; one that came too late for that sounds in the next
+    /// buffer rendered. In the interactive shape a key is heard that margin, half an edge and the device
+    /// buffer after its event.
     void ToneOn(std::uint16_t frequencyHz, ClockInstant at) override;
     void ToneOff(ClockInstant at) override;
     /// The shape of the stream from now on: a stream open in the other shape is opened again in this one
